@@ -1,0 +1,36 @@
+# Small helpers so that every library, test and benchmark is declared the same way.
+
+add_library(tonvia_warnings INTERFACE)
+target_link_libraries(tonvia_warnings INTERFACE juce::juce_recommended_warning_flags)
+target_compile_options(tonvia_warnings INTERFACE -Werror)
+
+# tonvia_add_library(<name> SOURCES ... [LINKS ...])
+# A static library of our own code; its folder's parent (Source/) is the include root.
+function(tonvia_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
+    target_link_libraries(${name} PUBLIC tonvia_juce ${ARG_LINKS} PRIVATE tonvia_warnings)
+endfunction()
+
+# tonvia_add_gtest(<name> SOURCES ... [LINKS ...] [NEEDS_DISPLAY])
+# A GoogleTest executable with the shared test main, registered with CTest.
+# The shared main points HOME and the XDG folders at a fresh temporary folder.
+function(tonvia_add_gtest name)
+    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tonvia_test_main ${ARG_LINKS} tonvia_warnings)
+    set(command $<TARGET_FILE:${name}>)
+    if(ARG_NEEDS_DISPLAY)
+        set(command xvfb-run -a ${command})
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
+endfunction()
+
+# tonvia_add_benchmark(<name> SOURCES ... [LINKS ...])
+function(tonvia_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_LINKS} tonvia_warnings)
+    set_property(GLOBAL APPEND PROPERTY TONVIA_BENCHMARKS ${name})
+endfunction()
