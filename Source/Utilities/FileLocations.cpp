@@ -17,11 +17,13 @@ namespace
         return folder;
     }
 
+   #if JUCE_LINUX || JUCE_BSD
     juce::File folderFromEnvironment (const char* variable, const juce::String& fallback)
     {
         const auto value = juce::SystemStats::getEnvironmentVariable (variable, {});
         return juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File (fallback);
     }
+   #endif
 } // namespace
 
 juce::File FileLocations::getDataDirectory()
@@ -65,6 +67,6 @@ juce::File FileLocations::getSamplesDirectory()
 
 juce::File FileLocations::getTemporaryDirectory()
 {
-    return folderFromEnvironment ("TMPDIR", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName());
+    return juce::File::getSpecialLocation (juce::File::tempDirectory);
 }
 } // namespace Tonvia::Utilities

@@ -33,7 +33,7 @@ struct FileLocations
     /** shared folder / "Sounds"; not created here. */
     static juce::File getSamplesDirectory();
 
-    /** $TMPDIR when set, otherwise the framework's temporary folder. */
+    /** The framework's temporary folder ($TMPDIR when set, on Linux). */
     static juce::File getTemporaryDirectory();
 };
 } // namespace Tonvia::Utilities
