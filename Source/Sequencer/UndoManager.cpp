@@ -1,0 +1,78 @@
+#include "Sequencer/UndoManager.h"
+
+namespace Tonvia::Sequencer
+{
+UndoManager::UndoManager (int maxUnits, int minTransactions)
+    : juce::UndoManager (maxUnits, minTransactions)
+{
+}
+
+UndoManager::~UndoManager() = default;
+
+void UndoManager::performAction (std::unique_ptr<SequencerAction> action, const juce::String& name)
+{
+    if (action == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<int> insideAction (actionsInProgress, actionsInProgress + 1);
+
+    if (shouldPerformUnrecorded (*action))
+    {
+        (void) action->perform();
+        return;
+    }
+
+    if (pendingTransaction.has_value())
+        beginPendingTransactionOnce();
+    else if (action->getContext().newTransaction)
+        beginNewTransaction (name);
+
+    perform (action.release());
+}
+
+bool UndoManager::shouldPerformUnrecorded (const SequencerAction& action) const
+{
+    // An edit made while another action performs, undoes or redoes is repeated by that
+    // action itself; recording it too would apply it twice on redo, and the framework
+    // would drop it unperformed during undo and redo.
+    const auto insideAnotherAction = actionsInProgress > 1 || isPerformingUndoRedo();
+
+    return ! action.getContext().recordUndo || suspendCount > 0 || insideAnotherAction;
+}
+
+void UndoManager::beginPendingTransactionOnce()
+{
+    if (pendingTransaction->begun)
+        return;
+
+    beginNewTransaction (juce::String (pendingTransaction->name));
+    pendingTransaction->begun = true;
+}
+
+UndoManager::ScopedTransaction::ScopedTransaction (UndoManager& managerToUse, const std::string& name)
+    : manager (managerToUse)
+{
+    if (manager.pendingTransaction.has_value())
+        return;
+
+    id = manager.nextTransactionId++;
+    manager.pendingTransaction = PendingTransaction { id, name, false };
+}
+
+UndoManager::ScopedTransaction::~ScopedTransaction()
+{
+    if (id != 0 && manager.pendingTransaction.has_value() && manager.pendingTransaction->id == id)
+        manager.pendingTransaction.reset();
+}
+
+UndoManager::ScopedSuspend::ScopedSuspend (UndoManager& managerToUse) noexcept
+    : manager (managerToUse)
+{
+    ++manager.suspendCount;
+}
+
+UndoManager::ScopedSuspend::~ScopedSuspend()
+{
+    --manager.suspendCount;
+}
+} // namespace Tonvia::Sequencer

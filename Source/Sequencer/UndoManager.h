@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Sequencer/Actions/SequencerAction.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Tonvia::Sequencer
+{
+/** The framework's undo manager with scoped transactions and suspension of recording.
+    Model objects reach it through Undoable::performAction. Message thread only. */
+class UndoManager : public juce::UndoManager
+{
+public:
+    UndoManager (int maxUnits, int minTransactions);
+    ~UndoManager() override;
+
+    /** Groups everything recorded during its lifetime into one undo step named after the
+        scope. The step begins with the first recorded action, so a scope that records
+        nothing leaves no step; a scope opened inside another does nothing. */
+    class ScopedTransaction
+    {
+    public:
+        ScopedTransaction (UndoManager& manager, const std::string& name);
+        ~ScopedTransaction();
+
+    private:
+        UndoManager& manager;
+        std::uint32_t id = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedTransaction)
+    };
+
+    /** While one is alive, every action is performed at once and nothing is recorded. */
+    class ScopedSuspend
+    {
+    public:
+        explicit ScopedSuspend (UndoManager& manager) noexcept;
+        ~ScopedSuspend();
+
+    private:
+        UndoManager& manager;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedSuspend)
+    };
+
+private:
+    friend class Undoable;
+
+    struct PendingTransaction
+    {
+        std::uint32_t id = 0;
+        std::string name;
+        bool begun = false;
+    };
+
+    void performAction (std::unique_ptr<SequencerAction> action, const juce::String& name);
+    bool shouldPerformUnrecorded (const SequencerAction& action) const;
+    void beginPendingTransactionOnce();
+
+    std::optional<PendingTransaction> pendingTransaction;
+    std::uint32_t nextTransactionId = 1;
+    std::int32_t suspendCount = 0;
+    int actionsInProgress = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoManager)
+};
+} // namespace Tonvia::Sequencer

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Sequencer/UndoManager.h"
+
+#include <memory>
+
+namespace Tonvia::Sequencer
+{
+/** Mix-in of every model class that changes the model through undoable actions. */
+class Undoable
+{
+public:
+    explicit Undoable (UndoManager& manager) noexcept : undoManager (manager) {}
+
+    UndoManager& getUndoManager() const noexcept { return undoManager; }
+
+protected:
+    /** Performs the action at once when its context does not record it (or recording is
+        suspended), otherwise hands it to the undo history: into the open scoped transaction,
+        a new step named `name` when the context asks for one, or the current step. */
+    void performAction (std::unique_ptr<SequencerAction> action, const juce::String& name)
+    {
+        undoManager.performAction (std::move (action), name);
+    }
+
+    UndoManager& undoManager;
+};
+} // namespace Tonvia::Sequencer

@@ -1,0 +1,202 @@
+#include "Sequencer/Undoable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+constexpr ActionContext userEdit { true, true, true, true };
+constexpr ActionContext joiningEdit { true, true, true, false };
+
+// The smallest undoable model: a total changed by recorded additions, with a log of the
+// contexts its undo calls received.
+class Tally : public Undoable
+{
+public:
+    using Undoable::Undoable;
+
+    void add (int amount, const ActionContext& context, const juce::String& name = "Tally::add")
+    {
+        performAction (std::make_unique<AddAction> (*this, amount, context), name);
+    }
+
+    int total = 0;
+    std::vector<int> undoneAmounts;
+    std::vector<ActionContext> undoContexts;
+    std::function<void()> duringPerform;
+
+private:
+    class AddAction : public SequencerAction
+    {
+    public:
+        AddAction (Tally& tallyToEdit, int amountToAdd, const ActionContext& contextOfEdit)
+            : SequencerAction (contextOfEdit), tally (tallyToEdit), amount (amountToAdd)
+        {
+        }
+
+        bool perform() override
+        {
+            tally.total += amount;
+
+            if (tally.duringPerform)
+                tally.duringPerform();
+
+            return amount != 0; // an addition of nothing reports failure
+        }
+
+        bool undo() override
+        {
+            tally.total -= amount;
+            tally.undoneAmounts.push_back (amount);
+            tally.undoContexts.push_back (context);
+
+            if (tally.duringPerform)
+                tally.duringPerform();
+
+            return true;
+        }
+
+    private:
+        Tally& tally;
+        int amount;
+    };
+};
+
+class UndoManagerTest : public testing::Test
+{
+protected:
+    juce::StringArray steps() const { return manager.getUndoDescriptions(); }
+
+    UndoManager manager { 30000, 30 };
+    Tally tally { manager };
+};
+
+TEST_F (UndoManagerTest, OrdinaryEditsMakeOneStepEachAndAJoiningEditJoinsTheLast)
+{
+    tally.add (1, userEdit, "Tally::first");
+    tally.add (2, userEdit, "Tally::second");
+    tally.add (4, joiningEdit, "Tally::joining");
+
+    EXPECT_EQ (steps(), juce::StringArray ({ "Tally::second", "Tally::first" }));
+
+    manager.undo();
+    EXPECT_EQ (tally.total, 1);
+    EXPECT_EQ (tally.undoneAmounts, (std::vector { 4, 2 })) << "reverse order";
+}
+
+TEST_F (UndoManagerTest, UndoHandsEachActionTheContextItWasMadeWith)
+{
+    const ActionContext quiet { true, false, true, false };
+    tally.add (1, userEdit);
+    tally.add (2, quiet);
+
+    manager.undo();
+
+    ASSERT_EQ (tally.undoContexts.size(), 2u);
+    EXPECT_FALSE (tally.undoContexts[0].notify);
+    EXPECT_TRUE (tally.undoContexts[1].notify);
+
+    manager.redo();
+    EXPECT_EQ (tally.total, 3);
+}
+
+TEST_F (UndoManagerTest, NestedScopesFormOneStepNamedAfterTheOuterScope)
+{
+    {
+        UndoManager::ScopedTransaction outer (manager, "View::gesture");
+        tally.add (1, userEdit);
+
+        auto inner = std::make_unique<UndoManager::ScopedTransaction> (manager, "Model::compound");
+        tally.add (2, userEdit);
+        inner.reset(); // ending the inner scope first changes nothing
+
+        tally.add (4, userEdit);
+    }
+
+    EXPECT_EQ (steps(), juce::StringArray ({ "View::gesture" }));
+
+    manager.undo();
+    EXPECT_EQ (tally.total, 0);
+}
+
+TEST_F (UndoManagerTest, AScopeBeginsItsStepOnlyWithItsFirstRecordedAction)
+{
+    {
+        UndoManager::ScopedTransaction empty (manager, "View::nothing");
+    }
+    {
+        UndoManager::ScopedTransaction unrecordedOnly (manager, "View::unrecorded");
+        tally.add (1, InvisibleAction);
+    }
+
+    EXPECT_TRUE (steps().isEmpty());
+    EXPECT_EQ (tally.total, 1);
+
+    {
+        UndoManager::ScopedTransaction scope (manager, "View::late");
+        tally.add (2, InvisibleAction);
+        tally.add (4, userEdit);
+    }
+
+    manager.undo();
+    EXPECT_EQ (tally.total, 3) << "the unrecorded action is not part of the step";
+}
+
+TEST_F (UndoManagerTest, AfterAScopeEndsAJoiningEditStillJoinsItsStep)
+{
+    {
+        UndoManager::ScopedTransaction scope (manager, "View::gesture");
+        tally.add (1, userEdit);
+    }
+
+    tally.add (2, joiningEdit);
+
+    EXPECT_EQ (steps(), juce::StringArray ({ "View::gesture" }));
+    manager.undo();
+    EXPECT_EQ (tally.total, 0);
+}
+
+TEST_F (UndoManagerTest, SuspensionPerformsWithoutRecording)
+{
+    {
+        UndoManager::ScopedSuspend suspend (manager);
+        UndoManager::ScopedSuspend nested (manager);
+        tally.add (1, userEdit);
+    }
+
+    EXPECT_EQ (tally.total, 1);
+    EXPECT_TRUE (steps().isEmpty());
+
+    tally.add (2, userEdit);
+    EXPECT_EQ (steps().size(), 1) << "recording resumes when the last guard goes";
+}
+
+TEST_F (UndoManagerTest, AFailedActionLeavesNoStep)
+{
+    tally.add (0, userEdit, "Tally::nothing");
+    EXPECT_TRUE (steps().isEmpty());
+}
+
+TEST_F (UndoManagerTest, EditsMadeWhileAnActionRunsArePerformedButNeverRecorded)
+{
+    Tally nested (manager);
+    tally.duringPerform = [&nested] { nested.add (10, userEdit, "Tally::nested"); };
+
+    tally.add (1, userEdit);
+    EXPECT_EQ (nested.total, 10);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Tally::add" }));
+
+    manager.undo(); // the framework would drop a recorded edit made here without performing it
+    EXPECT_EQ (nested.total, 20);
+
+    manager.redo();
+    EXPECT_EQ (nested.total, 30) << "redo repeats the nested edit once, through the outer action";
+    EXPECT_EQ (steps(), juce::StringArray ({ "Tally::add" }));
+}
+} // namespace
+} // namespace Tonvia::Sequencer
