@@ -113,6 +113,7 @@ private:
 
     std::unordered_map<std::string, std::any, string_hash, std::equal_to<>> values;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Properties)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Properties)
 };
 } // namespace Tonvia::Sequencer

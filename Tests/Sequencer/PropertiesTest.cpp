@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,6 +185,19 @@ TEST_F (PropertiesTest, DeserializeMergesAndTellsOfEveryEntryWithoutOldValues)
         EXPECT_FALSE (change.oldValue.has_value()) << change.key;
 
     EXPECT_TRUE (manager.getUndoDescriptions().isEmpty());
+}
+
+TEST_F (PropertiesTest, UndoingAnEditOfADestroyedBagDropsTheHistory)
+{
+    auto shortLived = std::make_unique<Properties> (manager);
+    properties.set ("kept", 1, userEdit);
+    shortLived->set ("gone", 1, userEdit);
+    shortLived.reset();
+
+    EXPECT_TRUE (manager.undo());
+
+    EXPECT_FALSE (manager.canUndo());
+    EXPECT_EQ (properties.getOrDefault ("kept", 0), 1);
 }
 
 TEST_F (PropertiesTest, ObserversMayEditTheBagWhileTheyHearOfADeserialize)

@@ -19,12 +19,18 @@ PropertiesSetAction::PropertiesSetAction (Properties* propertiesToEdit,
 
 bool PropertiesSetAction::perform()
 {
+    if (properties == nullptr)
+        return false;
+
     properties->_set (context, key, newValue);
     return true;
 }
 
 bool PropertiesSetAction::undo()
 {
+    if (properties == nullptr)
+        return false;
+
     if (oldValue.has_value())
         properties->_set (context, key, *oldValue);
     else

@@ -12,7 +12,8 @@ namespace Tonvia::Sequencer
 class Properties;
 
 /** Sets one key of a bag; undo restores the value the key held when the action was made,
-    or removes the key when it was new. */
+    or removes the key when it was new. An action whose bag is gone reports failure, which
+    makes the undo manager drop its history instead of touching freed memory. */
 class PropertiesSetAction : public PropertiesAction
 {
 public:
@@ -22,7 +23,7 @@ public:
     bool undo() override;
 
 private:
-    Properties* properties;
+    juce::WeakReference<Properties> properties;
     std::string key;
     std::optional<std::any> oldValue;
     std::any newValue;
