@@ -10,6 +10,8 @@ namespace Tonvia::Sequencer
 {
 namespace
 {
+using namespace std::string_literals;
+
 SerializedData treeOf (std::initializer_list<std::pair<std::string, SerializableTypes>> entries)
 {
     SerializedData tree;
@@ -51,7 +53,7 @@ TEST (SerializedDataTest, EveryAlternativeSurvivesTheJsonText)
                                 { "int", std::numeric_limits<int>::min() },
                                 { "float", 0.1f },
                                 { "double", 1.0 / 3.0 },
-                                { "string", std::string ("quote \" slash \\ tab \t é") },
+                                { "string", "quote \" slash \\ tab \t é nul \0 end"s },
                                 { "tree", nested },
                                 { "trees", std::vector { nested, SerializedData {} } },
                                 { "ints", std::vector { -1, 0, 1 } },
