@@ -1,3 +1,4 @@
+#include "Sequencer/Chord.h"
 #include "Sequencer/Note.h"
 #include "Sequencer/TransformedNote.h"
 
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (TransformedNoteTest, CopiesItsNoteAndMarksChordNotes)
 {
     auto note = makeNote (5);
-    const auto chordOwner = std::make_shared<int> (0);
-    note.chord = std::reinterpret_pointer_cast<Chord> (chordOwner);
+    const auto chord = std::make_shared<Chord> (std::vector<unsigned char> { 60, 64, 67 });
+    note.chord = chord;
 
     const TransformedNote transformed (note, true);
 
@@ -90,7 +91,7 @@ TEST (TransformedNoteTest, CopiesItsNoteAndMarksChordNotes)
     EXPECT_EQ (transformed.timeStart, 480.25);
     EXPECT_EQ (transformed.timeLength, 960.0);
     EXPECT_TRUE (transformed.isChord);
-    EXPECT_EQ (transformed.chord.lock(), note.chord.lock());
+    EXPECT_EQ (transformed.chord.lock(), chord);
 }
 
 TEST (TransformedNoteTest, IsNeverStored)

@@ -1,0 +1,114 @@
+#include "Sequencer/Chord.h"
+
+#include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Note.h"
+#include "MusicTheory/Scale.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+std::set<int> pitchClassesOf (const MusicTheory::Chord& chord)
+{
+    std::set<int> pitchClasses;
+
+    for (const auto& note : chord.getNotes())
+        pitchClasses.insert (note->getPitch());
+
+    return pitchClasses;
+}
+} // namespace
+
+Chord::Chord (const std::vector<unsigned char>& midiNotes)
+{
+    setMidiNotes (midiNotes);
+}
+
+void Chord::setMidiNotes (const std::vector<unsigned char>& midiNotes)
+{
+    const auto& catalogue = MusicTheory::ChordsData::get();
+    internalChord = nullptr;
+
+    if (! midiNotes.empty())
+        internalChord = catalogue.getActiveChordFromMidiNotes (std::vector<int> (midiNotes.begin(), midiNotes.end()));
+
+    if (internalChord == nullptr)
+        internalChord = catalogue.getRestChord();
+}
+
+void Chord::setScale (const std::shared_ptr<MusicTheory::Scale>& newScale)
+{
+    scale = newScale;
+}
+
+std::string Chord::getName() const
+{
+    // The music-theory chord would name one pitch class after its interval ("octave").
+    if (const auto& notes = internalChord->getNotes(); ! notes.empty() && pitchClassesOf (*internalChord).size() == 1)
+        return (notes.front()->getName() + " Unison").toStdString();
+
+    const auto name = scale != nullptr ? internalChord->getNameInScale (scale, false) : internalChord->getName (false);
+    return name.toStdString();
+}
+
+juce::AttributedString Chord::getDegree() const
+{
+    return scale != nullptr ? scale->getDegreeForChord (internalChord) : juce::AttributedString();
+}
+
+std::shared_ptr<MusicTheory::Chord> Chord::getInternalChord (bool evenWithoutScale) const
+{
+    return scale != nullptr || evenWithoutScale ? internalChord : nullptr;
+}
+
+std::vector<unsigned char> Chord::getMidiNotes() const
+{
+    const auto midiNotes = internalChord->getMidiNotes();
+    std::vector<unsigned char> keys;
+    keys.reserve (midiNotes.size());
+
+    for (const auto midiNote : midiNotes)
+        keys.push_back (static_cast<unsigned char> (midiNote));
+
+    return keys;
+}
+
+std::shared_ptr<MusicTheory::Note> Chord::getRoot() const
+{
+    return internalChord->getRoot();
+}
+
+std::shared_ptr<MusicTheory::ChordType> Chord::getType() const
+{
+    return internalChord->getChordType();
+}
+
+bool Chord::isInScale() const
+{
+    return scale != nullptr && scale->containsChord (internalChord);
+}
+
+bool Chord::isRootInScale() const
+{
+    if (scale == nullptr || internalChord->getRoot() == nullptr)
+        return false;
+
+    const auto rootPitch = internalChord->getRoot()->getPitch();
+    const auto& scaleNotes = scale->getNotes();
+
+    return std::any_of (scaleNotes.begin(), scaleNotes.end(), [rootPitch] (const auto& note) { return note->getPitch() == rootPitch; });
+}
+
+int Chord::countOutOfScaleNotes() const
+{
+    if (scale == nullptr)
+        return 0;
+
+    const auto pitchClasses = pitchClassesOf (*internalChord);
+    return static_cast<int> (std::count_if (pitchClasses.begin(), pitchClasses.end(), [this] (int pitch) { return ! scale->containsPitch (pitch); }));
+}
+} // namespace Tonvia::Sequencer
