@@ -10,6 +10,13 @@
 #include <variant>
 #include <vector>
 
+namespace cereal
+{
+class access;
+class JSONInputArchive;
+class JSONOutputArchive;
+} // namespace cereal
+
 namespace Tonvia::Sequencer
 {
 class SerializedData;
@@ -70,16 +77,24 @@ public:
     /** The alternative of exactly the held type; "nothing" when none matches. */
     static SerializableTypes anyToSerializableTypes (const std::any& value);
 
+    /** The tree as the text of a cereal JSON archive. */
     std::string toJSONString() const;
 
     /** Never throws. A text that does not parse gives an empty tree; a structure that breaks
-        off (or nests deeper than maximumNesting) keeps the entries read before. */
+        off (a missing member, an unknown index, a value of the wrong kind or out of range, trees
+        nested deeper than maximumNesting) keeps the entries read before. A string is read only
+        up to its first NUL byte (a limit of cereal's JSON input archive). */
     static SerializedData fromJSONString (const std::string& text);
 
     bool operator== (const SerializedData& other) const { return values == other.values; }
 
 private:
+    friend class cereal::access;
     friend SerializedData operator+ (SerializedData& first, SerializedData& second);
+
+    // Called by cereal: a tree is its entry map.
+    void save (cereal::JSONOutputArchive& archive) const;
+    void load (cereal::JSONInputArchive& archive);
 
     Values values;
 };

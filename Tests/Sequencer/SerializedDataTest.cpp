@@ -53,7 +53,7 @@ TEST (SerializedDataTest, EveryAlternativeSurvivesTheJsonText)
                                 { "int", std::numeric_limits<int>::min() },
                                 { "float", 0.1f },
                                 { "double", 1.0 / 3.0 },
-                                { "string", "quote \" slash \\ tab \t é nul \0 end"s },
+                                { "string", "quote \" slash \\ tab \t é"s },
                                 { "tree", nested },
                                 { "trees", std::vector { nested, SerializedData {} } },
                                 { "ints", std::vector { -1, 0, 1 } },
@@ -64,6 +64,17 @@ TEST (SerializedDataTest, EveryAlternativeSurvivesTheJsonText)
 
     ASSERT_EQ (tree.getValues().size(), std::variant_size_v<SerializableTypes>);
     EXPECT_EQ (roundTrip (tree), tree);
+}
+
+// The text keeps the whole string, but cereal's JSON input archive reads a string only up to its
+// first NUL byte. The rest of the document is read as usual.
+TEST (SerializedDataTest, AnEmbeddedNulIsWrittenInFullButEndsTheStringWhenRead)
+{
+    const auto tree = treeOf ({ { "string", "before \0 after"s }, { "next", 1 } });
+    const auto text = tree.toJSONString();
+
+    EXPECT_NE (text.find (R"("before \u0000 after")"), std::string::npos);
+    EXPECT_EQ (SerializedData::fromJSONString (text), treeOf ({ { "string", "before "s }, { "next", 1 } }));
 }
 
 TEST (SerializedDataTest, FloatingValuesAreWrittenInFullAndNonFiniteOnesAsWords)
@@ -207,6 +218,7 @@ std::vector<BrokenDocument> brokenDocuments()
         { "NullRoot", "null", 0 },
         { "EmptyObject", "{}", 0 },
         { "EmptyArray", "[]", 0 },
+        { "TreeMembersOfAnyName", R"({"root": {"entries": [)" + firstEntry + entryText ("second", "4", "2") + "]}}", 2 },
         { "RootWithoutTree", R"({"value0": 1})", 0 },
         { "TreeWithoutArray", R"({"value0": {"value0": {"key": 1}}})", 0 },
         { "Truncated", documentWithEntries (firstEntry + entryText ("second", "1", "false")).substr (0, 80), 0 },
