@@ -13,14 +13,22 @@ function(tonvia_add_library name)
     target_link_libraries(${name} PUBLIC tonvia_juce ${ARG_LINKS} PRIVATE tonvia_warnings)
 endfunction()
 
-# tonvia_add_gtest(<name> SOURCES ... [LINKS ...] [NEEDS_DISPLAY])
+# tonvia_add_gtest(<name> SOURCES ... [LINKS ...] [NEEDS_DISPLAY] [THREAD_TESTS <gtest filter>])
 # A GoogleTest executable with the shared test main, registered with CTest.
 # The shared main points HOME and the XDG folders at a fresh temporary folder.
+# THREAD_TESTS names the tests that run several threads: a ThreadSanitizer build
+# builds only executables that have some and runs only those.
 function(tonvia_add_gtest name)
-    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "THREAD_TESTS" "SOURCES;LINKS" ${ARGN})
+    if(TONVIA_SANITIZE_THREAD AND NOT ARG_THREAD_TESTS)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tonvia_test_main ${ARG_LINKS} tonvia_warnings)
     set(command $<TARGET_FILE:${name}>)
+    if(TONVIA_SANITIZE_THREAD)
+        list(APPEND command --gtest_filter=${ARG_THREAD_TESTS})
+    endif()
     if(ARG_NEEDS_DISPLAY)
         set(command xvfb-run -a ${command})
     endif()

@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # With these, a clean clone in another folder still hits the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
-jobs=$(nproc)
+jobs=${TONVIA_JOBS:-$(nproc)}
 
 # configure <build folder> <build type> [cmake options...]
 configure() {

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "Support/AllocationCounter.h"
 
 #include "Sequencer/ScopedObserver.h"
 
@@ -47,13 +47,13 @@ void ISubjectNotify (benchmark::State& state)
     for (auto i = 0; i < state.range (0); ++i)
         counters.push_back (std::make_unique<BeatCounter> (metronome));
 
-    const auto allocationsBefore = Tonvia::Bench::getAllocationCount();
+    const auto allocationsBefore = Tonvia::Test::getAllocationCount();
     auto beat = 0;
 
     for (auto _ : state)
         metronome.beat (++beat);
 
-    const auto allocations = Tonvia::Bench::getAllocationCount() - allocationsBefore;
+    const auto allocations = Tonvia::Test::getAllocationCount() - allocationsBefore;
     state.counters["allocations"] = static_cast<double> (allocations);
 
     if (allocations != 0)
