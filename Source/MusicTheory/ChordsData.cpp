@@ -3,11 +3,13 @@
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordType.h"
 #include "MusicTheory/ChordTypeData.h"
+#include "MusicTheory/CommonChordTypes.h"
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/ScalesData.h"
 #include "MusicTheory/Voicing.h"
 
 #include <algorithm>
+#include <bitset>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -39,25 +41,51 @@ namespace
         return chord.getChordType()->formula.size();
     }
 
-    // The candidate whose root lies nearest the bass; the earlier one on equal distance. Candidates that
-    // fail the test leave the running, unless all of them fail.
-    std::shared_ptr<const Chord> nearestToBass (const ChordsData::ChordList& candidates, const std::shared_ptr<Note>& bass,
-                                                const KeepCandidate& keep)
+    // How well each candidate, on its own root, reads the notes.
+    std::vector<CommonChordTypes::Reading> rateReadings (const CommonChordTypes& commonTypes, const ChordsData::ChordList& candidates,
+                                                         const ChordsData::Notes& notes)
     {
-        const auto anyKept = std::any_of (candidates.begin(), candidates.end(), [&keep] (const auto& chord) { return keep (*chord); });
-        std::shared_ptr<const Chord> best;
-        auto bestDistance = 0;
+        std::vector<CommonChordTypes::Reading> readings;
 
         for (const auto& candidate : candidates)
         {
-            if (anyKept && ! keep (*candidate))
+            std::bitset<12> playedAboveRoot;
+
+            for (const auto& note : notes)
+                playedAboveRoot.set (static_cast<size_t> (candidate->getRoot()->getSemitoneIntervalWithNote (note)));
+
+            readings.push_back (commonTypes.rateReading (playedAboveRoot));
+        }
+
+        return readings;
+    }
+
+    // Among the candidates that read the notes best, the one whose root lies nearest the bass; the earlier
+    // one on equal distance. Candidates that fail the test leave the running, unless all of them fail.
+    std::shared_ptr<const Chord> chooseCandidate (const CommonChordTypes& commonTypes, const ChordsData::ChordList& candidates,
+                                                  const ChordsData::Notes& notes, const std::shared_ptr<Note>& bass, const KeepCandidate& keep)
+    {
+        const auto readings = rateReadings (commonTypes, candidates, notes);
+        const auto bestReading = *std::min_element (readings.begin(), readings.end());
+        const auto inRunning = [&] (size_t i) { return readings[i] == bestReading; };
+        auto anyKept = false;
+
+        for (size_t i = 0; i < candidates.size(); ++i)
+            anyKept = anyKept || (inRunning (i) && keep (*candidates[i]));
+
+        std::shared_ptr<const Chord> best;
+        auto bestDistance = 0;
+
+        for (size_t i = 0; i < candidates.size(); ++i)
+        {
+            if (! inRunning (i) || (anyKept && ! keep (*candidates[i])))
                 continue;
 
-            const auto distance = bass != nullptr ? bass->getAbsSemitoneIntervalWithNote (candidate->getRoot()) : 0;
+            const auto distance = bass != nullptr ? bass->getAbsSemitoneIntervalWithNote (candidates[i]->getRoot()) : 0;
 
             if (best == nullptr || distance < bestDistance)
             {
-                best = candidate;
+                best = candidates[i];
                 bestDistance = distance;
             }
         }
@@ -125,7 +153,7 @@ bool ChordsData::NoteOrder::operator() (const std::shared_ptr<Note>& first, cons
 }
 
 ChordsData::ChordsData (const ChordTypeData& chordTypes)
-    : chordTypeData (chordTypes)
+    : chordTypeData (chordTypes), commonChordTypes (chordTypes)
 {
     initChords();
 }
@@ -284,13 +312,16 @@ bool ChordsData::isTriadOrInversion (const Notes& notes) const
     if (notes.size() != 3)
         return false;
 
+    // The two notes above a root: major, minor, diminished, augmented, sus2 and sus4.
+    static const std::pair<int, int> triads[] { { 4, 7 }, { 3, 7 }, { 3, 6 }, { 4, 8 }, { 2, 7 }, { 5, 7 } };
+
     for (size_t i = 0; i < 3; ++i)
     {
         const auto first = notes[i]->getSemitoneIntervalWithNote (notes[(i + 1) % 3]);
         const auto second = notes[i]->getSemitoneIntervalWithNote (notes[(i + 2) % 3]);
-        const auto isThird = [] (int semitones) { return semitones == 3 || semitones == 4; };
+        const std::pair<int, int> aboveRoot = std::minmax (first, second);
 
-        if ((isThird (first) && second == 7) || (isThird (second) && first == 7))
+        if (std::find (std::begin (triads), std::end (triads), aboveRoot) != std::end (triads))
             return true;
     }
 
@@ -308,8 +339,8 @@ std::shared_ptr<Chord> ChordsData::findChordForNotes (const Notes& notes) const
         return nullptr;
 
     const auto threeNotes = notes.size() == 3;
-    const auto chosen = nearestToBass (candidates, notes.front(),
-                                       [threeNotes] (const Chord& chord) { return ! threeNotes || formulaSize (chord) == 3; });
+    const auto chosen = chooseCandidate (commonChordTypes, candidates, notes, notes.front(),
+                                         [threeNotes] (const Chord& chord) { return ! threeNotes || formulaSize (chord) == 3; });
     return std::make_shared<Chord> (chosen);
 }
 
@@ -332,8 +363,8 @@ std::shared_ptr<const Chord> ChordsData::chooseMaster (const Notes& notes, const
 
     // A triad competes only with three-note types (and "maj add 11").
     const auto triad = isTriadOrInversion (notes);
-    return nearestToBass (candidates, bass, [triad] (const Chord& chord)
-                          { return ! triad || formulaSize (chord) == 3 || chord.getChordType()->name == "maj add 11"; });
+    return chooseCandidate (commonChordTypes, candidates, notes, bass, [triad] (const Chord& chord)
+                            { return ! triad || formulaSize (chord) == 3 || chord.getChordType()->name == "maj add 11"; });
 }
 
 std::shared_ptr<Chord> ChordsData::getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,

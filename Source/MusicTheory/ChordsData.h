@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MusicTheory/CommonChordTypes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -60,7 +62,11 @@ public:
     /** The one shared rest chord; it must not be changed. */
     std::shared_ptr<Chord> getRestChord() const { return restChord; }
 
-    /** A new catalogue chord whose notes are the voicing's notes, or an empty pointer. */
+    /** A new catalogue chord whose notes are the voicing's notes, or an empty pointer.
+
+        Where the notes read as several chords, the best reading (see CommonChordTypes) wins, and among
+        equally good ones the chord whose root lies nearest the bass.
+    */
     std::shared_ptr<Chord> getChordForVoicing (const std::shared_ptr<Voicing>& voicing) const;
     std::shared_ptr<Chord> getChordForVoicingInScale (const std::shared_ptr<Voicing>& voicing, const std::shared_ptr<Scale>& scale) const;
 
@@ -69,14 +75,16 @@ public:
     std::shared_ptr<Chord> getActiveChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
                                                     const std::vector<int>& midiNotes) const;
 
-    /** One catalogue chord for the notes, voiced on the MIDI notes, or an empty pointer. */
+    /** One catalogue chord for the notes, voiced on the MIDI notes, or an empty pointer; chosen among
+        several readings as for a voicing.
+    */
     std::shared_ptr<Chord> getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,
                                                       const std::vector<int>& midiNotes) const;
 
     /** At most one catalogue chord per note taken as root, in the order of the notes. */
     std::vector<std::shared_ptr<Chord>> getAllMatchingChordsFromNotes (Notes notes) const;
 
-    /** Exactly three notes forming a major or minor triad in any order. */
+    /** Exactly three notes forming a major, minor, diminished, augmented or suspended triad in any order. */
     bool isTriadOrInversion (const Notes& notes) const;
 
 private:
@@ -90,6 +98,7 @@ private:
     std::shared_ptr<Note> noteOfMidiNote (int midiNote) const;
 
     const ChordTypeData& chordTypeData;
+    const CommonChordTypes commonChordTypes;
     std::map<juce::String, std::shared_ptr<const Chord>> chordsByName;
     std::map<std::shared_ptr<Note>, ChordList, NoteOrder> intervalChordsPerNote;
     std::shared_ptr<Chord> restChord;

@@ -331,6 +331,7 @@ TEST (ChordsData, VoicingsFindTheCatalogueChordOfTheirNotes)
     EXPECT_EQ (describe (catalogue.getChordForVoicing (voicing ({ -24, -8, -5, 0 }))), "C maj");
     EXPECT_EQ (describe (catalogue.getChordForVoicing (voicing ({ 0, 4, 7 }, -3))), "A maj");
     EXPECT_EQ (describe (catalogue.getChordForVoicing (voicing ({ 7, 12, 16 }))), "C maj");
+    EXPECT_EQ (describe (catalogue.getChordForVoicing (voicing ({ 4, 7, 10, 12 }))), "C 7");
     EXPECT_EQ (catalogue.getChordForVoicing (voicing ({ 0, 6 })), nullptr);
     EXPECT_EQ (catalogue.getChordForVoicing (voicing ({})), nullptr);
 }
@@ -339,12 +340,105 @@ TEST (ChordsData, TriadTest)
 {
     const std::pair<std::vector<const char*>, bool> cases[] = {
         { { "C", "E", "G" }, true },   { { "E", "G", "C" }, true },     { { "G", "C", "D#/Eb" }, true }, { { "A", "C", "E" }, true },
-        { { "C", "E", "G#/Ab" }, false }, { { "C", "D#/Eb", "F#/Gb" }, false }, { { "C", "D", "G" }, false },
+        { { "C", "E", "G#/Ab" }, true }, { { "D#/Eb", "F#/Gb", "C" }, true }, { { "C", "D", "G" }, true }, { { "G", "C", "F" }, true },
+        { { "C", "D", "E" }, false },  { { "C", "C#/Db", "G" }, false }, { { "E", "A#/Bb", "C" }, false },
         { { "C", "E" }, false },       { { "C", "E", "G", "B" }, false },
     };
 
     for (const auto& [names, expected] : cases)
         EXPECT_EQ (ChordsData::get().isTriadOrInversion (notesNamed (names)), expected) << names.front();
+}
+
+// The notes from the bass upward, each above the one before, from the E below middle C.
+Midi stackedFromBass (const std::vector<const char*>& names)
+{
+    Midi midi;
+
+    for (const auto* name : names)
+    {
+        auto midiNote = 52 + (noteNamed (name)->getPitch() - 4 + 12) % 12;
+
+        while (! midi.empty() && midiNote <= midi.back())
+            midiNote += 12;
+
+        midi.push_back (midiNote);
+    }
+
+    return midi;
+}
+
+struct PlayedChord
+{
+    const char* expected;
+    std::vector<const char*> notesFromBass;
+};
+
+void expectNames (const std::vector<PlayedChord>& cases)
+{
+    for (const auto& [expected, names] : cases)
+    {
+        const auto midi = stackedFromBass (names);
+        const auto chord = ChordsData::get().getActiveChordFromMidiNotes (midi);
+
+        EXPECT_EQ (describe (chord), expected) << "bass " << names.front();
+        EXPECT_EQ (chord->getMidiNotes(), midi) << expected;
+    }
+}
+
+TEST (ChordsDataReadings, InversionsOfCommonChordsAreNamedAsPlayed)
+{
+    expectNames ({
+        { "C 7", { "C", "E", "G", "Bb" } },            { "C 7", { "E", "G", "Bb", "C" } },
+        { "C 7", { "G", "Bb", "C", "E" } },            { "C 7", { "Bb", "C", "E", "G" } },
+        { "A 7", { "C#", "E", "G", "A" } },            { "A 7", { "E", "G", "A", "C#" } },
+        { "A 7", { "G", "A", "C#", "E" } },            { "C 7", { "E", "Bb", "C" } }, // no fifth
+        { "C maj7", { "E", "G", "B", "C" } },          { "C maj7", { "B", "C", "E", "G" } },
+        { "C min maj7", { "Eb", "G", "B", "C" } },     { "C min maj7", { "B", "C", "Eb", "G" } },
+        { "F 7(sus4)", { "Bb", "C", "Eb", "F" } },     { "F 7(sus4)", { "C", "Eb", "F", "Bb" } },
+        { "F 7(sus4)", { "Eb", "F", "Bb", "C" } },     { "C 7(#5)", { "E", "G#", "Bb", "C" } },
+        { "C 9", { "E", "G", "Bb", "C", "D" } },       { "C 9", { "Bb", "C", "D", "E", "G" } },
+        { "C maj9", { "E", "G", "B", "C", "D" } },     { "C maj9", { "D", "E", "G", "B", "C" } },
+        { "C min9", { "Eb", "G", "Bb", "C", "D" } },   { "C min9", { "D", "Eb", "G", "Bb", "C" } },
+        { "D 7 b9", { "F#", "A", "C", "D", "Eb" } },   { "D 7 b9", { "C", "D", "Eb", "F#", "A" } },
+        { "C 11", { "E", "G", "Bb", "C", "D", "F" } }, { "C 11", { "Bb", "C", "D", "E", "F", "G" } },
+        { "C min13", { "Bb", "C", "D", "Eb", "G", "A" } }, // no eleventh
+        { "C maj add 9", { "E", "G", "C", "D" } },     { "C min add 9", { "Eb", "G", "C", "D" } },
+        { "C dim", { "Eb", "Gb", "C" } },              { "C dim", { "Gb", "C", "Eb" } },
+        { "A dim", { "C", "Eb", "A" } },               { "A dim", { "Eb", "A", "C" } },
+        { "C sus2", { "D", "G", "C" } },
+    });
+
+    // A thirteenth leaves out its eleventh; the catalogue names that note set "9 13".
+    expectNames ({ { "C 9 13", { "E", "G", "Bb", "C", "D", "A" } }, { "C 9 13", { "Bb", "C", "D", "E", "G", "A" } } });
+}
+
+TEST (ChordsDataReadings, EquallyGoodReadingsGoToTheRootNearestTheBass)
+{
+    expectNames ({
+        { "C 6", { "C", "E", "G", "A" } },                 { "A min7", { "A", "C", "E", "G" } },
+        { "C 6", { "E", "G", "A", "C" } },                 { "A min7", { "G", "A", "C", "E" } },
+        { "C min6", { "C", "Eb", "G", "A" } },             { "A min7(b5)", { "A", "C", "Eb", "G" } },
+        { "C min6", { "Eb", "G", "A", "C" } },             { "A min7(b5)", { "G", "A", "C", "Eb" } },
+        { "C sus2", { "C", "D", "G" } },                   { "G sus4", { "G", "C", "D" } },
+        { "F sus2", { "F", "G", "C" } },                   { "F sus2", { "G", "C", "F" } },
+        { "E aug", { "E", "G#", "C" } },                   { "D#/Eb dim7", { "Eb", "Gb", "A", "C" } },
+    });
+}
+
+TEST (ChordsDataReadings, TheCasesOnceNamedWrongly)
+{
+    const std::pair<Midi, const char*> cases[] = {
+        { { 64, 67, 70, 72 }, "C 7" },
+        { { 67, 70, 72, 76 }, "C 7" },
+        { { 63, 66, 72 }, "C dim" },
+        { { 64, 67, 71, 72, 74 }, "C maj9" },
+    };
+
+    for (const auto& [midi, expected] : cases)
+        EXPECT_EQ (describe (ChordsData::get().getActiveChordFromMidiNotes (midi)), expected) << midi.front();
+
+    const auto inversion = ChordsData::get().getActiveChordFromMidiNotes ({ 64, 67, 70, 72 });
+    EXPECT_EQ (inversion->getNameInScale (nullptr, false), "C 7");
 }
 
 TEST (ChordsData, RecognitionAndLookupsAgreeAcrossThreads)
