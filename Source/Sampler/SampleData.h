@@ -22,6 +22,7 @@ struct SampleSettings
     /** 1 blends linearly, anything else with equal power. */
     int crossfadeMode = 1;
 
+    /** Settings compare member by member, so that they can key the sample cache. */
     auto operator<=> (const SampleSettings&) const = default;
 };
 
@@ -39,6 +40,7 @@ struct SampleData
     /** At most two channels of length + 4 frames; the frames past the length are silent. */
     juce::AudioBuffer<float> data;
 
+    /** The file's sample rate. */
     double sourceSampleRate = 0.0;
 
     /** Frames that play. */
@@ -52,6 +54,7 @@ struct SampleData
     /** The bytes of sample memory this data holds. */
     size_t getSizeInBytes() const noexcept;
 
+    /** True when the sample has a loop. */
     bool isLooping() const noexcept { return loopStart >= 0; }
 };
 } // namespace Tonvia::Sampler

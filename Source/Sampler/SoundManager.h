@@ -34,6 +34,7 @@ public:
     /** A sound list in the embedded JSON form over a sample folder of the library's layout. */
     SoundManager (const juce::String& soundListJson, const juce::File& samplesDirectory);
 
+    /** Frees the loaded sounds; their cache entries go with the last manager that holds them. */
     ~SoundManager();
 
     /** Records the largest id of the list as the highest uid. */
@@ -73,7 +74,10 @@ public:
     /** Fades the output out (true) or in (false) over 20 ms. */
     void setIsBypassed (bool shouldBeBypassed);
 
+    /** The synthesiser, whose loaded sounds take the playback engine's envelope. */
     TonviaSynthesiser& getSynth() noexcept { return synth; }
+
+    /** The reverb of the effect chain. */
     juce::Reverb& getReverb() noexcept { return reverb; }
 
     /** Every listed sound, category by category. */

@@ -45,6 +45,7 @@ public:
         Right = 1
     };
 
+    /** Free times, width 100 %, no feedback, 120 BPM; not synced until setIsSynced. */
     SyncedDelay();
 
     /** Prepares the lines with four seconds of samples (more when a time needs it), the width ramp and the

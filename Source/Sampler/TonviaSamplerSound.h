@@ -27,7 +27,10 @@ public:
     TonviaSamplerSound (const juce::String& name, std::shared_ptr<const SampleData> data, const juce::BigInteger& keys,
                         int rootNote, double attack, double release, float gain);
 
+    /** True for the keys the sample plays. */
     bool appliesToNote (int midiNoteNumber) override;
+
+    /** True for every channel. */
     bool appliesToChannel (int midiChannel) override;
 
     /** The note name followed by the octave ("D#3"). */
@@ -37,8 +40,13 @@ public:
     const SampleData& getSampleData() const noexcept { return *sample; }
     const std::shared_ptr<const SampleData>& getSharedSampleData() const noexcept { return sample; }
 
+    /** The MIDI keys the sample plays. */
     const juce::BigInteger& getKeys() const noexcept { return midiNotes; }
+
+    /** The key at which the sample plays at its own pitch. */
     int getMidiRootNote() const noexcept { return midiRootNote; }
+
+    /** The sound's level, applied after the envelope. */
     float getGain() const noexcept { return gain; }
 
     /** The envelope a note of this sound starts with: the list's attack and release, decay 0.1 s,

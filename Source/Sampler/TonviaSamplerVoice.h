@@ -12,6 +12,7 @@ namespace Tonvia::Sampler
 class TonviaSamplerVoice : public juce::SynthesiserVoice
 {
 public:
+    /** A silent voice with the framework's default envelope until a note starts. */
     TonviaSamplerVoice();
 
     /** Only a TonviaSamplerSound. */
@@ -23,7 +24,10 @@ public:
     /** With tail-off the envelope releases; without, the voice stops at once. */
     void stopNote (float velocity, bool allowTailOff) override;
 
+    /** Ignored. */
     void pitchWheelMoved (int newValue) override;
+
+    /** Ignored. */
     void controllerMoved (int controllerNumber, int newValue) override;
 
     /** Adds the note to the buffer: both channels of a stereo buffer, the mean of the sides to a mono one. */

@@ -12,6 +12,7 @@ namespace Tonvia::Sampler
 class TonviaSynthesiser : public juce::Synthesiser
 {
 public:
+    /** No voices and no sounds; the sound manager adds them. */
     TonviaSynthesiser() = default;
 
     /** Starts the note on a free or stolen voice for every sound that plays it on that channel. */

@@ -6,51 +6,24 @@ namespace Tonvia::Sampler::Fixture
 {
 Test::FixtureSound feltPiano()
 {
-    Test::FixtureSound sound;
-    sound.numFrames = 66150;
-    sound.attack = 0.03;
-    sound.release = 0.75;
-    return sound;
+    return { .numFrames = 66150, .attack = 0.03, .release = 0.75 };
 }
 
 Test::FixtureSound electricGuitar()
 {
-    Test::FixtureSound sound;
-    sound.id = 59;
-    sound.name = "Electric Guitar";
-    sound.group = "Guitar";
-    sound.lowOctave = -1;
-    sound.highOctave = 0;
-    sound.numChannels = 2;
-    sound.loopStart = 2000;
-    sound.loopEnd = 3000;
-    sound.crossfadeLength = 500;
-    sound.crossfadeMode = 1;
-    sound.maxSampleLength = 28.0;
-    return sound;
+    return { .id = 59, .name = "Electric Guitar", .group = "Guitar", .lowOctave = -1, .highOctave = 0, .numChannels = 2,
+             .loopStart = 2000, .loopEnd = 3000, .crossfadeLength = 500, .crossfadeMode = 1, .maxSampleLength = 28.0 };
 }
 
 Test::FixtureSound dustyNostalgia()
 {
-    auto sound = electricGuitar();
-    sound.id = 11;
-    sound.name = "Dusty Nostalgia";
-    sound.group = "Synth";
-    sound.lowOctave = 2;
-    sound.highOctave = 3;
-    sound.numChannels = 1;
-    sound.crossfadeMode = 2;
-    return sound;
+    return { .id = 11, .name = "Dusty Nostalgia", .group = "Synth", .lowOctave = 2, .highOctave = 3,
+             .loopStart = 2000, .loopEnd = 3000, .crossfadeLength = 500, .crossfadeMode = 2 };
 }
 
 Test::FixtureSound grandPiano()
 {
-    Test::FixtureSound sound;
-    sound.id = 33;
-    sound.name = "Grand Piano";
-    sound.lowOctave = 3;
-    sound.highOctave = 3;
-    return sound;
+    return { .id = 33, .name = "Grand Piano", .lowOctave = 3, .highOctave = 3 };
 }
 
 const juce::File& getSamplesDirectory()

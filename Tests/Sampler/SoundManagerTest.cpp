@@ -23,7 +23,7 @@ struct KeyRange
     int root;
 };
 
-KeyRange rangeOf (TonviaSamplerSound& sound)
+KeyRange rangeOf (const TonviaSamplerSound& sound)
 {
     return { sound.getName(), sound.getKeys().findNextSetBit (0), sound.getKeys().getHighestBit(), sound.getMidiRootNote() };
 }
@@ -67,12 +67,19 @@ int framesUntilSilent (juce::Synthesiser& synth, const juce::SynthesiserVoice& v
     return frames;
 }
 
-// A manager over the fixture, prepared, with the reverb dry at unity and no echo.
-std::unique_ptr<SoundManager> makeDryManager (double sampleRate, int uid = 41)
+// A manager over the fixture, prepared, with sound 41 loaded.
+std::unique_ptr<SoundManager> makeLoadedManager (double sampleRate)
 {
     auto manager = makeManager();
     manager->prepareToPlay (sampleRate, 512, 2);
-    manager->loadSelectedSoundSamples (uid);
+    manager->loadSelectedSoundSamples (41);
+    return manager;
+}
+
+// The same, with the reverb dry at unity and no echo.
+std::unique_ptr<SoundManager> makeDryManager (double sampleRate)
+{
+    auto manager = makeLoadedManager (sampleRate);
     juce::Reverb::Parameters dry;
     dry.wetLevel = 0.0f;
     dry.dryLevel = 0.5f; // the framework's reverb doubles its dry level
@@ -142,7 +149,7 @@ TEST (SoundManager, EverySampleCoversItsRootAndTheKeysAroundItWithoutGapOrOverla
         SCOPED_TRACE (range.name);
         const auto* sound = soundNamed (manager->getSynth(), range.name);
         ASSERT_NE (sound, nullptr);
-        const auto actual = rangeOf (*const_cast<TonviaSamplerSound*> (sound));
+        const auto actual = rangeOf (*sound);
         EXPECT_EQ (actual.lowest, range.lowest);
         EXPECT_EQ (actual.highest, range.highest);
         EXPECT_EQ (actual.root, range.root);
@@ -152,11 +159,23 @@ TEST (SoundManager, EverySampleCoversItsRootAndTheKeysAroundItWithoutGapOrOverla
         EXPECT_EQ (std::count_if (sounds.begin(), sounds.end(), [key] (auto* s) { return s->appliesToNote (key); }), 1) << key;
 }
 
+TEST (SoundManager, UnknownNoteNamesAreSkippedWithTheirKeys)
+{
+    auto entry = dustyNostalgia().toListEntry();
+    entry.getDynamicObject()->setProperty ("notes", juce::Array<juce::var> { "C", "H", "F#", "A" });
+    SoundManager manager (Tonvia::Test::toSoundListJson ({ entry }), getSamplesDirectory());
+    manager.loadSelectedSoundSamples (11);
+
+    ASSERT_EQ (manager.getSynth().getNumSounds(), 6);
+    const auto* sharp = soundNamed (manager.getSynth(), "F#2");
+    ASSERT_NE (sharp, nullptr);
+    EXPECT_EQ (rangeOf (*sharp).lowest, 53);
+    EXPECT_EQ (rangeOf (*getSounds (manager.getSynth()).front()).highest, 49);
+}
+
 TEST (SoundManager, NoteSixtyPlaysTheC3SampleAtTheRatioOfTheRates)
 {
-    auto manager = makeManager();
-    manager->prepareToPlay (48000.0, 512, 2);
-    manager->loadSelectedSoundSamples (41);
+    auto manager = makeLoadedManager (48000.0);
     auto& synth = manager->getSynth();
     synth.noteOn (1, 60, 1.0f);
 
@@ -234,9 +253,7 @@ TEST (SoundManager, LoopedNotesSoundUntilReleasedAndUnloopedOnesEndWithTheirSamp
 
 TEST (SoundManager, ReleaseTimesCountAtTheOutputRateAndHalveOnRetrigger)
 {
-    auto manager = makeManager();
-    manager->prepareToPlay (48000.0, 512, 2);
-    manager->loadSelectedSoundSamples (41);
+    auto manager = makeLoadedManager (48000.0);
     auto& synth = manager->getSynth();
 
     // A 0.75 s release at 48 kHz lasts 36000 frames.
@@ -329,9 +346,7 @@ TEST (SoundManager, InternalIdStrings)
 
 TEST (SoundManager, BlockAllocatesNothingWithNotesDelayReverbAndLongerBlocks)
 {
-    auto manager = makeManager();
-    manager->prepareToPlay (48000.0, 512, 2);
-    manager->loadSelectedSoundSamples (41);
+    auto manager = makeLoadedManager (48000.0);
     manager->setIsBypassed (false);
     manager->setDelayAmount (50.0f);
     manager->setReverbAmount (30.0f);
