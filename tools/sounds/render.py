@@ -128,8 +128,10 @@ def render_sound(sound, out: Path, stamp: str) -> bool:
 
 
 def stamp_of(sound, fluidsynth_version: str, font_checksum: str) -> str:
+    # The renderer's own text counts too, so that a change to how files are made redoes them.
     row = json.dumps(sound, sort_keys=True)
-    return hashlib.sha256(f"{row}\n{fluidsynth_version}\n{font_checksum}".encode()).hexdigest()
+    renderer = hashlib.sha256(Path(__file__).read_bytes()).hexdigest()
+    return hashlib.sha256(f"{row}\n{renderer}\n{fluidsynth_version}\n{font_checksum}".encode()).hexdigest()
 
 
 def file_checksum(path: Path) -> str:
