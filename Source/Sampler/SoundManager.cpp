@@ -20,8 +20,8 @@ namespace
     constexpr double rampSeconds = 0.02;
     const std::string internalPrefix { "TONVIA3-INTERNAL-" };
 
-    // -12 dB.
-    const float outputGain = std::pow (10.0f, -0.6f);
+    // 10^-0.6, about 0.2512.
+    const float outputGain = juce::Decibels::decibelsToGain (-12.0f);
 
     juce::var findEntry (const juce::var& list, int uid)
     {
