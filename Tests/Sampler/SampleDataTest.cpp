@@ -1,5 +1,7 @@
 #include "Sampler/SampleData.h"
 
+#include "Sampler/TonviaSamplerSound.h"
+
 #include "Support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
@@ -120,5 +122,35 @@ TEST (SampleData, ReadersWithNoFramesGiveNothing)
     }
 
     EXPECT_EQ (SampleData::read (*rampReader(), { 0.0, -1, -1, -1, 1 }), nullptr);
+}
+
+TEST (TonviaSamplerSound, ReadsFromAReaderAsTheSharedDataDoes)
+{
+    juce::BigInteger keys;
+    keys.setRange (26, 3, true);
+    TonviaSamplerSound sound ("D#0", *rampReader(), keys, 27, 0.03, 0.75, 13.0, 2.4f, 2000, 3000, 500, 2);
+    const auto shared = SampleData::read (*rampReader(), { 13.0, 2000, 3000, 500, 2 });
+
+    EXPECT_EQ (sound.getName(), "D#0");
+    EXPECT_EQ (sound.getMidiRootNote(), 27);
+    EXPECT_TRUE (sound.appliesToNote (28));
+    EXPECT_FALSE (sound.appliesToNote (29));
+    EXPECT_TRUE (sound.appliesToChannel (16));
+    EXPECT_FLOAT_EQ (sound.getGain(), 2.4f);
+
+    const auto& envelope = sound.getEnvelopeParameters();
+    EXPECT_EQ (std::tuple (envelope.attack, envelope.decay, envelope.sustain, envelope.release), std::tuple (0.03f, 0.1f, 1.0f, 0.75f));
+
+    const auto& data = sound.getSampleData();
+    EXPECT_EQ (std::tuple (data.length, data.loopStart, data.loopEnd, data.loopLength), std::tuple (4000, 2000, 3000, 1000));
+
+    ASSERT_EQ (data.data.getNumSamples(), shared->data.getNumSamples());
+    int differentFrames = 0;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < data.data.getNumSamples(); ++i)
+            differentFrames += data.data.getSample (channel, i) != shared->data.getSample (channel, i) ? 1 : 0;
+
+    EXPECT_EQ (differentFrames, 0);
 }
 } // namespace Tonvia::Sampler
