@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the plug-ins in Release, installs the VST3 and LV2
-# bundles into the user's plug-in folders and starts the Tonvia 3 Standalone application.
+# Installs what is missing, renders the sample library when it is not up to date, builds
+# the plug-ins in Release, installs the VST3 and LV2 bundles into the user's plug-in
+# folders and starts the Tonvia 3 Standalone application.
 source "$(dirname "$0")/common.sh"
+
+python3 "$root/tools/sounds/render.py" --jobs "$jobs"
 
 build="$root/build/release"
 configure "$build" Release -DTONVIA_BUILD_TESTS=OFF

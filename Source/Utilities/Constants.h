@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/FileLocations.h"
+
 #include <juce_core/juce_core.h>
 
 #include <tsl/ordered_map.h>
@@ -87,6 +89,9 @@ inline const juce::String NO_PLUGIN_ID {};
 /** Choices of the "Main Tabs" and "Create Mode" parameters. */
 inline const juce::StringArray MAIN_TABS_NAMES { "Browse", "Create", "Arrange" };
 inline const juce::StringArray CREATE_TAB_NAMES { "Circle of Fifths", "Modulation", "Explore", "Extended Chords", "Sketch" };
+
+/** The sample library: the shared folder / "Sounds". */
+inline juce::File getSamplesDirectory() { return Utilities::FileLocations::getSamplesDirectory(); }
 
 /** Joins the parts of a motion's display name. */
 inline const juce::String MOTIONS_STRING_SEPARATOR { juce::CharPointer_UTF8 (" \xc2\xb7 ") };

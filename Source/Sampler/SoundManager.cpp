@@ -1,0 +1,423 @@
+#include "Sampler/SoundManager.h"
+
+#include "MusicTheory/NotesData.h"
+#include "Sampler/SampleCache.h"
+#include "Sampler/TonviaSamplerSound.h"
+#include "Sampler/TonviaSamplerVoice.h"
+#include "Utilities/Constants.h"
+
+#include <MusicData.h>
+
+#include <charconv>
+#include <set>
+
+namespace Tonvia::Sampler
+{
+namespace
+{
+    constexpr int numVoices = 72;
+    constexpr int fallbackUid = 41;
+    constexpr double rampSeconds = 0.02;
+    const std::string internalPrefix { "TONVIA3-INTERNAL-" };
+
+    // 10^-0.6, about 0.2512.
+    const float outputGain = juce::Decibels::decibelsToGain (-12.0f);
+
+    juce::var findEntry (const juce::var& list, int uid)
+    {
+        if (const auto* entries = list.getArray())
+            for (const auto& entry : *entries)
+                if (entry.getProperty ("id", {}).isInt() && static_cast<int> (entry["id"]) == uid)
+                    return entry;
+
+        return {};
+    }
+
+    // The keys a sample plays: the first sample everything up to its root + 1, the last everything from the
+    // running lowest key up, every other its root ± 1.
+    int keyCountOf (bool isFirst, bool isLast, int root, int lowestKey)
+    {
+        if (isFirst)
+            return root + 2;
+
+        return isLast ? 128 - lowestKey : 3;
+    }
+
+    SampleSettings settingsOf (const juce::var& params, const juce::var& loopPoints, int sampleIndex)
+    {
+        SampleSettings settings;
+        settings.maxSampleLength = params["maxSampleLength"];
+        settings.crossfadeMode = params["crossfadeMode"];
+
+        if (const auto* loops = loopPoints.getArray(); loops != nullptr && sampleIndex < loops->size())
+        {
+            const auto& loop = loops->getReference (sampleIndex);
+
+            if (loop.isArray() && loop.size() == 3)
+            {
+                settings.loopStart = loop[0];
+                settings.loopEnd = loop[1];
+                settings.crossfadeLength = loop[2];
+            }
+        }
+
+        return settings;
+    }
+
+    std::optional<juce::Reverb::Parameters> reverbOf (const juce::var& settings)
+    {
+        if (! settings.hasProperty ("roomSize"))
+            return std::nullopt;
+
+        juce::Reverb::Parameters params;
+        const auto read = [&settings] (const char* key, float fallback)
+        { return static_cast<float> (settings.getProperty (key, fallback)); };
+        params.roomSize = read ("roomSize", params.roomSize);
+        params.damping = read ("damping", params.damping);
+        params.wetLevel = read ("wetLevel", params.wetLevel);
+        params.dryLevel = read ("dryLevel", params.dryLevel);
+        params.width = read ("width", params.width);
+        params.freezeMode = read ("freezeMode", params.freezeMode);
+        return params;
+    }
+} // namespace
+
+SoundManager::SoundManager()
+    : SoundManager (getEmbeddedSoundList(), Plugin::Constants::getSamplesDirectory())
+{
+}
+
+SoundManager::SoundManager (const juce::String& soundListJson, const juce::File& samplesFolder)
+    : samplesDirectory (samplesFolder)
+{
+    filter.state->type = juce::dsp::StateVariableFilter::Parameters<float>::Type::lowPass;
+    bypassGain.setRampDurationSeconds (rampSeconds);
+    bypassGain.setGainLinear (0.0f);
+    delayGain.setRampDurationSeconds (rampSeconds);
+    delayGain.setGainLinear (0.0f);
+
+    soundList = juce::JSON::parse (soundListJson);
+    formatManager.registerBasicFormats();
+
+    delay.setIsSynced (true);
+    delay.setSyncTime (SyncedDelay::EighthDotted, SyncedDelay::Left);
+    delay.setSyncTime (SyncedDelay::EighthDotted, SyncedDelay::Right);
+    delay.setFeedback (50.0f);
+    delay.setLoCut (10000.0f);
+    delay.setWidth (100.0f);
+
+    // Ready to render at 44100 Hz before the first preparation.
+    prepareToPlay (sampleRate, 512, 2);
+
+    checkSoundFolders (false);
+    parseSoundFolders();
+}
+
+SoundManager::~SoundManager() = default;
+
+void SoundManager::checkSoundFolders (bool)
+{
+    highestUid = 0;
+
+    if (const auto* entries = soundList.getArray())
+        for (const auto& entry : *entries)
+            highestUid = juce::jmax (highestUid, static_cast<int> (entry["id"]));
+}
+
+void SoundManager::parseSoundFolders()
+{
+    initCategories();
+    categoryOfUid.clear();
+    allSounds.clear();
+
+    const auto* entries = soundList.getArray();
+
+    if (entries == nullptr)
+        return;
+
+    for (const auto& entry : *entries)
+    {
+        const auto index = categoryNames.indexOf (entry["group"].toString());
+        categories[static_cast<size_t> (index)].emplace_back (entry["name"].toString(), static_cast<int> (entry["id"]));
+        categoryOfUid[static_cast<int> (entry["id"])] = index;
+    }
+
+    for (auto& category : categories)
+    {
+        std::sort (category.begin(), category.end());
+        allSounds.insert (allSounds.end(), category.begin(), category.end());
+    }
+}
+
+void SoundManager::initCategories()
+{
+    std::set<juce::String> names;
+
+    if (const auto* entries = soundList.getArray())
+        for (const auto& entry : *entries)
+            names.insert (entry["group"].toString());
+
+    categoryNames.clear();
+
+    for (const auto& name : names)
+        categoryNames.add (name);
+
+    categories.assign (names.size(), {});
+}
+
+void SoundManager::loadSelectedSoundSamples (int uid)
+{
+    selectedUid = (uid < 1 || uid > highestUid) ? fallbackUid : uid;
+
+    const auto entry = findEntry (soundList, selectedUid);
+    auto sounds = entry.isObject() ? buildSounds (entry) : juce::ReferenceCountedArray<juce::SynthesiserSound> {};
+
+    juce::OwnedArray<juce::SynthesiserVoice> voices;
+
+    for (int i = 0; i < numVoices; ++i)
+        voices.add (new TonviaSamplerVoice());
+
+    // Afterwards the arrays hold the old voices and sounds, freed here after the lock rather than under it.
+    synth.replaceVoicesAndSounds (voices, sounds);
+
+    if (const auto reverbSettings = reverbOf (entry["reverb"]))
+    {
+        const juce::SpinLock::ScopedLockType lock (reverbLock);
+        pendingReverb = reverbSettings;
+    }
+}
+
+juce::ReferenceCountedArray<juce::SynthesiserSound> SoundManager::buildSounds (const juce::var& entry)
+{
+    juce::ReferenceCountedArray<juce::SynthesiserSound> sounds;
+    const auto folder = samplesDirectory.getChildFile (entry["folder"].toString());
+    const auto filename = entry["filename"].toString();
+    const auto extension = entry["extension"].toString();
+    const auto& params = entry["params"];
+    const auto attack = static_cast<double> (params["attack"]);
+    const auto release = static_cast<double> (params["release"]);
+    const auto gain = static_cast<float> (params["gain"]);
+    const auto& notes = entry["notes"];
+    const auto& octaves = entry["octaveRange"];
+
+    if (! notes.isArray() || ! octaves.isArray() || octaves.size() != 2)
+        return sounds;
+
+    const auto lowOctave = static_cast<int> (octaves[0]);
+    const auto highOctave = static_cast<int> (octaves[1]);
+    const auto& catalogue = MusicTheory::NotesData::get();
+    int lowestKey = 0;
+    int sampleIndex = 0;
+
+    for (int octave = lowOctave; octave <= highOctave; ++octave)
+    {
+        for (int n = 0; n < notes.size(); ++n, ++sampleIndex)
+        {
+            const auto noteName = notes[n].toString();
+            const auto note = catalogue.getNoteFromName (noteName);
+            const auto isFirst = octave == lowOctave && n == 0;
+            const auto isLast = octave == highOctave && n == notes.size() - 1;
+
+            // An unknown note name plays nothing, but its keys are counted as if it sat where expected.
+            const auto root = note != nullptr ? note->getPitch() + 12 * octave + 24 : lowestKey + 1;
+            const auto keyCount = keyCountOf (isFirst, isLast, root, lowestKey);
+            juce::BigInteger keys;
+            keys.setRange (juce::jlimit (0, 128, lowestKey), juce::jlimit (0, 128 - juce::jlimit (0, 128, lowestKey), keyCount), true);
+            lowestKey += keyCount;
+
+            const auto file = folder.getChildFile (filename + noteName + juce::String (octave) + extension);
+
+            if (note == nullptr || ! file.existsAsFile())
+                continue;
+
+            const auto settings = settingsOf (params, entry["loopPoints"], sampleIndex);
+            auto data = SampleCache::getInstance().getOrLoad (file, settings, [&]() -> std::shared_ptr<const SampleData>
+            {
+                const std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+
+                if (reader == nullptr)
+                {
+                    juce::Logger::writeToLog ("SoundManager::Reader Creation Failed: " + folder.getFullPathName() + " "
+                                              + file.getFileName());
+                    return nullptr;
+                }
+
+                auto read = SampleData::read (*reader, settings);
+
+                if (read == nullptr)
+                    juce::Logger::writeToLog ("SoundManager::Empty Sample Skipped: " + folder.getFullPathName() + " "
+                                              + file.getFileName());
+
+                return read;
+            });
+
+            if (data != nullptr)
+                sounds.add (new TonviaSamplerSound (noteName + juce::String (octave), std::move (data), keys, root, attack,
+                                                    release, gain));
+        }
+    }
+
+    return sounds;
+}
+
+void SoundManager::prepareToPlay (double newSampleRate, int blockSize, int numChannels)
+{
+    sampleRate = static_cast<float> (newSampleRate);
+    synth.setCurrentPlaybackSampleRate (newSampleRate);
+    reverb.setSampleRate (newSampleRate);
+
+    const juce::dsp::ProcessSpec spec { newSampleRate, static_cast<juce::uint32> (juce::jmax (1, blockSize)),
+                                        static_cast<juce::uint32> (juce::jmax (1, numChannels)) };
+    filter.prepare (spec);
+    filter.reset();
+    bypassGain.prepare (spec);
+    delayGain.prepare (spec);
+    delayBuffer.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize));
+    delay.initialize (spec);
+}
+
+void SoundManager::setPlayhead (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+{
+    delay.setPlayhead (position);
+}
+
+void SoundManager::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), delayBuffer.getNumChannels());
+
+    if (numSamples == 0 || numChannels == 0)
+        return;
+
+    applyPendingReverb();
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
+    processDelay (buffer);
+
+    if (buffer.getNumChannels() > 1)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
+
+    auto block = juce::dsp::AudioBlock<float> (buffer);
+    auto filtered = block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), static_cast<size_t> (delayBuffer.getNumChannels())));
+    updateFilter();
+    filter.process (juce::dsp::ProcessContextReplacing<float> (filtered));
+
+    buffer.applyGain (outputGain);
+    bypassGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
+void SoundManager::processDelay (juce::AudioBuffer<float>& buffer)
+{
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), delayBuffer.getNumChannels());
+    const auto capacity = delayBuffer.getNumSamples();
+
+    // A block longer than the prepared size is echoed in pieces, so the copy never reallocates.
+    for (int start = 0; start < buffer.getNumSamples(); start += capacity)
+    {
+        const auto length = juce::jmin (capacity, buffer.getNumSamples() - start);
+        juce::AudioBuffer<float> wet (delayBuffer.getArrayOfWritePointers(), numChannels, 0, length);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            wet.copyFrom (channel, 0, buffer, channel, start, length);
+
+        delay.processBuffer (wet);
+        auto wetBlock = juce::dsp::AudioBlock<float> (wet);
+        delayGain.process (juce::dsp::ProcessContextReplacing<float> (wetBlock));
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            buffer.addFrom (channel, start, wet, channel, 0, length);
+    }
+}
+
+void SoundManager::applyPendingReverb()
+{
+    const juce::SpinLock::ScopedTryLockType lock (reverbLock);
+
+    if (lock.isLocked() && pendingReverb.has_value())
+    {
+        reverb.setParameters (*pendingReverb);
+        pendingReverb.reset();
+    }
+}
+
+void SoundManager::setReverbAmount (float percent)
+{
+    auto params = reverb.getParameters();
+    params.wetLevel = percent / 100.0f;
+    params.dryLevel = 1.0f - params.wetLevel;
+    reverb.setParameters (params);
+}
+
+void SoundManager::setDelayAmount (float percent)
+{
+    delayGain.setGainLinear (percent / 100.0f);
+}
+
+void SoundManager::setFilterFreq (float hz)
+{
+    if (hz <= 0.0f || hz >= 0.5f * sampleRate)
+        return;
+
+    filterFrequency = hz;
+    updateFilter();
+}
+
+void SoundManager::updateFilter()
+{
+    filter.state->setCutOffFrequency (sampleRate, juce::jmin (0.49f * sampleRate, filterFrequency),
+                                      1.0f / juce::MathConstants<float>::sqrt2);
+}
+
+void SoundManager::setIsBypassed (bool shouldBeBypassed)
+{
+    bypassGain.setGainLinear (shouldBeBypassed ? 0.0f : 1.0f);
+}
+
+SoundManager::SoundList SoundManager::getCategory (int index) const
+{
+    return juce::isPositiveAndBelow (index, static_cast<int> (categories.size())) ? categories[static_cast<size_t> (index)]
+                                                                                    : SoundList {};
+}
+
+int SoundManager::getCategoryForSoundUid (int uid) const
+{
+    const auto found = categoryOfUid.find (uid);
+    return found != categoryOfUid.end() ? found->second : -1;
+}
+
+juce::String SoundManager::getNameForUid (int uid) const
+{
+    return findEntry (soundList, uid)["name"].toString();
+}
+
+std::string SoundManager::getIdStrForInternalUid (int uid)
+{
+    return internalPrefix + std::to_string (uid);
+}
+
+bool SoundManager::isInternalUidStr (const std::string& idStr)
+{
+    return idStr.find (internalPrefix) != std::string::npos;
+}
+
+int SoundManager::getUidFromInternalUidStr (const std::string& idStr)
+{
+    if (! isInternalUidStr (idStr))
+        return 0;
+
+    // The prefix is read from where it usually stands, the start of the text.
+    const auto* first = idStr.data() + internalPrefix.size();
+    int uid = 0;
+
+    if (const auto [end, error] = std::from_chars (first, idStr.data() + idStr.size(), uid); error != std::errc())
+        return 0;
+
+    return uid;
+}
+
+juce::String SoundManager::getEmbeddedSoundList()
+{
+    return juce::String::fromUTF8 (Assets::MusicData::sounds_json, Assets::MusicData::sounds_jsonSize);
+}
+} // namespace Tonvia::Sampler

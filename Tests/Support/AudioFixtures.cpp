@@ -1,0 +1,93 @@
+#include "Support/AudioFixtures.h"
+
+namespace Tonvia::Test
+{
+bool writeFlac (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    (void) file.deleteFile();
+    (void) file.getParentDirectory().createDirectory();
+    auto stream = file.createOutputStream();
+
+    if (stream == nullptr)
+        return false;
+
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        flac.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
+
+    if (writer == nullptr)
+        return false;
+
+    (void) stream.release(); // the writer owns the stream now
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+bool writeDcFlac (const juce::File& file, float level, int numFrames, int numChannels, double sampleRate)
+{
+    juce::AudioBuffer<float> audio (numChannels, numFrames);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::fill (audio.getWritePointer (channel), level, numFrames);
+
+    return writeFlac (file, audio, sampleRate);
+}
+
+juce::File FixtureSound::getFile (const juce::File& samplesDirectory, const juce::String& note, int octave) const
+{
+    return samplesDirectory.getChildFile (getFolder()).getChildFile (getFolder() + "-" + note + juce::String (octave) + ".flac");
+}
+
+juce::var FixtureSound::toListEntry() const
+{
+    auto* params = new juce::DynamicObject();
+    params->setProperty ("attack", attack);
+    params->setProperty ("release", release);
+    params->setProperty ("maxSampleLength", maxSampleLength);
+    params->setProperty ("gain", gain);
+    params->setProperty ("crossfadeMode", crossfadeMode);
+
+    juce::Array<juce::var> loops;
+
+    if (loopStart >= 0)
+        for (int i = 0; i < getNumFiles(); ++i)
+            loops.add (juce::Array<juce::var> { loopStart, loopEnd, crossfadeLength });
+
+    juce::Array<juce::var> notes;
+
+    for (const auto& note : fixtureNotes)
+        notes.add (note);
+
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("id", id);
+    entry->setProperty ("name", name);
+    entry->setProperty ("folder", getFolder());
+    entry->setProperty ("filename", getFolder() + "-");
+    entry->setProperty ("extension", ".flac");
+    entry->setProperty ("group", group);
+    entry->setProperty ("priority", 1000);
+    entry->setProperty ("pack", "essential");
+    entry->setProperty ("params", params);
+    entry->setProperty ("notes", notes);
+    entry->setProperty ("octaveRange", juce::Array<juce::var> { lowOctave, highOctave });
+    entry->setProperty ("loopPoints", loops);
+    entry->setProperty ("reverb", new juce::DynamicObject());
+    return entry;
+}
+
+bool FixtureSound::writeFiles (const juce::File& samplesDirectory) const
+{
+    int index = 0;
+
+    for (int octave = lowOctave; octave <= highOctave; ++octave)
+        for (const auto& note : fixtureNotes)
+            if (! writeDcFlac (getFile (samplesDirectory, note, octave), getFixtureLevel (index++), numFrames, numChannels))
+                return false;
+
+    return true;
+}
+
+juce::String toSoundListJson (const juce::Array<juce::var>& entries)
+{
+    return juce::JSON::toString (entries);
+}
+} // namespace Tonvia::Test

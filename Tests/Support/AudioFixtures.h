@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace Tonvia::Test
+{
+/** Writes the buffer as a 16-bit FLAC file, replacing any file there; false when it cannot be written. */
+bool writeFlac (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate = 44100.0);
+
+/** Writes a FLAC file of one constant level on every channel, so that a test can tell which file plays. */
+bool writeDcFlac (const juce::File& file, float level, int numFrames, int numChannels = 1, double sampleRate = 44100.0);
+
+/** A built-in sound for tests: its list entry and sample files of the library's layout, every file one
+    constant level (see getFixtureLevel) of its own.
+*/
+struct FixtureSound
+{
+    int id = 41;
+    juce::String name { "Felt Piano" };
+    juce::String group { "Piano" };
+    int lowOctave = 0;
+    int highOctave = 5;
+    int numFrames = 4410;
+    int numChannels = 1;
+
+    /** [loop start, loop end, crossfade] for every file; none when the start is negative. */
+    int loopStart = -1;
+    int loopEnd = -1;
+    int crossfadeLength = -1;
+    int crossfadeMode = 1;
+    double attack = 0.0;
+    double release = 0.1;
+    double maxSampleLength = 13.0;
+    double gain = 1.0;
+
+    /** The folder and file-name prefix: the name without blanks. */
+    juce::String getFolder() const { return name.removeCharacters (" "); }
+
+    /** The file of a note in an octave, below the sample folder. */
+    juce::File getFile (const juce::File& samplesDirectory, const juce::String& note, int octave) const;
+
+    /** The number of sample files. */
+    int getNumFiles() const { return 4 * (highOctave - lowOctave + 1); }
+
+    /** The list entry, in the embedded list's form. */
+    juce::var toListEntry() const;
+
+    /** Writes every sample file below the sample folder; false when one cannot be written. */
+    bool writeFiles (const juce::File& samplesDirectory) const;
+};
+
+/** The notes of every fixture sound. */
+inline const juce::StringArray fixtureNotes { "C", "D#", "F#", "A" };
+
+/** The level of the file with this index in file order: (index + 1) / 64, exact in 16 bits. */
+inline float getFixtureLevel (int fileIndex) { return static_cast<float> (fileIndex + 1) / 64.0f; }
+
+/** A sound list text of these entries. */
+juce::String toSoundListJson (const juce::Array<juce::var>& entries);
+} // namespace Tonvia::Test
