@@ -40,8 +40,8 @@ juce::Uuid readUuid (const juce::String& text)
     return juce::Uuid (text.removeCharacters ("-"));
 }
 
-// Voicings of a "voicings" array: lists of fewer than two integer intervals are dropped, and so is
-// anything that is not an array of objects holding such lists.
+// Voicings of a "voicings" array: lists of fewer than two intervals are dropped, and so is anything
+// that is not an array of objects holding lists of integers.
 ChordSet::Voicings extractVoicings (const rapidjson::Value* array, const juce::String& type)
 {
     ChordSet::Voicings voicings;
@@ -66,7 +66,7 @@ ChordSet::Voicings extractVoicings (const rapidjson::Value* array, const juce::S
             if (value.IsInt())
                 values.push_back (value.GetInt());
 
-        if (values.size() >= 2)
+        if (values.size() == intervals->Size())
             voicings.push_back (std::make_shared<MusicTheory::Voicing> (std::move (values), type, 0, 0));
     }
 
