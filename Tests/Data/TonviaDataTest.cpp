@@ -93,6 +93,47 @@ TEST_F (TonviaDataTest, EveryShippedVoicingIsANamedChord)
     }
 }
 
+// A set offered from elsewhere is checked, copied into "Imported" and found after the reload; exported
+// again as a new file it reads back with the same chords.
+TEST_F (TonviaDataTest, SetSurvivesImportReloadAndExport)
+{
+    TonviaData data (folder.getFile());
+    juce::TemporaryFile offered (".xml");
+    offered.getFile().replaceWithText (R"(<CHORDSET version="2" uuid="3f2b8a4e-5c1d-4e7a-9b0c-2d4e6f8a0b1c">)"
+                                       R"(<CHORD><NOTE MIDI="60"/><NOTE MIDI="64"/><NOTE MIDI="67"/></CHORD>)"
+                                       R"(<CHORD><NOTE MIDI="57"/><NOTE MIDI="60"/><NOTE MIDI="64"/></CHORD></CHORDSET>)");
+    ASSERT_TRUE (ChordSets::validateChordSetXMLV2 (offered.getFile()));
+
+    const auto imported = folder.getFile().getChildFile ("Imported").getChildFile (offered.getFile().getFileName());
+    ASSERT_TRUE (imported.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (offered.getFile().copyFileTo (imported));
+    data.chordSets.initUserChordSetsFromXML (folder.getFile());
+
+    const auto set = data.chordSets.getChordSet (juce::Uuid ("3f2b8a4e-5c1d-4e7a-9b0c-2d4e6f8a0b1c"));
+    ASSERT_NE (set, nullptr);
+    EXPECT_EQ (set->subfolder, "Imported");
+    EXPECT_EQ (set->id, 984);
+    EXPECT_EQ (data.chordSets.getUserChordSets ("Imported"), ChordSets::SetList ({ set }));
+
+    const auto exportedFile = folder.getFile().getChildFile ("Default").getChildFile ("Exported.xml");
+    ASSERT_TRUE (exportedFile.getParentDirectory().createDirectory().wasOk());
+    const auto exported = data.chordSets.createUserChordSetFromChords (exportedFile, set->getChords (3));
+    ASSERT_TRUE (ChordSets::createXMLFromChordSet (exported)->writeTo (exportedFile));
+    data.chordSets.initUserChordSetsFromXML (folder.getFile());
+
+    const auto reread = data.chordSets.getChordSet (exported->uuid);
+    ASSERT_NE (reread, nullptr);
+    EXPECT_EQ (reread->name, "Exported");
+    EXPECT_EQ (data.chordSets.getEntriesForCategory ("User", {}).size(), 2u);
+    ASSERT_EQ (reread->voicings.size(), set->voicings.size());
+
+    for (size_t i = 0; i < set->voicings.size(); ++i)
+        EXPECT_EQ (reread->voicings[i]->intervals, set->voicings[i]->intervals);
+
+    // The set handed out before the reloads is still whole.
+    EXPECT_EQ (set->getChords (3)[1]->getMidiNotes(), std::vector<int> ({ 57, 60, 64 }));
+}
+
 TEST (TonviaDataThreads, InstancesOnSeveralThreadsShareOneCatalogue)
 {
     juce::TemporaryFile folders[4];
