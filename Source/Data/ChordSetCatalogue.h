@@ -52,10 +52,11 @@ public:
     /** The shared empty catalogue. */
     static std::shared_ptr<const ChordSetCatalogue> getEmpty();
 
+    /** "Song Sets" sets (the common progressions aside) by UUID and by id; the suggestions read them. */
     std::map<juce::Uuid, int> songSetIdsByUuid;
     std::map<int, SetPtr> songSetsById;
 
-    /** "Artist Sets" and "Community" sets. */
+    /** "Artist Sets" and "Community" sets by UUID and by id. */
     std::map<juce::Uuid, int> artistSetIdsByUuid;
     std::map<int, SetPtr> artistSetsById;
 
@@ -63,29 +64,35 @@ public:
     SetList factoryChordSets;
     std::map<juce::Uuid, SetPtr> factoryChordSetsByUuid;
 
-    /** Artist sub-folders, then the community ones (unchecked for repeats), sorted ignoring case. */
+    /** Artist sub-folders, then the community ones (unchecked for repeats), sorted ignoring case;
+        the artist sets by sub-folder.
+    */
     Names artistNames;
     SetsByName artistChordSets;
+
+    /** Community sub-folders in catalogue order, and their sets. */
     Names communityNames;
     SetsByName communityChordSets;
 
-    /** Song-set genres, sorted ignoring case. */
+    /** Song-set genres, sorted ignoring case, and their sets in catalogue order. */
     Names genreNames;
     SetsByName genreChordSets;
 
-    /** Kept in case-sensitive order. */
+    /** Moods of the tagging table in case-sensitive order, and the sets tagged with each. */
     Names moodNames;
     SetsByName moodChordSets;
 
-    /** In catalogue order. */
+    /** Progressions in catalogue order, and their sets. */
     Names commonProgressionNames;
     SetsByName commonProgressionChordSets;
     Names uncommonProgressionNames;
     SetsByName uncommonProgressionChordSets;
 
+    /** Explore sets in load order, and by UUID. */
     SetList exploreChordSets;
     std::map<juce::Uuid, SetPtr> exploreChordSetsByUuid;
 
+    /** Voicing sets: the scale their analysis found, the sets by id, and their ids by UUID. */
     std::map<int, MusicTheory::ScaleId> voicingSetScaleIdsById;
     std::map<int, SetPtr> voicingSetsById;
     std::map<juce::Uuid, int> voicingSetIdsByUuid;
