@@ -86,6 +86,14 @@ const CatalogueCase catalogueCases[] {
           EXPECT_EQ (namesOf (c.genreNames), std::vector<juce::String> ({ "Pop" }));
           EXPECT_EQ (c.factoryChordSets.front(), sets[0]);
       } },
+    { "a tagged common-progressions set is listed under its mood as filed",
+      R"({"Song Sets": [)" + entry ("Plain 1 (I-V-vi-IV)", "song", "Common Progressions") + "]}",
+      "[" + tagRow ("Song Sets", "plain 1 (i-v-vi-iv)", "Hopeful") + "]",
+      [] (const ChordSetCatalogue& c)
+      {
+          ASSERT_EQ (c.moodChordSets.at ("Hopeful").size(), 1u);
+          EXPECT_EQ (c.moodChordSets.at ("Hopeful").front(), c.commonProgressionChordSets.at ("I-V-vi-IV").front());
+      } },
     { "voicing sets and song sets both count from 0",
       R"({"Voicings": [)" + entry ("Voicing 1", "voicing", "") + R"(], "Song Sets": [)" + entry ("First", "song", "Pop") + "]}",
       "[]",

@@ -161,6 +161,8 @@ TEST_F (ChordSetsQueriesTest, ChordsMovedIntoAnotherScale)
                 << row.scale << " chord " << i;
     }
 
+    EXPECT_TRUE (ChordSets::getChordsFromChordSetInScale (nullptr, cMajor, cMajor, 3, true).empty());
+
     const auto plain = ChordSets::getChordsFromChordSetInScale (set, nullptr, cMajor, 3, true);
     ASSERT_EQ (plain.size(), set->voicings.size());
     EXPECT_EQ (plain[1]->getMidiNotes(), set->getChords (3)[1]->getMidiNotes());
