@@ -1,5 +1,7 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "Utilities/FileLocations.h"
+
 namespace Tonvia::Plugin
 {
 PluginAudioProcessor::PluginAudioProcessor()
@@ -42,6 +44,11 @@ void PluginAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
 void PluginAudioProcessor::setStateInformation (const void*, int) {}
+
+juce::File PluginAudioProcessor::getUserChordSetsDirectory()
+{
+    return Utilities::FileLocations::getUserChordSetsDirectory();
+}
 } // namespace Tonvia::Plugin
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

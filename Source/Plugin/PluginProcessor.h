@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Data/TonviaData.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace Tonvia::Plugin
@@ -34,7 +36,15 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** The content bundle: chord sets, tunings, chord charts and suggestions. */
+    Data::TonviaData& getTonviaData() noexcept { return tonviaData; }
+
+    /** The user chord-set folder, created when missing. */
+    static juce::File getUserChordSetsDirectory();
+
 private:
+    Data::TonviaData tonviaData { getUserChordSetsDirectory() };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };
 } // namespace Tonvia::Plugin

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes notes.json, chords.json and scales.json; every run gives the same bytes."""
+"""Writes the embedded music catalogues (notes, chords, scales, chord sets, Explore sets, tagging);
+every run gives the same bytes."""
 
 import argparse
 import json
+import re
 import sys
 from pathlib import Path
 
@@ -10,17 +12,28 @@ TOOLS = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TOOLS))
 
 import chords  # noqa: E402  (needs the shared tools folder on the path)
+import chordsets  # noqa: E402
+import explore  # noqa: E402
 import notes  # noqa: E402
 import scales  # noqa: E402
+import tagging  # noqa: E402
 
 DEFAULT_OUT = TOOLS.parent / "Source" / "Assets" / "MusicData"
 CATALOGUES = {"notes.json": notes.catalogue, "chords.json": chords.catalogue,
-              "scales.json": scales.catalogue}
+              "scales.json": scales.catalogue, "chordsets.json": chordsets.catalogue,
+              "explorechords.json": explore.catalogue, "tagging.json": tagging.catalogue}
+
+
+# Lists of numbers on one line: the chord-set catalogues hold tens of thousands of them.
+COMPACT_NUMBER_LISTS = {"chordsets.json", "explorechords.json"}
+NUMBER_LIST = re.compile(r"\[\s+(-?\d+(?:,\s+-?\d+)*)\s+\]")
 
 
 def write_json(path: Path, value) -> None:
     # Embedded as they are: two-space indent, ASCII only, no newline after the closing bracket.
     text = json.dumps(value, indent=2, separators=(",", ": "), ensure_ascii=True)
+    if path.name in COMPACT_NUMBER_LISTS:
+        text = NUMBER_LIST.sub(lambda m: "[" + re.sub(r",\s+", ", ", m.group(1)) + "]", text)
     path.write_bytes(text.encode("ascii"))
 
 

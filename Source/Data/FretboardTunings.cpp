@@ -1,0 +1,6 @@
+#include "Data/FretboardTunings.h"
+
+namespace Tonvia::Data
+{
+void FretboardTunings::initFretboardTuningsFromJSON() {}
+} // namespace Tonvia::Data
