@@ -1,0 +1,33 @@
+#include "Utilities/CallbackFifo.h"
+
+namespace Tonvia::Utilities
+{
+CallbackFifo::CallbackFifo (int capacity) : fifo (capacity), slots (static_cast<size_t> (capacity)) {}
+
+CallbackFifo::~CallbackFifo() = default;
+
+void CallbackFifo::push (std::function<void()> callable)
+{
+    const std::scoped_lock lock (pushLock);
+    const auto write = fifo.write (1);
+
+    if (write.blockSize1 == 1)
+        slots[static_cast<size_t> (write.startIndex1)] = std::move (callable);
+}
+
+std::function<void()> CallbackFifo::pop()
+{
+    const auto read = fifo.read (1);
+    return read.blockSize1 == 1 ? slots[static_cast<size_t> (read.startIndex1)] : std::function<void()> {};
+}
+
+void CallbackFifo::drain()
+{
+    while (fifo.getNumReady() > 0)
+    {
+        // The slot stays ours until the read commits at the end of this scope.
+        const auto read = fifo.read (1);
+        slots[static_cast<size_t> (read.startIndex1)]();
+    }
+}
+} // namespace Tonvia::Utilities
