@@ -1,6 +1,7 @@
 #include "Playback/MidiSequenceRecorder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Tonvia
@@ -12,18 +13,25 @@ constexpr int collectIntervalMs = 50;
 // The queue's second region, when there is one, starts at 0: a record runs on modulo the size.
 void copyToRing (std::vector<std::byte>& ring, int& index, const void* source, int size) noexcept
 {
-    const auto* bytes = static_cast<const std::byte*> (source);
+    if (size == 0)
+        return;
 
-    for (auto i = 0; i < size; ++i, index = (index + 1) % static_cast<int> (ring.size()))
-        ring[static_cast<size_t> (index)] = bytes[i];
+    const auto capacity = static_cast<int> (ring.size());
+    const auto first = std::min (size, capacity - index);
+    std::memcpy (ring.data() + index, source, static_cast<size_t> (first));
+    std::memcpy (ring.data(), static_cast<const std::byte*> (source) + first, static_cast<size_t> (size - first));
+    index = (index + size) % capacity;
 }
 
 void copyFromRing (const std::vector<std::byte>& ring, int index, void* destination, int size) noexcept
 {
-    auto* bytes = static_cast<std::byte*> (destination);
+    if (size == 0)
+        return;
 
-    for (auto i = 0; i < size; ++i, index = (index + 1) % static_cast<int> (ring.size()))
-        bytes[i] = ring[static_cast<size_t> (index)];
+    const auto capacity = static_cast<int> (ring.size());
+    const auto first = std::min (size, capacity - index);
+    std::memcpy (destination, ring.data() + index, static_cast<size_t> (first));
+    std::memcpy (static_cast<std::byte*> (destination) + first, ring.data(), static_cast<size_t> (size - first));
 }
 } // namespace
 

@@ -23,11 +23,12 @@ std::function<void()> CallbackFifo::pop()
 
 void CallbackFifo::drain()
 {
-    while (fifo.getNumReady() > 0)
+    while (const auto ready = fifo.getNumReady())
     {
-        // The slot stays ours until the read commits at the end of this scope.
-        const auto read = fifo.read (1);
-        slots[static_cast<size_t> (read.startIndex1)]();
+        // The slots stay ours until the read commits at the end of this scope; callables pushed
+        // meanwhile run in the next round.
+        const auto read = fifo.read (ready);
+        read.forEach ([this] (int index) { slots[static_cast<size_t> (index)](); });
     }
 }
 } // namespace Tonvia::Utilities
