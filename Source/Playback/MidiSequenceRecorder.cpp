@@ -41,10 +41,7 @@ MidiSequenceRecorder::MidiSequenceRecorder()
     startTimer (collectIntervalMs);
 }
 
-MidiSequenceRecorder::~MidiSequenceRecorder()
-{
-    stopTimer();
-}
+MidiSequenceRecorder::~MidiSequenceRecorder() = default;
 
 void MidiSequenceRecorder::setRecordingState (bool on)
 {

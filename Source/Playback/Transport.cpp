@@ -67,10 +67,7 @@ Transport::Transport (bool isStandalone)
     startTimer (notificationIntervalMs);
 }
 
-Transport::~Transport()
-{
-    stopTimer();
-}
+Transport::~Transport() = default;
 
 //==============================================================================
 void Transport::setPlayheadInfo (juce::Optional<PositionInfo> position, int numSamples, bool notify)

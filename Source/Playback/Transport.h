@@ -47,16 +47,27 @@ public:
 
         /** The internal clock or the host started or stopped. */
         virtual void runningStateChanged (bool /*running*/) {}
+
+        /** The host's (or the standalone) time signature changed. */
         virtual void timeSignatureChanged (juce::AudioPlayHead::TimeSignature) {}
+
+        /** The tempo changed. */
         virtual void bpmChanged (double /*bpm*/) {}
+
+        /** The recording flag changed. */
         virtual void recordingStateChanged (bool /*recording*/) {}
+
+        /** `setLoopPoint` ran. */
         virtual void loopPointsChanged (LoopPoints) {}
+
+        /** `setIsLooping` ran. */
         virtual void loopStateChanged (bool /*looping*/) {}
     };
 
     /** In a standalone application there is no host tempo or time signature, and `setBpm` and
         `setTimeSignature` act. Construct on the message thread. */
     explicit Transport (bool isStandalone);
+    /** Notifications still pending are never sent. */
     ~Transport() override;
 
     //==============================================================================
@@ -108,12 +119,16 @@ public:
     /** Always false: nothing in the system records through the transport. */
     bool isRecording() const noexcept { return recording.load(); }
 
+    /** Loop playback is on. */
     bool isLooping() const noexcept { return looping.load(); }
+
+    /** The loop region in quarter notes (0 to 16 until set). */
     LoopPoints getLoopPointsPPQ() const noexcept { return loopPoints.load(); }
 
     /** Quarter notes per minute; 0 until the host or `setBpm` supplies one. */
     double getBpm() const noexcept { return tempo.load(); }
 
+    /** The host's time signature, or the standalone one; 4/4 until either is known. */
     juce::AudioPlayHead::TimeSignature getTimeSignature() const noexcept { return timeSignature.load(); }
 
     /** The playhead estimated for the present moment, for drawing; not folded into the loop. */

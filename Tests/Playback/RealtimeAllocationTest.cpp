@@ -2,6 +2,7 @@
 #include "Playback/MidiSequenceRecorder.h"
 #include "Playback/Transport.h"
 #include "Support/AllocationCounter.h"
+#include "Support/BusySequence.h"
 #include "Support/FakePlayHead.h"
 #include "Utilities/CallbackFifo.h"
 #include "Utilities/DoubleBuffer.h"
@@ -25,21 +26,6 @@ struct ChordInfo
     std::vector<juce::uint8> scaleNotes;
 };
 
-// Sixteen notes a quarter over 8 quarters, looped.
-std::unique_ptr<juce::MidiMessageSequence> makeBusySequence()
-{
-    auto sequence = std::make_unique<juce::MidiMessageSequence>();
-
-    for (auto i = 0; i < 128; ++i)
-    {
-        sequence->addEvent (juce::MidiMessage::noteOn (1, 48 + i % 24, static_cast<juce::uint8> (100)), i * 60.0);
-        sequence->addEvent (juce::MidiMessage::noteOff (1, 48 + i % 24), i * 60.0 + 50.0);
-    }
-
-    sequence->updateMatchedPairs();
-    return sequence;
-}
-
 // Everything the audio block of the processor reaches here, with the message thread's side of
 // each hand-over run between blocks, outside the count.
 struct AudioRig
@@ -52,7 +38,7 @@ struct AudioRig
         received.notes.reserve (64);
         received.scaleNotes.reserve (64);
 
-        auto sequence = makeBusySequence();
+        auto sequence = Test::makeBusySequence();
         player.swapMidiSequence (sequence, true);
         recorder.timeInfo = { sampleRate, 120.0, 960.0, -1.0 };
         recorder.setRecordingState (true);

@@ -1,4 +1,5 @@
 #include "Support/AllocationCounter.h"
+#include "Support/BusySequence.h"
 
 #include "Playback/MidiSequencePlayer.h"
 #include "Playback/MidiSequenceRecorder.h"
@@ -13,25 +14,10 @@ using Tonvia::Test::getThreadAllocationCounts;
 
 constexpr int blockSize = 512;
 
-// Sixteen notes a quarter over 8 quarters, looped by the player.
-std::unique_ptr<juce::MidiMessageSequence> makeBusySequence()
-{
-    auto sequence = std::make_unique<juce::MidiMessageSequence>();
-
-    for (auto i = 0; i < 128; ++i)
-    {
-        sequence->addEvent (juce::MidiMessage::noteOn (1, 48 + i % 24, static_cast<juce::uint8> (100)), i * 60.0);
-        sequence->addEvent (juce::MidiMessage::noteOff (1, 48 + i % 24), i * 60.0 + 50.0);
-    }
-
-    sequence->updateMatchedPairs();
-    return sequence;
-}
-
 void MidiSequencePlayerBlock (benchmark::State& state)
 {
     Tonvia::Playback::MidiSequencePlayer player ({ 48000.0, 120.0, 960.0, 3840.0 });
-    auto sequence = makeBusySequence();
+    auto sequence = Tonvia::Test::makeBusySequence();
     player.swapMidiSequence (sequence, true);
 
     juce::MidiBuffer midi;
