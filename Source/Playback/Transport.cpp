@@ -51,7 +51,7 @@ PositionInfo makeInitialPosition()
 } // namespace
 
 Transport::LoopPoints::LoopPoints (float loopStart, float loopEnd) noexcept
-    : start (std::max (loopStart, 0.0f)), end (std::max (loopEnd, start))
+    : start (std::max (0.0f, loopStart)), end (std::max (start, loopEnd)) // a NaN gives way to the bound
 {
 }
 
@@ -273,6 +273,9 @@ void Transport::rewindToStart()
 
 void Transport::setTransportPosition (double ppq)
 {
+    if (! std::isfinite (ppq))
+        return;
+
     updateQueue.push ([this, target = std::max (ppq, 0.0)] { jumpTo (target); });
 }
 

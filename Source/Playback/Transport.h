@@ -30,7 +30,7 @@ public:
     /** A loop region in quarter notes; always 0 ≤ start ≤ end. */
     struct LoopPoints
     {
-        /** Clamps the start to at least 0 and the end to at least the start. */
+        /** Clamps the start to at least 0 and the end to at least the start (NaN counts as 0). */
         LoopPoints (float loopStart, float loopEnd) noexcept;
 
         bool operator== (const LoopPoints&) const = default;
@@ -96,7 +96,8 @@ public:
     /** Queues a jump of the internal clock to 0. */
     void rewindToStart();
 
-    /** Queues a jump to the position (at least 0); ignored while the host plays. */
+    /** Queues a jump to the position (at least 0); ignored while the host plays, and for a
+        position that is not a finite number. */
     void setTransportPosition (double ppq);
 
     /** Standalone only: queues the tempo. */

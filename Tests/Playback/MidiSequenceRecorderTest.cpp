@@ -157,8 +157,20 @@ TEST (MidiSequenceRecorder, NothingIsRecordedWhileIdleOrWithoutATimeBase)
     EXPECT_EQ (rig.recorder.getMidiSequence(), nullptr);
 }
 
+// Keeps what is logged while it is the current logger.
+struct CapturedLog : juce::Logger
+{
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override { lines.add (message); }
+
+    juce::StringArray lines;
+};
+
 TEST (MidiSequenceRecorder, AFullQueueDropsEventsButTheRecordingStillEnds)
 {
+    CapturedLog log;
     Rig rig;
     juce::MidiBuffer crowded;
 
@@ -186,6 +198,14 @@ TEST (MidiSequenceRecorder, AFullQueueDropsEventsButTheRecordingStillEnds)
     rig.recorder.setRecordingState (false);
     rig.block();
     EXPECT_EQ (rig.recordedTimes().size(), static_cast<size_t> (blockSize));
+
+    // A second overflow is not logged again.
+    rig.recorder.setRecordingState (true);
+    for (auto i = 0; i < blocks; ++i)
+        rig.recorder.process (crowded, blockSize);
+    rig.recordedTimes();
+
+    EXPECT_EQ (log.lines, juce::StringArray { "MidiSequenceRecorder::Events Dropped: the recording queue was full" });
 }
 
 TEST (MidiSequenceRecorderThreads, TheMessageThreadCollectsWhileTheAudioThreadRecords)

@@ -183,12 +183,17 @@ const TransportCase transportCases[] = {
           expectPpqs (rig.ppqOfBlocks (3), { 20.0, 20.02, 20.04 });
       } },
 
-    { "ANegativeLocateGoesToZero", true, [] (Rig& rig)
+    { "ANegativeLocateGoesToZeroAndANonFiniteOneIsIgnored", true, [] (Rig& rig)
       {
           rig.transport.setTransportPosition (3.0);
           rig.block();
           rig.transport.setTransportPosition (-2.0);
           expectPpqs (rig.ppqOfBlocks (1), { 0.0 });
+
+          rig.transport.setTransportPosition (5.0);
+          rig.transport.setTransportPosition (std::numeric_limits<double>::quiet_NaN());
+          rig.transport.setTransportPosition (std::numeric_limits<double>::infinity());
+          expectPpqs (rig.ppqOfBlocks (1), { 5.0 });
       } },
 
     { "WhileTheHostPlaysStartAndLocateAreIgnored", false, [] (Rig& rig)
@@ -265,6 +270,8 @@ const TransportCase transportCases[] = {
       {
           rig.transport.setLoopPoint (-4.0f, -8.0f);
           EXPECT_EQ (rig.transport.getLoopPointsPPQ(), (Transport::LoopPoints { 0.0f, 0.0f }));
+          EXPECT_EQ ((Transport::LoopPoints { std::nanf (""), std::nanf ("") }), (Transport::LoopPoints { 0.0f, 0.0f }));
+          EXPECT_EQ ((Transport::LoopPoints { 2.0f, std::nanf ("") }), (Transport::LoopPoints { 2.0f, 2.0f }));
 
           rig.transport.setTimeSignature (0, 0, true);
           EXPECT_EQ (rig.transport.getTimeSignature(), (juce::AudioPlayHead::TimeSignature { 1, 1 }));
