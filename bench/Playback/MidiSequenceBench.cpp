@@ -1,4 +1,5 @@
 #include "Support/AllocationCounter.h"
+#include "Support/BenchmarkAllocations.h"
 #include "Support/BusySequence.h"
 
 #include "Playback/MidiSequencePlayer.h"
@@ -30,11 +31,7 @@ void MidiSequencePlayerBlock (benchmark::State& state)
         benchmark::DoNotOptimize (player.process (midi, blockSize, 0, std::nullopt));
     }
 
-    const auto allocations = getThreadAllocationCounts().total() - before.total();
-    state.counters["allocations"] = static_cast<double> (allocations);
-
-    if (allocations != 0)
-        state.SkipWithError ("a block allocated");
+    Tonvia::Test::reportRealtimeAllocations (state, getThreadAllocationCounts().total() - before.total());
 }
 
 // A 512-sample block holding 64 events. Now and then, outside the timing, the recording is
@@ -74,10 +71,7 @@ void MidiSequenceRecorderBlock (benchmark::State& state)
         }
     }
 
-    state.counters["allocations"] = static_cast<double> (allocations);
-
-    if (allocations != 0)
-        state.SkipWithError ("a block allocated");
+    Tonvia::Test::reportRealtimeAllocations (state, allocations);
 }
 } // namespace
 

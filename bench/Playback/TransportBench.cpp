@@ -1,4 +1,5 @@
 #include "Support/AllocationCounter.h"
+#include "Support/BenchmarkAllocations.h"
 #include "Support/FakePlayHead.h"
 
 #include "Playback/Transport.h"
@@ -38,11 +39,7 @@ void TransportBlock (benchmark::State& state)
         benchmark::DoNotOptimize (transport.getAdjustedPlayhead());
     }
 
-    const auto allocations = getThreadAllocationCounts().total() - before.total();
-    state.counters["allocations"] = static_cast<double> (allocations);
-
-    if (allocations != 0)
-        state.SkipWithError ("a block allocated");
+    Tonvia::Test::reportRealtimeAllocations (state, getThreadAllocationCounts().total() - before.total());
 }
 } // namespace
 

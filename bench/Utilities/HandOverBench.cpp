@@ -1,4 +1,5 @@
 #include "Support/AllocationCounter.h"
+#include "Support/BenchmarkAllocations.h"
 
 #include "Utilities/CallbackFifo.h"
 #include "Utilities/DoubleBuffer.h"
@@ -60,11 +61,7 @@ void DoubleBufferReadInto (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (buffer.read (into));
 
-    const auto allocations = getThreadAllocationCounts().total() - before.total();
-    state.counters["allocations"] = static_cast<double> (allocations);
-
-    if (allocations != 0)
-        state.SkipWithError ("a read allocated");
+    Tonvia::Test::reportRealtimeAllocations (state, getThreadAllocationCounts().total() - before.total());
 }
 } // namespace
 
