@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,16 @@ struct Rig
             midi.addEvent (message, sample);
 
         return recorder.process (midi, blockSize);
+    }
+
+    // A whole recording of one block, stopped in the next.
+    std::shared_ptr<juce::MidiMessageSequence> recordOneBlock (const std::vector<std::pair<int, juce::MidiMessage>>& events)
+    {
+        recorder.setRecordingState (true);
+        block (events);
+        recorder.setRecordingState (false);
+        block();
+        return recorder.getMidiSequence();
     }
 
     std::vector<double> recordedTimes()
@@ -82,12 +93,7 @@ TEST (MidiSequenceRecorder, RecordsEveryKindOfEventByteForByte)
                                                     juce::MidiMessage (sysex, static_cast<int> (sizeof (sysex))),
                                                     on (61) };
 
-    rig.recorder.setRecordingState (true);
-    rig.block ({ { 0, messages[0] }, { 5, messages[1] }, { 6, messages[2] }, { 7, messages[3] } });
-    rig.recorder.setRecordingState (false);
-    rig.block();
-
-    const auto recording = rig.recorder.getMidiSequence();
+    const auto recording = rig.recordOneBlock ({ { 0, messages[0] }, { 5, messages[1] }, { 6, messages[2] }, { 7, messages[3] } });
     ASSERT_NE (recording, nullptr);
     ASSERT_EQ (recording->getNumEvents(), 4);
 
@@ -104,11 +110,7 @@ TEST (MidiSequenceRecorder, RecordsEveryKindOfEventByteForByte)
 TEST (MidiSequenceRecorder, ANewRecordingReplacesTheFinishedOneOnlyAtItsStop)
 {
     Rig rig;
-    rig.recorder.setRecordingState (true);
-    rig.block ({ { 0, on (60) } });
-    rig.recorder.setRecordingState (false);
-    rig.block();
-    const auto first = rig.recorder.getMidiSequence();
+    const auto first = rig.recordOneBlock ({ { 0, on (60) } });
 
     rig.recorder.setRecordingState (true);
     rig.block ({ { 0, on (62) }, { 1, on (63) } });
@@ -126,12 +128,7 @@ TEST (MidiSequenceRecorder, ANewRecordingReplacesTheFinishedOneOnlyAtItsStop)
 TEST (MidiSequenceRecorder, ADeletedRecordingIsGoneButAHeldPointerStaysValid)
 {
     Rig rig;
-    rig.recorder.setRecordingState (true);
-    rig.block ({ { 3, on (60) } });
-    rig.recorder.setRecordingState (false);
-    rig.block();
-
-    const auto held = rig.recorder.getMidiSequence();
+    const auto held = rig.recordOneBlock ({ { 3, on (60) } });
     ASSERT_NE (held, nullptr);
     rig.recorder.deleteRecording();
     rig.block();
