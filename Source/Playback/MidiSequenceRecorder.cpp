@@ -45,9 +45,11 @@ MidiSequenceRecorder::~MidiSequenceRecorder() = default;
 
 void MidiSequenceRecorder::setRecordingState (bool on)
 {
-    if (on)
-        recording = true;
-    else
+    // Recording ends here, so a start that follows before the next block is not undone there;
+    // the audio thread only closes the recording with its marker.
+    recording = on;
+
+    if (! on)
         stopRequested = true;
 }
 
@@ -69,7 +71,6 @@ bool MidiSequenceRecorder::process (juce::MidiBuffer& midi, int numSamples)
         if (pushRecord ({ 0.0, endMarker }, nullptr, 0))
         {
             stopRequested = false;
-            recording = false;
             recordingHasEvents = false;
         }
 

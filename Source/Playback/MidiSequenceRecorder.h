@@ -26,8 +26,8 @@ public:
     MidiSequenceRecorder();
     ~MidiSequenceRecorder() override;
 
-    /** On: recording starts at once. Off: the audio thread stops at its next block, and the
-        recording becomes the finished one. */
+    /** On: recording starts at once. Off: recording stops at once, and at its next block the
+        audio thread closes the recording, which becomes the finished one. */
     void setRecordingState (bool on);
 
     /** Message thread: forgets the finished recording (a pointer handed out stays valid). */

@@ -125,6 +125,25 @@ TEST (MidiSequenceRecorder, ANewRecordingReplacesTheFinishedOneOnlyAtItsStop)
     EXPECT_EQ (first->getNumEvents(), 1);
 }
 
+TEST (MidiSequenceRecorder, AStartRightAfterAStopBeginsANewRecording)
+{
+    Rig rig;
+    rig.recorder.setRecordingState (true);
+    rig.block ({ { 0, on (60) } });
+    rig.recorder.setRecordingState (false);
+    rig.recorder.setRecordingState (true);
+    rig.block();
+    ASSERT_NE (rig.recorder.getMidiSequence(), nullptr);
+    EXPECT_EQ (rig.recorder.getMidiSequence()->getNumEvents(), 1);
+
+    EXPECT_TRUE (rig.block ({ { 0, on (62) }, { 1, on (64) } }));
+    rig.recorder.setRecordingState (false);
+    rig.block();
+    const auto second = rig.recorder.getMidiSequence();
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getNumEvents(), 2);
+}
+
 TEST (MidiSequenceRecorder, ADeletedRecordingIsGoneButAHeldPointerStaysValid)
 {
     Rig rig;
