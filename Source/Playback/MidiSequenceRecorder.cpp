@@ -46,10 +46,11 @@ MidiSequenceRecorder::~MidiSequenceRecorder() = default;
 void MidiSequenceRecorder::setRecordingState (bool on)
 {
     // Recording ends here, so a start that follows before the next block is not undone there;
-    // the audio thread only closes the recording with its marker.
-    recording = on;
-
-    if (! on)
+    // the audio thread only closes the recording with its marker. A stop while idle closes
+    // nothing, so it cannot replace the finished recording with an empty one.
+    if (on)
+        recording = true;
+    else if (recording.exchange (false))
         stopRequested = true;
 }
 

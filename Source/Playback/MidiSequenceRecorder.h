@@ -27,7 +27,8 @@ public:
     ~MidiSequenceRecorder() override;
 
     /** On: recording starts at once. Off: recording stops at once, and at its next block the
-        audio thread closes the recording, which becomes the finished one. */
+        audio thread closes the recording, which becomes the finished one; off while idle does
+        nothing. */
     void setRecordingState (bool on);
 
     /** Message thread: forgets the finished recording (a pointer handed out stays valid). */

@@ -144,6 +144,17 @@ TEST (MidiSequenceRecorder, AStartRightAfterAStopBeginsANewRecording)
     EXPECT_EQ (second->getNumEvents(), 2);
 }
 
+TEST (MidiSequenceRecorder, AStopWhileIdleKeepsTheFinishedRecording)
+{
+    Rig rig;
+    const auto finished = rig.recordOneBlock ({ { 0, on (60) } });
+    ASSERT_NE (finished, nullptr);
+
+    rig.recorder.setRecordingState (false);
+    rig.block();
+    EXPECT_EQ (rig.recorder.getMidiSequence(), finished);
+}
+
 TEST (MidiSequenceRecorder, ADeletedRecordingIsGoneButAHeldPointerStaysValid)
 {
     Rig rig;
