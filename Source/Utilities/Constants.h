@@ -120,3 +120,16 @@ inline const juce::Uuid DEFAULT_EXPLORE_CHORD_SET_UUID { "6a08de79-aa6c-457d-ba5
 /** Instrument or insert id of a plug-in that was set but failed to load. */
 inline const juce::String EXTERNAL_PLUGIN_FAIL_ID { "garbage" };
 } // namespace Tonvia::State::Constants
+
+/** The time base shared by the transport, the engines and the MIDI player and recorder. */
+namespace Tonvia::Playback::Constants
+{
+/** Not a real rate: marks a transport or engine that has not been prepared yet. */
+inline constexpr double UNPREPARED_SAMPLE_RATE = 12345.6;
+
+/** Model time: ticks per quarter note. */
+inline constexpr double TICKS_PER_QUARTER_NOTE = 960.0;
+
+/** The tempo assumed while none is known, in quarter notes per minute. */
+inline constexpr double DEFAULT_BPM = 120.0;
+} // namespace Tonvia::Playback::Constants
