@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 // A hostile document may nest arrays thousands deep: only an iterative parse keeps the stack flat.
@@ -270,17 +271,17 @@ std::string readString (const Json& value) { return checked (value, value.IsStri
 
 const Json& readArray (const Json& value) { return checked (value, value.IsArray()); }
 
-template <class Number, class Read>
-std::vector<Number> readNumbers (const Json& value, Read read)
+template <class Element, class Read>
+std::vector<Element> readList (const Json& value, Read read)
 {
     const auto& array = readArray (value);
-    std::vector<Number> numbers;
-    numbers.reserve (array.Size());
+    std::vector<Element> list;
+    list.reserve (array.Size());
 
     for (const auto& element : array.GetArray())
-        numbers.push_back (read (element));
+        list.push_back (read (element));
 
-    return numbers;
+    return list;
 }
 
 class TreeReader
@@ -332,10 +333,10 @@ private:
             case 6: return readDouble (data);
             case 7: return readString (data);
             case 8: return readTree (data, depth + 1);
-            case 9: return readNumbers<SerializedData> (data, [depth] (const Json& tree) { return readTree (tree, depth + 1); });
-            case 10: return readNumbers<int> (data, readInt);
-            case 11: return readNumbers<unsigned char> (data, readByte);
-            case 12: return readNumbers<unsigned int> (data, readUnsigned);
+            case 9: return readList<SerializedData> (data, [depth] (const Json& tree) { return readTree (tree, depth + 1); });
+            case 10: return readList<int> (data, readInt);
+            case 11: return readList<unsigned char> (data, readByte);
+            case 12: return readList<unsigned int> (data, readUnsigned);
             case 13: return juce::Uuid (juce::String (readString (Node (data).next())));
             default: break;
         }
@@ -425,9 +426,15 @@ SerializedData SerializedData::fromJSONString (const std::string& text, bool& co
     if (text.empty())
         return tree;
 
-    // Parsed up to the first NUL byte, as a stream reader would stop there.
+    // Parsed up to the first NUL byte, as a stream reader would stop there. The SSE2 scans read
+    // whole aligned 16-byte blocks, so the copy parsed in place has room for one behind the text.
+    constexpr std::size_t scanPadding = 16;
+    auto buffer = std::make_unique_for_overwrite<char[]> (text.size() + scanPadding);
+    std::memcpy (buffer.get(), text.data(), text.size());
+    std::memset (buffer.get() + text.size(), 0, scanPadding);
+
     RAPIDJSON_NAMESPACE::Document document;
-    document.Parse (text.c_str());
+    document.ParseInsitu (buffer.get());
 
     if (document.HasParseError())
         return tree;

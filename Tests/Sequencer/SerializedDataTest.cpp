@@ -492,14 +492,20 @@ std::string nestedArrays (int depth)
     return std::string (static_cast<std::size_t> (depth), '[') + std::string (static_cast<std::size_t> (depth), ']');
 }
 
+// Built from both ends at once: wrapping the text level by level would copy it once per level.
 std::string deeplyNestedTrees (int depth)
 {
-    std::string data = R"({"value0": []})";
+    const auto wrapped = R"({"value0": [)" + entryText ("child", "8", "|") + "]}";
+    const auto cut = wrapped.find ('|');
+    std::string prefix, suffix;
 
     for (int level = 0; level < depth; ++level)
-        data = R"({"value0": [)" + entryText ("child", "8", data) + "]}";
+    {
+        prefix += wrapped.substr (0, cut);
+        suffix += wrapped.substr (cut + 1);
+    }
 
-    return data;
+    return prefix + R"({"value0": []})" + suffix;
 }
 
 const auto firstEntry = entryText ("first", "1", "true") + ",";
