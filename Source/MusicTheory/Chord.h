@@ -69,8 +69,11 @@ public:
 
     /** Ascending; not limited to 0-127. */
     std::vector<int> getMidiNotes() const { return midiNotes; }
+    /** What the chord would sound at another octave (clamped like setOctave); the chord is not changed. */
     std::vector<int> getMidiNotesAtOctave (int octaveToUse) const;
 
+    /** Takes the voicing's intervals; root, chord type and notes stay. For the kind "chord", interval 0
+        sounds the root in the octave's base. */
     void setVoicing (std::shared_ptr<Voicing> newVoicing);
 
     /** Clamped to lowestOctave..highestOctave. */
