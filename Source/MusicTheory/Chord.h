@@ -69,6 +69,7 @@ public:
 
     /** Ascending; not limited to 0-127. */
     std::vector<int> getMidiNotes() const { return midiNotes; }
+
     /** What the chord would sound at another octave (clamped like setOctave); the chord is not changed. */
     std::vector<int> getMidiNotesAtOctave (int octaveToUse) const;
 

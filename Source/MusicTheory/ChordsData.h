@@ -75,7 +75,7 @@ public:
         for no MIDI notes.
     */
     std::shared_ptr<const Chord> getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,
-                                                      const std::vector<int>& midiNotes) const;
+                                                            const std::vector<int>& midiNotes) const;
 
     /** At most one catalogue chord per note taken as root, in the order of the notes. */
     std::vector<std::shared_ptr<Chord>> getAllMatchingChordsFromNotes (Notes notes) const;

@@ -175,7 +175,7 @@ TEST (Chord, SetVoicingKeepsRootTypeAndNotesWhileTheNameFollowsTheSound)
     EXPECT_EQ (chord->getName (false), "A min");
 }
 
-TEST (Chord, ChordVoicingsKeepTheirNotesAboveTheRootWhateverTheLowestInterval)
+TEST (Chord, ChordVoicingsSoundAroundTheRootOnEveryRoot)
 {
     // At octave 3 the root sounds in the octave from MIDI 60 (C4); the voicing adds notes around it.
     const struct
