@@ -96,8 +96,9 @@ void expectReadAsByCereal (const std::string& text)
     const auto tree = SerializedData::fromJSONString (text, complete);
     const auto reference = Tonvia::Test::fromCerealJSONString (text, cerealComplete);
 
-    EXPECT_TRUE (sameTree (tree, reference)) << text;
-    EXPECT_EQ (complete, cerealComplete) << text;
+    const auto shown = text.substr (0, 300); // some documents are megabytes long
+    EXPECT_TRUE (sameTree (tree, reference)) << shown;
+    EXPECT_EQ (complete, cerealComplete) << shown;
 }
 
 // Seeded trees of every alternative, and seeded damage to their texts.
