@@ -82,6 +82,16 @@ namespace
         return (midiNote % 12 + 12) % 12;
     }
 
+    int clampedOctave (int octave)
+    {
+        return std::clamp (octave, Chord::lowestOctave, Chord::highestOctave);
+    }
+
+    int clampedInversion (int inversionIdx)
+    {
+        return std::clamp (inversionIdx, -Chord::maximumInversion, Chord::maximumInversion);
+    }
+
 } // namespace
 
 Chord::Chord (std::shared_ptr<Note> rootToUse, std::shared_ptr<ChordType> chordTypeToUse, int octaveToUse, int inversionIdxToUse)
@@ -133,8 +143,8 @@ Chord::Chord (Content content, int octaveToUse, int inversionIdxToUse)
       voicingNotes (std::move (content.voicingNotes)),
       voicing (std::move (content.voicing)),
       intervals (std::move (content.intervals)),
-      inversionIdx (inversionIdxToUse),
-      octave (octaveToUse)
+      inversionIdx (clampedInversion (inversionIdxToUse)),
+      octave (clampedOctave (octaveToUse))
 {
     update();
 }
@@ -244,16 +254,16 @@ void Chord::identify (Content& content, const std::shared_ptr<Chord>& match, int
 
 std::vector<int> Chord::computeMidiNotes (const std::vector<int>& sortedIntervals, const Voicing& voicing, int octave, int inversionIdx)
 {
-    auto base = 24 + 12 * octave;
+    auto base = 24 + 12 * clampedOctave (octave);
 
-    // The lowest note goes into the octave's base, spelled from the root; lowest intervals other than
-    // whole octaves (a chord fitted into a scale) must not shift the other notes with it.
-    if (voicing.kind == Voicing::chordKind && ! sortedIntervals.empty())
-        base += (sortedIntervals.front() + voicing.rootOffset) % 12 - sortedIntervals.front() % 12;
+    // Interval 0 of a chord voicing is the root in the octave's base, whatever the lowest interval: one
+    // below the root (a whole octave, or a note fitted into a scale) sounds below it on every root.
+    if (voicing.kind == Voicing::chordKind)
+        base += pitchClassOf (voicing.rootOffset);
     else if (voicing.hasAbsoluteKind())
         base += voicing.transposition % 12;
 
-    auto result = invert (sortedIntervals, inversionIdx);
+    auto result = invert (sortedIntervals, clampedInversion (inversionIdx));
 
     for (auto& value : result)
         value += base;
@@ -282,13 +292,13 @@ void Chord::setVoicing (std::shared_ptr<Voicing> newVoicing)
 
 void Chord::setOctave (int newOctave)
 {
-    octave = newOctave;
+    octave = clampedOctave (newOctave);
     update();
 }
 
 void Chord::setInversionIdx (int newInversionIdx)
 {
-    inversionIdx = newInversionIdx;
+    inversionIdx = clampedInversion (newInversionIdx);
     update();
 }
 

@@ -24,6 +24,15 @@ class Chord
 public:
     using Notes = std::vector<std::shared_ptr<Note>>;
 
+    /** The octaves whose base lies in the MIDI range (octave -2 starts at MIDI 0). Octaves and inversion
+        indices come from documents and presets, so every constructor and setter clamps them.
+    */
+    static constexpr int lowestOctave = -2;
+    static constexpr int highestOctave = 8;
+
+    /** Enough inversions to carry a twelve-note voicing across the whole MIDI range, either way. */
+    static constexpr int maximumInversion = 127;
+
     /** The chord type on a root, voiced on the type's own intervals. At octave 3 C sounds at MIDI 60. */
     Chord (std::shared_ptr<Note> root, std::shared_ptr<ChordType> chordType, int octave = 3, int inversionIdx = 0);
 
@@ -60,13 +69,21 @@ public:
 
     /** Ascending; not limited to 0-127. */
     std::vector<int> getMidiNotes() const { return midiNotes; }
+
+    /** What the chord would sound at another octave (clamped like setOctave); the chord is not changed. */
     std::vector<int> getMidiNotesAtOctave (int octaveToUse) const;
 
+    /** Takes the voicing's intervals; root, chord type and notes stay. For the kind "chord", interval 0
+        sounds the root in the octave's base. */
     void setVoicing (std::shared_ptr<Voicing> newVoicing);
+
+    /** Clamped to lowestOctave..highestOctave. */
     void setOctave (int newOctave);
     int getOctave() const noexcept { return octave; }
 
-    /** 0 plays the voicing unchanged, positive values move the lowest notes up, negative ones the highest down. */
+    /** 0 plays the voicing unchanged, positive values move the lowest notes up, negative ones the highest down;
+        clamped to plus or minus maximumInversion.
+    */
     void setInversionIdx (int newInversionIdx);
     int getInversionIdx() const noexcept { return inversionIdx; }
 

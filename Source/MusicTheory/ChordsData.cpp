@@ -367,8 +367,8 @@ std::shared_ptr<const Chord> ChordsData::chooseMaster (const Notes& notes, const
                             { return ! triad || formulaSize (chord) == 3 || chord.getChordType()->name == "maj add 11"; });
 }
 
-std::shared_ptr<Chord> ChordsData::getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,
-                                                              const std::vector<int>& midiNotes) const
+std::shared_ptr<const Chord> ChordsData::getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
+                                                                    int lowestMidiNote, const std::vector<int>& midiNotes) const
 {
     if (midiNotes.empty())
         return restChord;
@@ -397,7 +397,7 @@ std::shared_ptr<Chord> ChordsData::getMatchingChordFromNotes (const Notes& notes
                                     std::move (voicing), std::move (intervals), octave, chosen->getInversionIdx());
 }
 
-std::shared_ptr<Chord> ChordsData::getActiveChordFromMidiNotes (const std::vector<int>& midiNotes) const
+std::shared_ptr<const Chord> ChordsData::getActiveChordFromMidiNotes (const std::vector<int>& midiNotes) const
 {
     if (midiNotes.empty())
         return restChord;
@@ -410,8 +410,8 @@ std::shared_ptr<Chord> ChordsData::getActiveChordFromMidiNotes (const std::vecto
     return getActiveChordFromNotes (notes, noteOfMidiNote (midiNotes.front()), midiNotes);
 }
 
-std::shared_ptr<Chord> ChordsData::getActiveChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
-                                                            const std::vector<int>& midiNotes) const
+std::shared_ptr<const Chord> ChordsData::getActiveChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
+                                                                  const std::vector<int>& midiNotes) const
 {
     if (midiNotes.empty())
         return restChord;

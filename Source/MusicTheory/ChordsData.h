@@ -59,8 +59,8 @@ public:
     /** A new chord of a full name ("C maj"): the root name, one blank, the type name. */
     std::shared_ptr<Chord> getChordFromName (const juce::String& name) const;
 
-    /** The one shared rest chord; it must not be changed. */
-    std::shared_ptr<Chord> getRestChord() const { return restChord; }
+    /** The one shared rest chord, read-only: a caller that re-voices it copies it first. */
+    std::shared_ptr<const Chord> getRestChord() const { return restChord; }
 
     /** A new catalogue chord whose notes are the voicing's notes, or an empty pointer.
 
@@ -70,16 +70,18 @@ public:
     std::shared_ptr<Chord> getChordForVoicing (const std::shared_ptr<Voicing>& voicing) const;
     std::shared_ptr<Chord> getChordForVoicingInScale (const std::shared_ptr<Voicing>& voicing, const std::shared_ptr<Scale>& scale) const;
 
-    /** The chord that the MIDI notes sound, the first note counting as the bass; the rest chord for none. */
-    std::shared_ptr<Chord> getActiveChordFromMidiNotes (const std::vector<int>& midiNotes) const;
-    std::shared_ptr<Chord> getActiveChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
-                                                    const std::vector<int>& midiNotes) const;
+    /** The chord that the MIDI notes sound, the first note counting as the bass; the shared rest chord for
+        none, which is why the result is read-only.
+    */
+    std::shared_ptr<const Chord> getActiveChordFromMidiNotes (const std::vector<int>& midiNotes) const;
+    std::shared_ptr<const Chord> getActiveChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
+                                                          const std::vector<int>& midiNotes) const;
 
     /** One catalogue chord for the notes, voiced on the MIDI notes, or an empty pointer; chosen among
-        several readings as for a voicing.
+        several readings as for a voicing; the shared rest chord for no MIDI notes.
     */
-    std::shared_ptr<Chord> getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,
-                                                      const std::vector<int>& midiNotes) const;
+    std::shared_ptr<const Chord> getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,
+                                                            const std::vector<int>& midiNotes) const;
 
     /** At most one catalogue chord per note taken as root, in the order of the notes. */
     std::vector<std::shared_ptr<Chord>> getAllMatchingChordsFromNotes (Notes notes) const;
@@ -101,7 +103,7 @@ private:
     const CommonChordTypes commonChordTypes;
     std::map<juce::String, std::shared_ptr<const Chord>> chordsByName;
     std::map<std::shared_ptr<Note>, ChordList, NoteOrder> intervalChordsPerNote;
-    std::shared_ptr<Chord> restChord;
+    std::shared_ptr<const Chord> restChord;
     ChordsPerNote chordsPerNote;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsData)

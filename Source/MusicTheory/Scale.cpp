@@ -373,7 +373,7 @@ std::pair<std::vector<std::shared_ptr<Note>>, std::vector<int>>
 
 std::shared_ptr<Chord> Scale::getChordForNNotes (const std::shared_ptr<Note>& note, int count, int octave) const
 {
-    // No stack at all would be recognised as the shared rest chord, which callers must never change.
+    // No stack at all is no diatonic chord (recognition would call it the rest chord).
     if (count < 1)
         return nullptr;
 
@@ -382,10 +382,13 @@ std::shared_ptr<Chord> Scale::getChordForNNotes (const std::shared_ptr<Note>& no
     if (static_cast<int> (stackNotes.size()) != count)
         return nullptr;
 
-    auto chord = ChordsData::get().getActiveChordFromNotes (stackNotes, note, midiNotes);
+    const auto recognised = ChordsData::get().getActiveChordFromNotes (stackNotes, note, midiNotes);
 
-    if (chord == nullptr)
+    if (recognised == nullptr)
         return nullptr;
+
+    // The caller owns what it gets and may move it.
+    auto chord = std::make_shared<Chord> (recognised);
 
     if (chord->getMidiNotes() != midiNotes)
     {
@@ -434,7 +437,7 @@ std::vector<std::shared_ptr<Chord>> Scale::getDiatonicChordsForNNotes (int count
     return result;
 }
 
-juce::AttributedString Scale::getDegreeForChord (const std::shared_ptr<Chord>& chord) const
+juce::AttributedString Scale::getDegreeForChord (const std::shared_ptr<const Chord>& chord) const
 {
     juce::AttributedString result;
 

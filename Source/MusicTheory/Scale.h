@@ -72,7 +72,7 @@ public:
     std::vector<std::shared_ptr<Chord>> getDiatonicChords (int octave) const;
     std::vector<std::shared_ptr<Chord>> getDiatonicChordsForNNotes (int count, bool raiseBelowRoot, int octave) const;
 
-    juce::AttributedString getDegreeForChord (const std::shared_ptr<Chord>& chord) const;
+    juce::AttributedString getDegreeForChord (const std::shared_ptr<const Chord>& chord) const;
     std::shared_ptr<Scale> getNextMode() const;
 
 private:

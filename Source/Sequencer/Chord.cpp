@@ -60,7 +60,7 @@ juce::AttributedString Chord::getDegree() const
     return scale != nullptr ? scale->getDegreeForChord (internalChord) : juce::AttributedString();
 }
 
-std::shared_ptr<MusicTheory::Chord> Chord::getInternalChord (bool evenWithoutScale) const
+std::shared_ptr<const MusicTheory::Chord> Chord::getInternalChord (bool evenWithoutScale) const
 {
     return scale != nullptr || evenWithoutScale ? internalChord : nullptr;
 }

@@ -40,7 +40,7 @@ public:
     juce::AttributedString getDegree() const;
 
     /** The recognised chord when a scale is set or `evenWithoutScale` is true, else empty. */
-    std::shared_ptr<MusicTheory::Chord> getInternalChord (bool evenWithoutScale) const;
+    std::shared_ptr<const MusicTheory::Chord> getInternalChord (bool evenWithoutScale) const;
 
     /** The recognised chord's MIDI notes in its own order; empty for the rest chord. */
     std::vector<unsigned char> getMidiNotes() const;
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    std::shared_ptr<MusicTheory::Chord> internalChord;
+    std::shared_ptr<const MusicTheory::Chord> internalChord;
     std::shared_ptr<MusicTheory::Scale> scale;
 };
 } // namespace Tonvia::Sequencer

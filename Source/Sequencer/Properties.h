@@ -96,7 +96,8 @@ public:
     /** One setAny on `target` per entry of this bag; the target's other entries stay. */
     void copyTo (Properties& target, const ActionContext& context) const;
 
-    /** One entry per property, keys in ascending order. */
+    /** One entry per property. The entries are set in ascending key order, but a tree keeps no
+        order: its text lists them in the tree's own (hash) order. */
     SerializedData serialize() const override;
 
     /** Merges the tree's entries into the bag without recording anything, then tells the

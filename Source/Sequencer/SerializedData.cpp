@@ -1,145 +1,376 @@
-// The adapter that carries the nesting depth through a load is among cereal's experimental parts.
-#define CEREAL_FUTURE_EXPERIMENTAL
-
 #include "Sequencer/SerializedData.h"
 
-#include <cereal/archives/adapters.hpp>
-#include <cereal/archives/json.hpp>
-#include <cereal/types/array.hpp>
-#include <cereal/types/string.hpp>
-#include <cereal/types/unordered_map.hpp>
-#include <cereal/types/variant.hpp>
-#include <cereal/types/vector.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <istream>
+#include <cstring>
 #include <limits>
-#include <sstream>
-#include <streambuf>
+#include <memory>
 #include <utility>
 
 // A hostile document may nest arrays thousands deep: only an iterative parse keeps the stack flat.
 static_assert ((RAPIDJSON_NAMESPACE::kParseDefaultFlags & RAPIDJSON_NAMESPACE::kParseIterativeFlag) != 0);
 
-namespace cereal
-{
-void save (JSONOutputArchive& archive, const juce::Uuid& uuid)
-{
-    archive (uuid.toString().toStdString());
-}
-
-void load (JSONInputArchive& archive, juce::Uuid& uuid)
-{
-    std::string text;
-    archive (text);
-    uuid = juce::Uuid (juce::String (text));
-}
-} // namespace cereal
-
-namespace Tonvia::Sequencer
-{
-// Takes the place of cereal's own variant load for this archive, which narrows bytes and floats
-// without a check.
-void load (cereal::JSONInputArchive& archive, SerializableTypes& value);
-} // namespace Tonvia::Sequencer
-
+// The text is the one cereal's JSON archives make and read; RapidJSON is called directly because
+// their stream archives move the text (mostly indentation) one character at a time.
 namespace
 {
 using Tonvia::Sequencer::SerializableTypes;
+using Tonvia::Sequencer::SerializedData;
+using Json = RAPIDJSON_NAMESPACE::Value;
+using JsonWriter = RAPIDJSON_NAMESPACE::PrettyWriter<RAPIDJSON_NAMESPACE::StringBuffer>;
 
-// How many trees the load is inside; travels with the archive.
-struct NestingDepth
-{
-    int levels = 0;
-};
+// cereal's default output options: every digit a double needs, four spaces of indent.
+constexpr int jsonPrecision = 324;
+constexpr unsigned int jsonIndent = 4;
 
-// Lets the archive read the text where it lies, without the copy an std::istringstream makes.
-class TextReadBuffer : public std::streambuf
+//==============================================================================
+// Writing, in cereal's layout: every tree and every class value is an object whose unnamed
+// members are called "value0", "value1", ...; lists and the entry map are arrays.
+class TreeWriter
 {
 public:
-    explicit TextReadBuffer (const std::string& text)
+    explicit TreeWriter (JsonWriter& writerToUse) : writer (writerToUse) {}
+
+    bool writeDocument (const SerializedData& tree)
     {
-        // The get area is only ever read.
-        auto* start = const_cast<char*> (text.data());
-        setg (start, start, start + text.size());
+        writer.StartObject();
+        key ("value0");
+        const auto written = writeTree (tree, 0);
+        writer.EndObject();
+        return written;
     }
+
+private:
+    void key (const char* name) { writer.Key (name, static_cast<RAPIDJSON_NAMESPACE::SizeType> (std::strlen (name))); }
+
+    void string (const std::string& text) { writer.String (text.c_str(), static_cast<RAPIDJSON_NAMESPACE::SizeType> (text.size())); }
+
+    bool writeTree (const SerializedData& tree, int depth)
+    {
+        if (depth >= SerializedData::maximumNesting)
+            return false;
+
+        writer.StartObject();
+        key ("value0");
+        writer.StartArray();
+
+        for (const auto& [entryKey, value] : tree.getValues())
+        {
+            writer.StartObject();
+            key ("key");
+            string (entryKey);
+            key ("value");
+            writer.StartObject();
+            key ("index");
+            writer.Int (static_cast<int> (value.index()));
+            key ("data");
+
+            if (! std::visit ([this, depth] (const auto& data) { return writeData (data, depth); }, value))
+                return false;
+
+            writer.EndObject();
+            writer.EndObject();
+        }
+
+        writer.EndArray();
+        writer.EndObject();
+        return true;
+    }
+
+    bool writeData (std::monostate, int)
+    {
+        writer.StartObject();
+        writer.EndObject();
+        return true;
+    }
+
+    bool writeData (bool data, int) { return writer.Bool (data); }
+    bool writeData (unsigned char data, int) { return writer.Int (data); }
+    bool writeData (unsigned int data, int) { return writer.Uint (data); }
+    bool writeData (int data, int) { return writer.Int (data); }
+    bool writeData (float data, int) { return writer.Double (static_cast<double> (data)); }
+    bool writeData (double data, int) { return writer.Double (data); }
+
+    bool writeData (const std::string& data, int)
+    {
+        string (data);
+        return true;
+    }
+
+    bool writeData (const SerializedData& data, int depth) { return writeTree (data, depth + 1); }
+
+    bool writeData (const std::vector<SerializedData>& data, int depth)
+    {
+        writer.StartArray();
+
+        for (const auto& tree : data)
+            if (! writeTree (tree, depth + 1))
+                return false;
+
+        return writer.EndArray();
+    }
+
+    template <class Number>
+    bool writeData (const std::vector<Number>& data, int depth)
+    {
+        writer.StartArray();
+
+        for (const auto number : data)
+            writeData (number, depth);
+
+        return writer.EndArray();
+    }
+
+    bool writeData (const juce::Uuid& data, int)
+    {
+        writer.StartObject();
+        key ("value0");
+        string (data.toString().toStdString());
+        return writer.EndObject();
+    }
+
+    bool writeData (const std::array<unsigned char, 16>& data, int)
+    {
+        static constexpr const char* names[] = { "value0", "value1", "value2",  "value3",  "value4",  "value5",  "value6",  "value7",
+                                                 "value8", "value9", "value10", "value11", "value12", "value13", "value14", "value15" };
+        writer.StartObject();
+
+        for (std::size_t i = 0; i < data.size(); ++i)
+        {
+            key (names[i]);
+            writer.Int (data[i]);
+        }
+
+        return writer.EndObject();
+    }
+
+    JsonWriter& writer;
 };
 
-template <class Value>
-Value loadData (cereal::JSONInputArchive& archive)
+//==============================================================================
+// Reading, by cereal's rules: a read by position takes the next member of an object or the next
+// element of an array; a read by name takes the member at the position when it has that name,
+// otherwise the first member of that name; numbers must fit the alternative they are read as.
+struct BrokenDocument
 {
-    Value data {};
-    archive (cereal::make_nvp ("data", data));
-    return data;
+};
+
+[[noreturn]] void fail()
+{
+    throw BrokenDocument();
 }
 
-// Narrow alternatives are read as the wider numbers they are written as; one that does not fit
-// is refused, not truncated.
-unsigned char byteFrom (unsigned int value)
+class Node
 {
-    if (value > std::numeric_limits<unsigned char>::max())
-        throw cereal::Exception ("byte out of range");
+public:
+    explicit Node (const Json& value)
+    {
+        if (value.IsObject())
+        {
+            members = value.MemberBegin();
+            size = value.MemberCount();
+            isObject = true;
+        }
+        else if (value.IsArray())
+        {
+            elements = value.Begin();
+            size = value.Size();
+        }
+        else
+        {
+            fail();
+        }
+    }
 
-    return static_cast<unsigned char> (value);
-}
+    const Json& next()
+    {
+        if (index >= size)
+            fail();
 
-float floatFrom (double value)
+        const auto& value = isObject ? members[static_cast<std::ptrdiff_t> (index)].value : elements[index];
+        ++index;
+        return value;
+    }
+
+    const Json& named (const char* name)
+    {
+        if (! isObject)
+            fail();
+
+        if (index >= size || ! hasName (index, name))
+        {
+            index = 0;
+
+            while (index < size && ! hasName (index, name))
+                ++index;
+
+            if (index == size)
+                fail();
+        }
+
+        return next();
+    }
+
+private:
+    // Names compare as C strings, as cereal compares them.
+    bool hasName (std::size_t position, const char* name) const
+    {
+        return std::strcmp (members[static_cast<std::ptrdiff_t> (position)].name.GetString(), name) == 0;
+    }
+
+    Json::ConstMemberIterator members;
+    const Json* elements = nullptr;
+    std::size_t size = 0;
+    std::size_t index = 0;
+    bool isObject = false;
+};
+
+const Json& checked (const Json& value, bool fits)
 {
-    if (std::isfinite (value) && std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
-        throw cereal::Exception ("float out of range");
-
-    return static_cast<float> (value);
-}
-
-template <class Bytes, class Wide>
-Bytes bytesFrom (const Wide& wide, Bytes bytes)
-{
-    std::transform (wide.begin(), wide.end(), bytes.begin(), byteFrom);
-    return bytes;
-}
-
-template <>
-unsigned char loadData (cereal::JSONInputArchive& archive)
-{
-    return byteFrom (loadData<unsigned int> (archive));
-}
-
-template <>
-float loadData (cereal::JSONInputArchive& archive)
-{
-    return floatFrom (loadData<double> (archive));
-}
-
-template <>
-std::vector<unsigned char> loadData (cereal::JSONInputArchive& archive)
-{
-    const auto wide = loadData<std::vector<unsigned int>> (archive);
-    return bytesFrom (wide, std::vector<unsigned char> (wide.size()));
-}
-
-template <>
-std::array<unsigned char, 16> loadData (cereal::JSONInputArchive& archive)
-{
-    return bytesFrom (loadData<std::array<unsigned int, 16>> (archive), std::array<unsigned char, 16> {});
-}
-
-template <std::size_t... Index>
-SerializableTypes loadAlternative (cereal::JSONInputArchive& archive, std::int32_t index, std::index_sequence<Index...>)
-{
-    SerializableTypes value;
-    const auto known = ((index == static_cast<std::int32_t> (Index)
-                         && (value.emplace<Index> (loadData<std::variant_alternative_t<Index, SerializableTypes>> (archive)), true))
-                        || ...);
-
-    if (! known)
-        throw cereal::Exception ("unknown alternative");
+    if (! fits)
+        fail();
 
     return value;
 }
 
+unsigned int readUnsigned (const Json& value) { return checked (value, value.IsUint()).GetUint(); }
+
+// Narrow alternatives are read as the wider numbers they are written as; one that does not fit
+// is refused, not truncated.
+unsigned char readByte (const Json& value)
+{
+    const auto wide = readUnsigned (value);
+
+    if (wide > std::numeric_limits<unsigned char>::max())
+        fail();
+
+    return static_cast<unsigned char> (wide);
+}
+
+int readInt (const Json& value) { return checked (value, value.IsInt()).GetInt(); }
+
+double readDouble (const Json& value) { return checked (value, value.IsNumber()).GetDouble(); }
+
+float readFloat (const Json& value)
+{
+    const auto wide = readDouble (value);
+
+    if (std::isfinite (wide) && std::abs (wide) > static_cast<double> (std::numeric_limits<float>::max()))
+        fail();
+
+    return static_cast<float> (wide);
+}
+
+// A string ends at its first NUL byte, as cereal reads it.
+std::string readString (const Json& value) { return checked (value, value.IsString()).GetString(); }
+
+const Json& readArray (const Json& value) { return checked (value, value.IsArray()); }
+
+template <class Element, class Read>
+std::vector<Element> readList (const Json& value, Read read)
+{
+    const auto& array = readArray (value);
+    std::vector<Element> list;
+    list.reserve (array.Size());
+
+    for (const auto& element : array.GetArray())
+        list.push_back (read (element));
+
+    return list;
+}
+
+class TreeReader
+{
+public:
+    // Reads the entries into `values` one by one, so a failure keeps those read before.
+    static void readTreeInto (const Json& value, int depth, SerializedData::Values& values)
+    {
+        Node tree (value);
+
+        if (depth >= SerializedData::maximumNesting)
+            fail();
+
+        for (const auto& element : readArray (tree.next()).GetArray())
+        {
+            Node entry (element);
+            auto key = readString (entry.named ("key"));
+            auto data = readValue (entry.named ("value"), depth);
+            values.emplace (std::move (key), std::move (data));
+        }
+    }
+
+private:
+    static SerializedData readTree (const Json& value, int depth)
+    {
+        SerializedData::Values values;
+        readTreeInto (value, depth, values);
+        return SerializedData (std::move (values));
+    }
+
+    static SerializableTypes readValue (const Json& value, int depth)
+    {
+        Node node (value);
+        const auto index = readInt (node.named ("index"));
+
+        if (index < 0 || index >= static_cast<int> (std::variant_size_v<SerializableTypes>))
+            fail();
+
+        const auto& data = node.named ("data");
+
+        switch (index)
+        {
+            case 0: Node { data }; return std::monostate {}; // any object or array, whatever it holds
+            case 1: return checked (data, data.IsBool()).GetBool();
+            case 2: return readByte (data);
+            case 3: return readUnsigned (data);
+            case 4: return readInt (data);
+            case 5: return readFloat (data);
+            case 6: return readDouble (data);
+            case 7: return readString (data);
+            case 8: return readTree (data, depth + 1);
+            case 9: return readList<SerializedData> (data, [depth] (const Json& tree) { return readTree (tree, depth + 1); });
+            case 10: return readList<int> (data, readInt);
+            case 11: return readList<unsigned char> (data, readByte);
+            case 12: return readList<unsigned int> (data, readUnsigned);
+            case 13: return juce::Uuid (juce::String (readString (Node (data).next())));
+            default: break;
+        }
+
+        Node bytes (data);
+        std::array<unsigned char, 16> array {};
+
+        for (auto& byte : array)
+            byte = readByte (bytes.next());
+
+        return array;
+    }
+};
+} // namespace
+
+namespace Tonvia::Sequencer
+{
+void SerializedData::set (const std::string& key, const SerializableTypes& value)
+{
+    values.insert_or_assign (key, value);
+}
+
+bool SerializedData::has (const std::string& key) const
+{
+    return values.find (key) != values.end();
+}
+
+std::any SerializedData::SerializableTypesToAny (const SerializableTypes& value)
+{
+    return std::visit ([] (const auto& alternative) { return std::any (alternative); }, value);
+}
+
+namespace
+{
 template <std::size_t Index>
 bool takeAlternativeIfHeld (const std::any& value, SerializableTypes& result)
 {
@@ -163,85 +394,59 @@ SerializableTypes alternativeHeldBy (const std::any& value, std::index_sequence<
 }
 } // namespace
 
-namespace Tonvia::Sequencer
-{
-void SerializedData::set (const std::string& key, const SerializableTypes& value)
-{
-    values.insert_or_assign (key, value);
-}
-
-bool SerializedData::has (const std::string& key) const
-{
-    return values.find (key) != values.end();
-}
-
-std::any SerializedData::SerializableTypesToAny (const SerializableTypes& value)
-{
-    return std::visit ([] (const auto& alternative) { return std::any (alternative); }, value);
-}
-
 SerializableTypes SerializedData::anyToSerializableTypes (const std::any& value)
 {
     return alternativeHeldBy (value, std::make_index_sequence<std::variant_size_v<SerializableTypes>>());
 }
 
-void load (cereal::JSONInputArchive& archive, SerializableTypes& value)
-{
-    std::int32_t index = -1;
-    archive (cereal::make_nvp ("index", index));
-    value = loadAlternative (archive, index, std::make_index_sequence<std::variant_size_v<SerializableTypes>>());
-}
-
-void SerializedData::save (cereal::JSONOutputArchive& archive) const
-{
-    archive (values);
-}
-
-void SerializedData::load (cereal::JSONInputArchive& archive)
-{
-    auto& depth = cereal::get_user_data<NestingDepth> (archive);
-
-    if (depth.levels >= maximumNesting)
-        throw cereal::Exception ("trees nested too deeply");
-
-    // A throw ends the whole read, so the count need not be restored then.
-    ++depth.levels;
-    archive (values);
-    --depth.levels;
-}
-
 std::string SerializedData::toJSONString() const
 {
-    std::ostringstream stream;
+    RAPIDJSON_NAMESPACE::StringBuffer buffer;
+    JsonWriter writer (buffer);
+    writer.SetMaxDecimalPlaces (jsonPrecision);
+    writer.SetIndent (' ', jsonIndent);
 
-    {
-        // Full double precision, indented by four spaces.
-        cereal::JSONOutputArchive archive (stream, cereal::JSONOutputArchive::Options::Default());
-        archive (*this);
-    } // the archive closes the root object as it goes
+    if (! TreeWriter (writer).writeDocument (*this))
+        return {};
 
-    return std::move (stream).str();
+    return { buffer.GetString(), buffer.GetSize() };
 }
 
 SerializedData SerializedData::fromJSONString (const std::string& text)
 {
+    bool complete = false;
+    return fromJSONString (text, complete);
+}
+
+SerializedData SerializedData::fromJSONString (const std::string& text, bool& complete)
+{
     SerializedData tree;
+    complete = false;
 
     if (text.empty())
         return tree;
 
+    // Parsed up to the first NUL byte, as a stream reader would stop there. The SSE2 scans read
+    // whole aligned 16-byte blocks, so the copy parsed in place has room for one behind the text.
+    constexpr std::size_t scanPadding = 16;
+    auto buffer = std::make_unique_for_overwrite<char[]> (text.size() + scanPadding);
+    std::memcpy (buffer.get(), text.data(), text.size());
+    std::memset (buffer.get() + text.size(), 0, scanPadding);
+
+    RAPIDJSON_NAMESPACE::Document document;
+    document.ParseInsitu (buffer.get());
+
+    if (document.HasParseError())
+        return tree;
+
     try
     {
-        TextReadBuffer buffer (text);
-        std::istream stream (&buffer);
-        NestingDepth depth;
-        cereal::UserDataAdapter<NestingDepth, cereal::JSONInputArchive> archive (depth, stream);
-        archive (tree);
+        TreeReader::readTreeInto (Node (document).next(), 0, tree.values);
+        complete = true;
     }
-    catch (const std::exception&)
+    catch (const BrokenDocument&)
     {
-        // cereal reports a text that does not parse, and a structure that breaks off, by
-        // throwing: the tree keeps the entries read before.
+        // The tree keeps the entries read before.
     }
 
     return tree;

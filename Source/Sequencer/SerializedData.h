@@ -10,13 +10,6 @@
 #include <variant>
 #include <vector>
 
-namespace cereal
-{
-class access;
-class JSONInputArchive;
-class JSONOutputArchive;
-} // namespace cereal
-
 namespace Tonvia::Sequencer
 {
 class SerializedData;
@@ -77,24 +70,30 @@ public:
     /** The alternative of exactly the held type; "nothing" when none matches. */
     static SerializableTypes anyToSerializableTypes (const std::any& value);
 
-    /** The tree as the text of a cereal JSON archive. */
+    /** The tree as the text of a cereal JSON archive, byte for byte: pretty-printed with four
+        spaces, full double precision, NaN and infinities as words. A tree nested deeper than
+        maximumNesting could not be read back, so it is refused: the result is then empty.
+    */
     std::string toJSONString() const;
 
-    /** Never throws. A text that does not parse gives an empty tree; a structure that breaks
-        off (a missing member, an unknown index, a value of the wrong kind or out of range, trees
-        nested deeper than maximumNesting) keeps the entries read before. A string is read only
-        up to its first NUL byte (a limit of cereal's JSON input archive). */
+    /** Reads the text of a cereal JSON archive, by cereal's rules. Never throws. A text that does
+        not parse gives an empty tree; a structure that breaks off (a missing member, an unknown
+        index, a value of the wrong kind or out of range, trees nested deeper than maximumNesting)
+        keeps the entries read before. A string is read only up to its first NUL byte (a limit of
+        cereal's JSON input archive, kept so that documents read alike).
+    */
     static SerializedData fromJSONString (const std::string& text);
+
+    /** The same, and `complete` tells whether the whole document was read: false for an empty
+        text, one that does not parse and one whose structure breaks off. A caller restoring
+        state keeps its current state unless the document was read in full.
+    */
+    static SerializedData fromJSONString (const std::string& text, bool& complete);
 
     bool operator== (const SerializedData& other) const { return values == other.values; }
 
 private:
-    friend class cereal::access;
     friend SerializedData operator+ (SerializedData& first, SerializedData& second);
-
-    // Called by cereal: a tree is its entry map.
-    void save (cereal::JSONOutputArchive& archive) const;
-    void load (cereal::JSONInputArchive& archive);
 
     Values values;
 };

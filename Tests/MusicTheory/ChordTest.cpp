@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Tonvia::MusicTheory
 {
 namespace
@@ -173,22 +175,68 @@ TEST (Chord, SetVoicingKeepsRootTypeAndNotesWhileTheNameFollowsTheSound)
     EXPECT_EQ (chord->getName (false), "A min");
 }
 
-TEST (Chord, ChordVoicingsKeepTheirNotesAboveTheRootWhateverTheLowestInterval)
+TEST (Chord, ChordVoicingsSoundAroundTheRootOnEveryRoot)
 {
-    const std::pair<Midi, Midi> cases[] = {
-        { { 0, 4, 7 }, { 62, 66, 69 } },
-        { { 4, 7, 12 }, { 66, 69, 74 } },
-        { { -12, 0, 4, 7 }, { 38, 50, 54, 57 } }, // a whole octave below keeps the truncating remainder
-        { { -5, 0, 4 }, { 57, 62, 66 } },
+    // At octave 3 the root sounds in the octave from MIDI 60 (C4); the voicing adds notes around it.
+    const struct
+    {
+        const char* root;
+        Midi intervals;
+        Midi midi;
+    } cases[] = {
+        { "D", { 0, 4, 7 }, { 62, 66, 69 } },                // D4 F#4 A4
+        { "D", { 4, 7, 12 }, { 66, 69, 74 } },               // first inversion up to D5
+        { "D", { -5, 0, 4 }, { 57, 62, 66 } },               // the fifth below: A3 D4 F#4
+        { "C", { -12, 0, 4, 7 }, { 48, 60, 64, 67 } },       // the root doubled an octave below
+        { "D", { -12, 0, 4, 7 }, { 50, 62, 66, 69 } },       // D3 D4 F#4 A4
+        { "F#/Gb", { -12, 0, 4, 7 }, { 54, 66, 70, 73 } },   // F#3 F#4 A#4 C#5
+        { "B", { -12, 0, 4, 7 }, { 59, 71, 75, 78 } },       // B3 B4 D#5 F#5
+        { "A", { -24, 0, 4, 7 }, { 45, 69, 73, 76 } },       // A2 A4 C#5 E5
+        { "G", { -5, 0, 4 }, { 62, 67, 71 } },               // the fifth below G4: D4 G4 B4
+        { "G", { 7, 12, 16 }, { 74, 79, 83 } },              // fifth, octave and tenth above G4
+        { "C", { 7, 12, 16 }, { 67, 72, 76 } },              // the same above C4
     };
 
-    for (const auto& [intervals, midi] : cases)
+    for (const auto& each : cases)
     {
-        const auto chord = chordOf ("D", "maj");
-        chord->setVoicing (voicingOf (intervals, "chord", 0, 2));
-        EXPECT_EQ (chord->getMidiNotes(), midi) << intervals.front();
-        EXPECT_EQ (chord->getName (false), "D maj");
+        const auto chord = chordOf (each.root, "maj");
+        const auto rootPitch = noteNamed (each.root)->getPitch();
+        chord->setVoicing (voicingOf (each.intervals, "chord", 0, rootPitch));
+        EXPECT_EQ (chord->getMidiNotes(), each.midi) << each.root << " from " << each.intervals.front();
+        EXPECT_EQ (chord->getName (false), juce::String (each.root) + " maj");
     }
+}
+
+TEST (Chord, OctavesAndInversionsAreClampedToWhereMidiNotesCanSound)
+{
+    const auto chord = chordOf ("C", "maj");
+
+    chord->setOctave (std::numeric_limits<int>::max());
+    EXPECT_EQ (chord->getOctave(), Chord::highestOctave);
+    EXPECT_EQ (chord->getMidiNotes(), (Midi { 120, 124, 127 })); // C9 E9 G9, the top of MIDI
+
+    chord->setOctave (std::numeric_limits<int>::min());
+    EXPECT_EQ (chord->getOctave(), Chord::lowestOctave);
+    EXPECT_EQ (chord->getMidiNotes(), (Midi { 0, 4, 7 }));
+    EXPECT_EQ (chord->getMidiNotesAtOctave (std::numeric_limits<int>::max()), (Midi { 120, 124, 127 }));
+
+    const auto deepest = chordOf ("C", "maj", 3, -Chord::maximumInversion);
+    const auto highest = chordOf ("C", "maj", 3, Chord::maximumInversion);
+    EXPECT_EQ (chordOf ("C", "maj", std::numeric_limits<int>::min(), 0)->getOctave(), Chord::lowestOctave);
+
+    chord->setOctave (3);
+    chord->setInversionIdx (std::numeric_limits<int>::max());
+    EXPECT_EQ (chord->getInversionIdx(), Chord::maximumInversion);
+    EXPECT_EQ (chord->getMidiNotes(), highest->getMidiNotes());
+
+    chord->setInversionIdx (std::numeric_limits<int>::min());
+    EXPECT_EQ (chord->getInversionIdx(), -Chord::maximumInversion);
+    EXPECT_EQ (chord->getMidiNotes(), deepest->getMidiNotes());
+
+    // A twelve-note voicing still reaches from the bottom to the top of MIDI within the clamp.
+    const auto cluster = std::make_shared<Chord> (voicingOf ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }), Chord::lowestOctave,
+                                                  Chord::maximumInversion);
+    EXPECT_GE (cluster->getMidiNotes().front(), 127);
 }
 
 TEST (Chord, CopiesShareTheVoicingAndOnlyTheFullCopyCarriesMidiNotes)

@@ -66,7 +66,7 @@ ChordsData::Notes notesNamed (const std::vector<const char*>& names)
     return notes;
 }
 
-juce::String describe (const std::shared_ptr<Chord>& chord)
+juce::String describe (const std::shared_ptr<const Chord>& chord)
 {
     if (chord == nullptr)
         return "none";

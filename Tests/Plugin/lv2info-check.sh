@@ -4,7 +4,13 @@ set -euo pipefail
 bundle=$1 uri=$2
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-LV2_PATH="$(dirname "$bundle")" lv2info "$uri" 2>"$errors" | tee /dev/stderr | grep -q "Name:.*Tonvia 3"
+# Captured first: a reader that stops at its first match would break a pipe from lv2info.
+output=$(LV2_PATH="$(dirname "$bundle")" lv2info "$uri" 2>"$errors")
+printf '%s\n' "$output" >&2
+if ! grep -q "Name:.*Tonvia 3" <<<"$output"; then
+    echo "lv2info did not name the plug-in" >&2
+    exit 1
+fi
 if [ -s "$errors" ]; then
     echo "lv2info reported:" >&2
     cat "$errors" >&2

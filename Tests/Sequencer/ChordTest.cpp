@@ -2,10 +2,14 @@
 
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordType.h"
+#include "MusicTheory/ChordsData.h"
 #include "MusicTheory/Note.h"
 #include "MusicTheory/ScalesData.h"
+#include "MusicTheory/Voicing.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 namespace Tonvia::Sequencer
 {
@@ -30,6 +34,23 @@ TEST (ChordTest, NoNotesGiveTheRestChord)
     EXPECT_EQ (chord.getName(), "Rest");
     EXPECT_FALSE (chord.isInScale());
     EXPECT_FALSE (chord.isRootInScale());
+}
+
+TEST (ChordTest, TheSharedRestChordIsHandedOutReadOnly)
+{
+    using Handed = decltype (Chord ({}).getInternalChord (true));
+    static_assert (std::is_same_v<Handed, std::shared_ptr<const MusicTheory::Chord>>);
+    static_assert (std::is_same_v<decltype (MusicTheory::ChordsData::get().getRestChord()), Handed>);
+
+    // Re-voicing goes through a copy, which leaves the rest silent for everyone else.
+    const auto revoiced = std::make_shared<MusicTheory::Chord> (Chord ({}).getInternalChord (true));
+    revoiced->setVoicing (std::make_shared<MusicTheory::Voicing> (std::vector<int> { 0, 4, 7 }, "song", 0, 0));
+    EXPECT_EQ (revoiced->getMidiNotes(), (std::vector<int> { 60, 64, 67 }));
+
+    const auto rest = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes ({});
+    EXPECT_TRUE (rest->getMidiNotes().empty());
+    EXPECT_EQ (rest->getName (false), "Rest");
+    EXPECT_EQ (Chord ({}).getName(), "Rest");
 }
 
 TEST (ChordTest, OnePitchClassIsAUnisonWithOrWithoutScale)

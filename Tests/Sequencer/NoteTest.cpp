@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace Tonvia::Sequencer
 {
 namespace
@@ -43,7 +45,7 @@ struct NoteTreeCase
 {
     const char* name;
     std::string key;
-    SerializableTypes value;
+    std::optional<SerializableTypes> value; // none: the key is left out
     unsigned int expectedUid;
     unsigned char expectedVelocity;
     double expectedStart;
@@ -55,11 +57,15 @@ class NoteTreeTest : public testing::TestWithParam<NoteTreeCase>
 
 TEST_P (NoteTreeTest, ReadsMissingOrMistypedEntriesAsZero)
 {
-    auto tree = makeNote (7).serialize();
-    tree.set (GetParam().key, GetParam().value);
+    auto values = makeNote (7).serialize().getValues();
+
+    if (GetParam().value.has_value())
+        values.insert_or_assign (GetParam().key, *GetParam().value);
+    else
+        values.erase (GetParam().key);
 
     Note note;
-    note.deserialize (tree);
+    note.deserialize (SerializedData (std::move (values)));
 
     EXPECT_EQ (note.getUid(), GetParam().expectedUid);
     EXPECT_EQ (note.noteVelocity, GetParam().expectedVelocity);
@@ -69,7 +75,10 @@ TEST_P (NoteTreeTest, ReadsMissingOrMistypedEntriesAsZero)
 INSTANTIATE_TEST_SUITE_P (
     Trees,
     NoteTreeTest,
-    testing::Values (NoteTreeCase { "VelocityMissing", "noteVelocity", std::monostate {}, 7, 0, 480.25 },
+    testing::Values (NoteTreeCase { "VelocityMissing", "noteVelocity", std::nullopt, 7, 0, 480.25 },
+                     NoteTreeCase { "VelocityAsNothing", "noteVelocity", std::monostate {}, 7, 0, 480.25 },
+                     NoteTreeCase { "UidMissing", "uid", std::nullopt, InvalidUid, 100, 480.25 },
+                     NoteTreeCase { "StartMissing", "timeStart", std::nullopt, 7, 100, 0.0 },
                      NoteTreeCase { "UidAsSignedInteger", "uid", 7, 0, 100, 480.25 },
                      NoteTreeCase { "StartAsFloat", "timeStart", 480.25f, 7, 100, 0.0 },
                      NoteTreeCase { "LargestCountableUid", "uid", UidOwner<unsigned int>::largestUid, UidOwner<unsigned int>::largestUid, 100, 480.25 },

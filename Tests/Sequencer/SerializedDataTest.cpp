@@ -1,9 +1,12 @@
 #include "Sequencer/SerializedData.h"
 
+#include "Support/CerealJSON.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace Tonvia::Sequencer
@@ -38,13 +41,172 @@ std::string entryText (const std::string& key, const std::string& index, const s
     return R"({"key": ")" + key + R"(", "value": {"index": )" + index + R"(, "data": )" + data + "}}";
 }
 
-TEST (SerializedDataTest, EveryAlternativeSurvivesTheJsonText)
+std::array<unsigned char, 16> countingBytes()
 {
-    const auto nested = treeOf ({ { "inner", 7 } });
     std::array<unsigned char, 16> bytes {};
 
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<unsigned char> (i * 17);
+
+    return bytes;
+}
+
+// Equal trees, where a NaN equals a NaN.
+bool sameTree (const SerializedData& first, const SerializedData& second);
+
+bool sameValue (const SerializableTypes& first, const SerializableTypes& second)
+{
+    if (first.index() != second.index())
+        return false;
+
+    return std::visit (
+        [&second] (const auto& value)
+        {
+            using Value = std::decay_t<decltype (value)>;
+            const auto& other = std::get<Value> (second);
+
+            if constexpr (std::is_floating_point_v<Value>)
+                return value == other || (std::isnan (value) && std::isnan (other));
+            else if constexpr (std::is_same_v<Value, SerializedData>)
+                return sameTree (value, other);
+            else if constexpr (std::is_same_v<Value, std::vector<SerializedData>>)
+                return std::equal (value.begin(), value.end(), other.begin(), other.end(), sameTree);
+            else
+                return value == other;
+        },
+        first);
+}
+
+bool sameTree (const SerializedData& first, const SerializedData& second)
+{
+    const auto& values = first.getValues();
+    const auto& others = second.getValues();
+
+    return values.size() == others.size()
+        && std::all_of (values.begin(), values.end(), [&others] (const auto& entry)
+                        {
+                            const auto other = others.find (entry.first);
+                            return other != others.end() && sameValue (entry.second, other->second);
+                        });
+}
+
+void expectReadAsByCereal (const std::string& text)
+{
+    bool complete = false, cerealComplete = false;
+    const auto tree = SerializedData::fromJSONString (text, complete);
+    const auto reference = Tonvia::Test::fromCerealJSONString (text, cerealComplete);
+
+    const auto shown = text.substr (0, 300); // some documents are megabytes long
+    EXPECT_TRUE (sameTree (tree, reference)) << shown;
+    EXPECT_EQ (complete, cerealComplete) << shown;
+}
+
+// Seeded trees of every alternative, and seeded damage to their texts.
+class RandomTrees
+{
+public:
+    explicit RandomTrees (std::uint32_t seed) : engine (seed) {}
+
+    SerializedData tree (int levels)
+    {
+        SerializedData result;
+        const auto entries = below (6);
+
+        for (int i = 0; i < entries; ++i)
+            result.set (key(), value (levels));
+
+        return result;
+    }
+
+    std::string mutated (std::string text)
+    {
+        static const std::string significant = "{}[]\",:-.0123456789eEtfnNI \\\n";
+        const auto at = static_cast<std::size_t> (below (static_cast<int> (text.size())));
+
+        switch (below (4))
+        {
+            case 0: text[at] = significant[static_cast<std::size_t> (below (static_cast<int> (significant.size())))]; break;
+            case 1: text.erase (at, static_cast<std::size_t> (1 + below (8))); break;
+            case 2: text.insert (at, text.substr (static_cast<std::size_t> (below (static_cast<int> (text.size()))), 12)); break;
+            default: text.insert (at, 1, significant[static_cast<std::size_t> (below (static_cast<int> (significant.size())))]); break;
+        }
+
+        return text;
+    }
+
+private:
+    int below (int limit) { return std::uniform_int_distribution<int> (0, std::max (0, limit - 1)) (engine); }
+
+    template <class Number>
+    Number any()
+    {
+        if constexpr (std::is_floating_point_v<Number>)
+        {
+            const Number special[] = { std::numeric_limits<Number>::quiet_NaN(), std::numeric_limits<Number>::infinity(),
+                                       -std::numeric_limits<Number>::infinity(), Number (0), Number (-0.0), Number (960) };
+            return below (3) == 0 ? special[below (6)] : std::uniform_real_distribution<Number> (-1.0e6, 1.0e6) (engine);
+        }
+        else
+        {
+            return std::uniform_int_distribution<Number> (std::numeric_limits<Number>::lowest(), std::numeric_limits<Number>::max()) (engine);
+        }
+    }
+
+    unsigned char anyByte() { return static_cast<unsigned char> (below (256)); }
+
+    std::string key()
+    {
+        static const char* const keys[] = { "uid", "notes", "", "timeStart", "name", "a\"b", "\xc3\xa9" };
+        return keys[below (7)];
+    }
+
+    template <class Make>
+    auto listOf (Make make)
+    {
+        std::vector<decltype (make())> list;
+
+        for (int i = below (4); i > 0; --i)
+            list.push_back (make());
+
+        return list;
+    }
+
+    SerializableTypes value (int levels)
+    {
+        switch (below (levels > 0 ? 15 : 8))
+        {
+            case 0: return std::monostate {};
+            case 1: return below (2) == 1;
+            case 2: return anyByte();
+            case 3: return any<unsigned int>();
+            case 4: return any<int>();
+            case 5: return any<float>();
+            case 6: return any<double>();
+            case 7: return std::string ("text \"") + std::to_string (below (1000)) + std::string (1, static_cast<char> (1 + below (31))); // a NUL would end the string when read;
+            case 8: return tree (levels - 1);
+            case 9: return listOf ([this, levels] { return tree (levels - 1); });
+            case 10: return listOf ([this] { return any<int>(); });
+            case 11: return listOf ([this] { return anyByte(); });
+            case 12: return listOf ([this] { return any<unsigned int>(); });
+            case 13: return juce::Uuid();
+            default: break;
+        }
+
+        std::array<unsigned char, 16> bytes {};
+
+        for (auto& byte : bytes)
+            byte = anyByte();
+
+        return bytes;
+    }
+
+    std::mt19937 engine;
+};
+
+TEST (SerializedDataTest, EveryAlternativeSurvivesTheJsonText)
+{
+    const auto nested = treeOf ({ { "inner", 7 } });
+    const auto bytes = countingBytes();
 
     const auto tree = treeOf ({ { "nothing", std::monostate {} },
                                 { "bool", true },
@@ -121,6 +283,106 @@ TEST (SerializedDataTest, EmptyAndSingleEntryTreesHaveTheirExactText)
     EXPECT_EQ (SerializedData::fromJSONString (""), SerializedData());
 }
 
+// The whole text of a tree whose one entry "k" holds the alternative `index`; `data` is the text of
+// the value, its lines indented as they stand in the document.
+std::string singleEntryText (int index, const std::string& data)
+{
+    return "{\n"
+           "    \"value0\": {\n"
+           "        \"value0\": [\n"
+           "            {\n"
+           "                \"key\": \"k\",\n"
+           "                \"value\": {\n"
+           "                    \"index\": "
+         + std::to_string (index) + ",\n"
+         + "                    \"data\": " + data + "\n"
+         + "                }\n"
+           "            }\n"
+           "        ]\n"
+           "    }\n"
+           "}";
+}
+
+// With one entry the order is fixed, so every alternative's layout is checked to the byte: a
+// wrong layout could otherwise pass a round trip, since reads by position accept arrays too.
+TEST (SerializedDataTest, EveryAlternativeHasItsExactText)
+{
+    const struct
+    {
+        SerializableTypes value;
+        std::string data;
+    } cases[] = {
+        { std::monostate {}, "{}" },
+        { true, "true" },
+        { static_cast<unsigned char> (255), "255" },
+        { 4294967295u, "4294967295" },
+        { -2147483647 - 1, "-2147483648" },
+        { 0.1f, "0.10000000149011612" },
+        { 960.0, "960.0" },
+        { "say \"hi\"\\\n\x01"s, R"("say \"hi\"\\\n\u0001")" },
+        { treeOf ({ { "inner", 7 } }), "{\n"
+                                       "                        \"value0\": [\n"
+                                       "                            {\n"
+                                       "                                \"key\": \"inner\",\n"
+                                       "                                \"value\": {\n"
+                                       "                                    \"index\": 4,\n"
+                                       "                                    \"data\": 7\n"
+                                       "                                }\n"
+                                       "                            }\n"
+                                       "                        ]\n"
+                                       "                    }" },
+        { std::vector { SerializedData() }, "[\n"
+                                            "                        {\n"
+                                            "                            \"value0\": []\n"
+                                            "                        }\n"
+                                            "                    ]" },
+        { std::vector { -1, 0 }, "[\n"
+                                 "                        -1,\n"
+                                 "                        0\n"
+                                 "                    ]" },
+        { std::vector<unsigned char> { 0, 255 }, "[\n"
+                                                 "                        0,\n"
+                                                 "                        255\n"
+                                                 "                    ]" },
+        { std::vector { 4000000000u }, "[\n"
+                                       "                        4000000000\n"
+                                       "                    ]" },
+        { juce::Uuid ("0123456789abcdef0123456789abcdef"), "{\n"
+                                                           "                        \"value0\": \"0123456789abcdef0123456789abcdef\"\n"
+                                                           "                    }" },
+        { countingBytes(), "{\n"
+                           "                        \"value0\": 0,\n"
+                           "                        \"value1\": 17,\n"
+                           "                        \"value2\": 34,\n"
+                           "                        \"value3\": 51,\n"
+                           "                        \"value4\": 68,\n"
+                           "                        \"value5\": 85,\n"
+                           "                        \"value6\": 102,\n"
+                           "                        \"value7\": 119,\n"
+                           "                        \"value8\": 136,\n"
+                           "                        \"value9\": 153,\n"
+                           "                        \"value10\": 170,\n"
+                           "                        \"value11\": 187,\n"
+                           "                        \"value12\": 204,\n"
+                           "                        \"value13\": 221,\n"
+                           "                        \"value14\": 238,\n"
+                           "                        \"value15\": 255\n"
+                           "                    }" },
+    };
+
+    static_assert (std::size (cases) == std::variant_size_v<SerializableTypes>);
+
+    for (const auto& [value, data] : cases)
+    {
+        const auto tree = treeOf ({ { "k", value } });
+        const auto expected = singleEntryText (static_cast<int> (value.index()), data);
+
+        EXPECT_EQ (tree.toJSONString(), expected) << "alternative " << value.index();
+        EXPECT_EQ (Tonvia::Test::toCerealJSONString (tree), expected) << "alternative " << value.index();
+        EXPECT_EQ (SerializedData::fromJSONString (expected), tree) << "alternative " << value.index();
+    }
+}
+
 TEST (SerializedDataTest, ReadingKeepsTheFirstOfRepeatedKeysAndAcceptsMembersInAnyOrder)
 {
     const auto repeated = SerializedData::fromJSONString (documentWithEntries (entryText ("uid", "3", "1") + ","
@@ -180,8 +442,41 @@ TEST (SerializedDataTest, ReadingStopsAtTheNestingLimit)
     const auto deepest = nestedTree (SerializedData::maximumNesting);
     EXPECT_EQ (roundTrip (deepest), deepest);
 
-    EXPECT_TRUE (roundTrip (treeOf ({ { "child", deepest } })).getValues().empty());
-    EXPECT_TRUE (roundTrip (treeOf ({ { "list", std::vector { deepest } } })).getValues().empty()) << "a list's trees nest like a tree";
+    bool complete = true;
+    const auto tooDeep = Tonvia::Test::toCerealJSONString (treeOf ({ { "child", deepest } }));
+    EXPECT_TRUE (SerializedData::fromJSONString (tooDeep, complete).getValues().empty());
+    EXPECT_FALSE (complete);
+
+    const auto tooDeepInAList = Tonvia::Test::toCerealJSONString (treeOf ({ { "list", std::vector { deepest } } }));
+    EXPECT_TRUE (SerializedData::fromJSONString (tooDeepInAList, complete).getValues().empty()) << "a list's trees nest like a tree";
+    EXPECT_FALSE (complete);
+}
+
+TEST (SerializedDataTest, WritingRefusesATreeThatCouldNotBeReadBack)
+{
+    const auto deepest = nestedTree (SerializedData::maximumNesting);
+    EXPECT_FALSE (deepest.toJSONString().empty());
+
+    EXPECT_TRUE (treeOf ({ { "child", deepest } }).toJSONString().empty());
+    EXPECT_TRUE (treeOf ({ { "list", std::vector { SerializedData {}, deepest } } }).toJSONString().empty());
+}
+
+TEST (SerializedDataTest, OnlyAWholeDocumentReportsComplete)
+{
+    bool complete = false;
+    const auto tree = treeOf ({ { "a", 1 }, { "b", "two"s } });
+    EXPECT_EQ (SerializedData::fromJSONString (tree.toJSONString(), complete), tree);
+    EXPECT_TRUE (complete);
+
+    EXPECT_EQ (SerializedData::fromJSONString (SerializedData().toJSONString(), complete), SerializedData());
+    EXPECT_TRUE (complete) << "an empty tree is a whole document";
+
+    SerializedData::fromJSONString ("", complete);
+    EXPECT_FALSE (complete) << "no text is no document";
+
+    const auto partial = SerializedData::fromJSONString (documentWithEntries (entryText ("a", "4", "1") + "," + entryText ("b", "4", "true")), complete);
+    EXPECT_EQ (partial, treeOf ({ { "a", 1 } }));
+    EXPECT_FALSE (complete) << "the entries read before a break are kept, but the read is not whole";
 }
 
 // Documents as hosts and users' files may deliver them. Each one starts with the valid entry
@@ -198,14 +493,20 @@ std::string nestedArrays (int depth)
     return std::string (static_cast<std::size_t> (depth), '[') + std::string (static_cast<std::size_t> (depth), ']');
 }
 
+// Built from both ends at once: wrapping the text level by level would copy it once per level.
 std::string deeplyNestedTrees (int depth)
 {
-    std::string data = R"({"value0": []})";
+    const auto wrapped = R"({"value0": [)" + entryText ("child", "8", "|") + "]}";
+    const auto cut = wrapped.find ('|');
+    std::string prefix, suffix;
 
     for (int level = 0; level < depth; ++level)
-        data = R"({"value0": [)" + entryText ("child", "8", data) + "]}";
+    {
+        prefix += wrapped.substr (0, cut);
+        suffix += wrapped.substr (cut + 1);
+    }
 
-    return data;
+    return prefix + R"({"value0": []})" + suffix;
 }
 
 const auto firstEntry = entryText ("first", "1", "true") + ",";
@@ -279,6 +580,11 @@ TEST_P (SerializedDataBrokenDocumentTest, LoadsWithoutCrashingAndKeepsWhatWasRea
     }
 }
 
+TEST_P (SerializedDataBrokenDocumentTest, ReadsAsCerealReadsIt)
+{
+    expectReadAsByCereal (GetParam().text);
+}
+
 INSTANTIATE_TEST_SUITE_P (Documents,
                           SerializedDataBrokenDocumentTest,
                           testing::ValuesIn (brokenDocuments()),
@@ -291,7 +597,80 @@ TEST (SerializedDataTest, EveryTruncationOfAValidDocumentLoadsWithoutCrashing)
                           .toJSONString();
 
     for (std::size_t length = 0; length < text.size(); ++length)
+    {
         EXPECT_TRUE (SerializedData::fromJSONString (text.substr (0, length)).getValues().empty()) << length;
+        expectReadAsByCereal (text.substr (0, length));
+    }
+}
+
+//==============================================================================
+// cereal's JSON archives are the reference: the text is theirs byte for byte, and documents,
+// whole or broken, read as they read them.
+struct TextCase
+{
+    const char* name;
+    SerializedData tree;
+};
+
+std::vector<TextCase> textCases()
+{
+    const auto nested = treeOf ({ { "inner", 7 }, { "list", std::vector<SerializedData> {} } });
+
+    return {
+        { "Empty", SerializedData() },
+        { "Nothing", treeOf ({ { "k", std::monostate {} } }) },
+        { "Numbers", treeOf ({ { "bool", false }, { "byte", static_cast<unsigned char> (0) }, { "unsigned", 0u },
+                               { "int", -1 }, { "negativeZero", -0.0 }, { "tiny", std::numeric_limits<double>::denorm_min() },
+                               { "huge", std::numeric_limits<double>::max() }, { "floatMax", std::numeric_limits<float>::max() } }) },
+        { "NonFinite", treeOf ({ { "nan", std::numeric_limits<double>::quiet_NaN() }, { "inf", std::numeric_limits<float>::infinity() },
+                                 { "minusInf", -std::numeric_limits<double>::infinity() } }) },
+        { "Strings", treeOf ({ { "", ""s }, { "controls", "\x01\x1f\b\f\n\r\t"s }, { "utf8", "d\xc3\xa9j\xc3\xa0 \xf0\x9d\x84\x9e"s },
+                               { "invalidUtf8", "\xff\xfe"s }, { "quote \" key", "/\\\""s } }) },
+        { "EmptyContainers", treeOf ({ { "tree", SerializedData() }, { "trees", std::vector<SerializedData> {} }, { "ints", std::vector<int> {} },
+                                       { "bytes", std::vector<unsigned char> {} }, { "unsigneds", std::vector<unsigned int> {} } }) },
+        { "Nested", treeOf ({ { "tree", treeOf ({ { "deeper", nested } }) }, { "trees", std::vector { nested, SerializedData(), nested } } }) },
+        { "Identifiers", treeOf ({ { "uuid", juce::Uuid ("0123456789abcdef0123456789abcdef") }, { "null", juce::Uuid::null() },
+                                   { "array", countingBytes() }, { "zeros", std::array<unsigned char, 16> {} } }) },
+        { "DeepestReadable", nestedTree (SerializedData::maximumNesting) },
+    };
+}
+
+// A loop rather than test parameters: those outlive JUCE's leak detector, which would report their UUIDs.
+TEST (SerializedDataTest, TextIsCerealsAndReadsBackAlike)
+{
+    for (const auto& [name, tree] : textCases())
+    {
+        SCOPED_TRACE (name);
+        const auto text = tree.toJSONString();
+        EXPECT_EQ (text, Tonvia::Test::toCerealJSONString (tree));
+        expectReadAsByCereal (text);
+        EXPECT_TRUE (sameTree (SerializedData::fromJSONString (text), tree));
+    }
+}
+
+TEST (SerializedDataTest, RandomTreesAreCerealsTextAndReadBackAlike)
+{
+    for (std::uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        RandomTrees random (seed);
+        const auto tree = random.tree (3);
+        const auto text = tree.toJSONString();
+
+        ASSERT_EQ (text, Tonvia::Test::toCerealJSONString (tree)) << "seed " << seed;
+        EXPECT_TRUE (sameTree (SerializedData::fromJSONString (text), tree)) << "seed " << seed;
+    }
+}
+
+TEST (SerializedDataTest, MutatedDocumentsReadAsCerealReadsThem)
+{
+    for (std::uint32_t seed = 1; seed <= 300; ++seed)
+    {
+        RandomTrees random (seed);
+        const auto text = random.tree (2).toJSONString();
+
+        for (int mutation = 0; mutation < 10; ++mutation)
+            expectReadAsByCereal (random.mutated (text));
+    }
 }
 } // namespace
 } // namespace Tonvia::Sequencer

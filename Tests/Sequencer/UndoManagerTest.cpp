@@ -1,3 +1,4 @@
+#include "Sequencer/MockUndoManager.h"
 #include "Sequencer/Undoable.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,29 @@ TEST_F (UndoManagerTest, EditsMadeWhileAnActionRunsArePerformedButNeverRecorded)
     manager.redo();
     EXPECT_EQ (nested.total, 30) << "redo repeats the nested edit once, through the outer action";
     EXPECT_EQ (steps(), juce::StringArray ({ "Tally::add" }));
+}
+
+TEST (MockUndoManagerTest, PerformsEveryActionAndKeepsNone)
+{
+    MockUndoManager mock;
+    Tally tally (mock);
+
+    // The framework never drops its current transaction, and joining edits all land in it.
+    for (int i = 0; i < 10000; ++i)
+        tally.add (1, joiningEdit);
+
+    EXPECT_EQ (mock.getNumActionsInCurrentTransaction(), 0);
+    tally.add (1, userEdit);
+
+    {
+        UndoManager::ScopedTransaction scope (mock, "Tally::scope");
+        tally.add (1, userEdit);
+    }
+
+    EXPECT_EQ (tally.total, 10002);
+    EXPECT_EQ (mock.getNumActionsInCurrentTransaction(), 0);
+    EXPECT_FALSE (mock.canUndo());
+    EXPECT_TRUE (mock.getUndoDescriptions().isEmpty());
 }
 } // namespace
 } // namespace Tonvia::Sequencer

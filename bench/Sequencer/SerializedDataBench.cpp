@@ -1,5 +1,7 @@
 #include "Sequencer/Note.h"
 
+#include "Support/CerealJSON.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,6 +49,26 @@ void SerializedDataReadNotes (benchmark::State& state)
     state.counters["textBytes"] = static_cast<double> (text.size());
 }
 
+// The same text through cereal's stream archives, the reference the fast path is measured against.
+void SerializedDataWriteNotesWithCereal (benchmark::State& state)
+{
+    const auto tree = treeOfNotes (state.range (0));
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (Tonvia::Test::toCerealJSONString (tree));
+}
+
+void SerializedDataReadNotesWithCereal (benchmark::State& state)
+{
+    const auto text = treeOfNotes (state.range (0)).toJSONString();
+    bool complete = false;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (Tonvia::Test::fromCerealJSONString (text, complete));
+}
+
 BENCHMARK (SerializedDataWriteNotes)->Arg (1250)->Arg (2500)->Arg (5000)->Arg (10000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 BENCHMARK (SerializedDataReadNotes)->Arg (1250)->Arg (2500)->Arg (5000)->Arg (10000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+BENCHMARK (SerializedDataWriteNotesWithCereal)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (SerializedDataReadNotesWithCereal)->Arg (10000)->Unit (benchmark::kMillisecond);
 } // namespace
