@@ -15,6 +15,7 @@ packages=(
     libgl1-mesa-dev lv2-dev
     fonts-inter fonts-noto-core
     xvfb xauth lilv-utils
+    lv2-examples synthv1-lv2
 )
 
 missing=()
