@@ -32,6 +32,8 @@ FakePluginFormat::Behaviour FakePluginFormat::Behaviour::read (const juce::File&
 
         if (key == "name")
             behaviour.name = value;
+        else if (key == "maker")
+            behaviour.maker = value;
         else if (key == "inputs")
             behaviour.inputBuses = value.getIntValue();
         else if (key == "outputs")
@@ -67,7 +69,7 @@ juce::Array<juce::PluginDescription> FakePluginFormat::describe (const juce::Fil
     description.descriptiveName = behaviour.name;
     description.pluginFormatName = formatName;
     description.category = behaviour.isInstrument ? "Synth" : "Effect";
-    description.manufacturerName = "Fake Maker";
+    description.manufacturerName = behaviour.maker;
     description.version = "1.0";
     description.fileOrIdentifier = file.getFullPathName();
     description.lastFileModTime = file.getLastModificationTime();

@@ -7,6 +7,7 @@ namespace Tonvia::Test
 /** A plug-in format for tests whose "files" are text files ending in ".fakeplugin". Each
     line names one behaviour:
     - "name <text>": the plug-in's name (default: the file name)
+    - "maker <text>": its manufacturer (default: "Fake Maker")
     - "instrument": an instrument (default: an effect)
     - "inputs <n>", "outputs <n>": stereo buses of each kind (default 1 and 1)
     - "two types": the file holds a second type, named with " 2" and the next unique id
@@ -22,6 +23,7 @@ public:
     struct Behaviour
     {
         juce::String name;
+        juce::String maker { "Fake Maker" };
         bool isInstrument = false;
         int inputBuses = 1;
         int outputBuses = 1;
