@@ -109,16 +109,40 @@ TEST_F (PluginManagerTest, BuildPluginListReadsTheCacheAndNotifiesLater)
     EXPECT_EQ (listener.events[1], "list 1");
 }
 
-TEST_F (PluginManagerTest, FindsDescriptionsByTheirIdentifierString)
+TEST_F (PluginManagerTest, FindsDescriptionsAsTheFrameworksIdentifierTestDoes)
 {
     addFake ("amp", {});
     const auto synth = addFake ("synth", { "instrument" });
+    auto renamed = addFake ("renamed", {});
+    renamed.deprecatedUid = 0x5eed;
+    cached.set (2, renamed);
     loadCache();
 
-    const auto found = manager->findDescriptionFromUniqueString (synth.createIdentifierString());
-    ASSERT_TRUE (found.has_value());
-    EXPECT_EQ (found->name, "synth");
-    EXPECT_FALSE (manager->findDescriptionFromUniqueString ("Fake-none-0-0").has_value());
+    const juce::String identifiers[] = {
+        synth.createIdentifierString(),
+        synth.createIdentifierString().toUpperCase(),
+        "VST3-other name" + synth.createIdentifierString().fromFirstOccurrenceOf ("-synth", false, false),
+        renamed.createIdentifierString(),
+        "Fake-renamed-" + juce::String::toHexString (renamed.fileOrIdentifier.hashCode()) + "-5eed",
+        "Fake-none-0-0",
+    };
+
+    for (const auto& identifier : identifiers)
+    {
+        const juce::PluginDescription* expected = nullptr;
+        for (const auto& d : cached)
+            if (expected == nullptr && d.matchesIdentifierString (identifier))
+                expected = &d;
+
+        const auto found = manager->findDescriptionFromUniqueString (identifier);
+        ASSERT_EQ (found.has_value(), expected != nullptr) << identifier;
+        if (expected != nullptr)
+        {
+            EXPECT_EQ (found->fileOrIdentifier, expected->fileOrIdentifier) << identifier;
+        }
+    }
+
+    EXPECT_EQ (manager->findDescriptionFromUniqueString (synth.createIdentifierString())->name, "synth");
 }
 
 TEST_F (PluginManagerTest, CreatesNothingUnpreparedUnknownOrRefused)

@@ -35,10 +35,9 @@ void PluginManager::buildPluginList (bool rescan)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    {
-        const juce::ScopedWriteLock lock (listLock);
-        PluginScanner::loadFromCache (availablePlugins);
-    }
+    juce::Array<juce::PluginDescription> cached;
+    PluginScanner::loadFromCache (cached);
+    setAvailablePlugins (cached);
 
     if (! rescan)
     {
@@ -88,9 +87,10 @@ std::optional<juce::PluginDescription> PluginManager::findDescriptionFromUniqueS
 {
     const juce::ScopedReadLock lock (listLock);
 
-    for (const auto& description : availablePlugins)
-        if (description.matchesIdentifierString (identifier))
-            return description;
+    for (size_t i = 0; i < identifierEndings.size(); ++i)
+        if (identifier.endsWithIgnoreCase (identifierEndings[i].ofUniqueId)
+            || identifier.endsWithIgnoreCase (identifierEndings[i].ofDeprecatedUid))
+            return availablePlugins.getReference (static_cast<int> (i));
 
     return std::nullopt;
 }
@@ -201,12 +201,8 @@ void PluginManager::scanFinished (const juce::Array<juce::PluginDescription>& fo
 
     if (completed && ! found.isEmpty())
     {
-        bool written = false;
-        {
-            const juce::ScopedWriteLock lock (listLock);
-            availablePlugins = found;
-            written = PluginScanner::saveToCache (availablePlugins);
-        }
+        setAvailablePlugins (found);
+        const auto written = PluginScanner::saveToCache (found);
 
         if (! written && onCacheWriteFailed)
             onCacheWriteFailed (PluginScanner::getFileCachedPlugins());
@@ -219,6 +215,24 @@ void PluginManager::scanFinished (const juce::Array<juce::PluginDescription>& fo
     listeners.call ([] (Listener& l) { l.scanStopped(); });
     notifyListChanged ({});
     buildPluginList (false);
+}
+
+void PluginManager::setAvailablePlugins (const juce::Array<juce::PluginDescription>& plugins)
+{
+    // As juce::PluginDescription::matchesIdentifierString: "-", the file's hash, "-", the id.
+    const auto ending = [] (const juce::PluginDescription& d, int uid)
+    {
+        return "-" + juce::String::toHexString (d.fileOrIdentifier.hashCode()) + "-" + juce::String::toHexString (uid);
+    };
+
+    std::vector<IdentifierEndings> endings;
+    endings.reserve (static_cast<size_t> (plugins.size()));
+    for (const auto& d : plugins)
+        endings.push_back ({ ending (d, d.uniqueId), ending (d, d.deprecatedUid) });
+
+    const juce::ScopedWriteLock lock (listLock);
+    availablePlugins = plugins;
+    identifierEndings = std::move (endings);
 }
 
 void PluginManager::post (std::function<void (PluginManager&)> callback)

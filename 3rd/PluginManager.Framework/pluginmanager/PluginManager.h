@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pluginmanager
 {
@@ -118,11 +119,20 @@ private:
     void postScanRefused();
     void notifyListChanged (const juce::Array<juce::PluginDescription>& plugins);
     void fitBusCount (juce::AudioProcessor& hosted, bool isInput);
+    void setAvailablePlugins (const juce::Array<juce::PluginDescription>& plugins);
+
+    // The endings by which the framework's identifier test recognises each available
+    // plug-in, made once per list so that a look-up compares text without building any.
+    struct IdentifierEndings
+    {
+        juce::String ofUniqueId, ofDeprecatedUid;
+    };
 
     juce::AudioProcessor& hostProcessor;
     juce::AudioPluginFormatManager formatManager;
     PluginScanner scanner;
     juce::Array<juce::PluginDescription> availablePlugins;
+    std::vector<IdentifierEndings> identifierEndings;
     juce::ListenerList<Listener> listeners;
     std::atomic<float> sampleRate { -1.0f };
     std::atomic<int> blockSize { -1 };
