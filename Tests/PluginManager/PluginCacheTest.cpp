@@ -1,4 +1,5 @@
 #include "Support/PluginScanSupport.h"
+#include "Utilities/FileLocations.h"
 #include "pluginmanager/PluginScanner.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,9 @@ TEST (PluginScanner, BadStringsAndSharedFilesLiveInTheDataFolder)
 {
     EXPECT_EQ (PluginScanner::getBadPluginString ("VST3", "/a b/c.vst3"), "VST3./a b/c.vst3");
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Tonvia Music/Tonvia 3");
+    // The library may not use the project's folder unit, so it must agree with it.
+    const auto folder = Tonvia::Utilities::FileLocations::getDataDirectory();
+    EXPECT_EQ (PluginScanner::getDataFolder(), folder);
     EXPECT_EQ (PluginScanner::getFileCachedPlugins(), folder.getChildFile ("plugins.cache"));
     EXPECT_EQ (PluginScanner::getFileBadPlugins(), folder.getChildFile ("plugins.ignore"));
     EXPECT_EQ (PluginScanner::getFileLog(), folder.getChildFile ("plugins.log"));
