@@ -111,6 +111,28 @@ TEST_F (PluginScannerTest, MarksCrashingAndHangingFilesBadAndKeepsTheRest)
                                " | shared=0 | instr=1 | input=2 | output=2 | uid=0x" + uid));
 }
 
+TEST_F (PluginScannerTest, TakesOnlyTypesOfTheProbedFormatWithAFile)
+{
+    fake ("stray", { "stray types" });
+
+    auto scanner = makeScanner();
+    scanAndWait (*scanner, {}, true);
+    ASSERT_EQ (result.found.size(), 1);
+    EXPECT_EQ (result.found[0].pluginFormatName, "Fake");
+    EXPECT_TRUE (result.found[0].fileOrIdentifier.endsWith ("stray.fakeplugin"));
+}
+
+TEST_F (PluginScannerTest, GivesAWaveShellFourTimesTheTimeOut)
+{
+    const auto slow = fake ("slow", { "delay 1500" });
+    fake ("slow WaveShell", { "delay 1500", "name shell" });
+
+    auto scanner = makeScanner (PluginScanner::AllPlugins, 1000);
+    scanAndWait (*scanner, {}, true);
+    EXPECT_EQ (result.names(), juce::StringArray ({ "shell" }));
+    EXPECT_EQ (badList(), juce::StringArray ({ bad (slow) }));
+}
+
 TEST_F (PluginScannerTest, WritesTheBadListAsCrlfLinesWithoutBomOrDuplicates)
 {
     const auto crasher = fake ("crasher", { "crash" });

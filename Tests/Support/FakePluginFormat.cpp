@@ -38,9 +38,12 @@ FakePluginFormat::Behaviour FakePluginFormat::Behaviour::read (const juce::File&
             behaviour.inputBuses = value.getIntValue();
         else if (key == "outputs")
             behaviour.outputBuses = value.getIntValue();
+        else if (key == "delay")
+            behaviour.delayMilliseconds = value.getIntValue();
 
         behaviour.isInstrument |= line == "instrument";
         behaviour.twoTypes |= line == "two types";
+        behaviour.strayTypes |= line == "stray types";
         behaviour.crash |= line == "crash";
         behaviour.hang |= line == "hang";
         behaviour.chatty |= line == "chatty";
@@ -110,8 +113,20 @@ void FakePluginFormat::findAllTypesForFile (juce::OwnedArray<juce::PluginDescrip
     if (behaviour.chatty)
         std::cout << std::string (chattyOutputBytes, 'x') << std::flush;
 
+    std::this_thread::sleep_for (std::chrono::milliseconds (behaviour.delayMilliseconds));
+
     for (const auto& type : describe (file))
         results.add (std::make_unique<juce::PluginDescription> (type));
+
+    if (behaviour.strayTypes)
+    {
+        auto foreign = describe (file)[0];
+        foreign.pluginFormatName = "VST3";
+        auto withoutFile = describe (file)[0];
+        withoutFile.fileOrIdentifier.clear();
+        results.add (std::make_unique<juce::PluginDescription> (foreign));
+        results.add (std::make_unique<juce::PluginDescription> (withoutFile));
+    }
 }
 
 bool FakePluginFormat::fileMightContainThisPluginType (const juce::String& fileOrIdentifier)

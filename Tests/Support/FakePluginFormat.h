@@ -11,8 +11,10 @@ namespace Tonvia::Test
     - "instrument": an instrument (default: an effect)
     - "inputs <n>", "outputs <n>": stereo buses of each kind (default 1 and 1)
     - "two types": the file holds a second type, named with " 2" and the next unique id
-    - "crash", "hang", "chatty": listing the file aborts, never returns, or first writes
-      256 KiB to standard output (the scanner meets these only in its probe)
+    - "stray types": the listing also holds a type of another format and one without a file
+    - "crash", "hang", "chatty", "delay <ms>": listing the file aborts, never returns, first
+      writes 256 KiB to standard output, or first waits (the scanner meets these only in
+      its probe)
     - "fail to create": instances cannot be created
     - "bypass": the plug-in has a bypass parameter of its own
     - "state": the plug-in keeps the state it is given */
@@ -28,6 +30,8 @@ public:
         int inputBuses = 1;
         int outputBuses = 1;
         bool twoTypes = false;
+        bool strayTypes = false;
+        int delayMilliseconds = 0;
         bool crash = false;
         bool hang = false;
         bool chatty = false;

@@ -71,6 +71,15 @@ TEST_F (EndToEndScanTest, TheProbeListsOurInstrumentWithoutADisplay)
     EXPECT_EQ (ours.manufacturerName, "Tonvia Music");
     EXPECT_EQ (ours.pluginFormatName, "VST3");
     EXPECT_TRUE (ours.isInstrument);
+
+    // Hosted, our instrument takes and sends MIDI.
+    juce::AudioPluginFormatManager formats;
+    formats.addDefaultFormats();
+    juce::String error;
+    const auto instance = formats.createPluginInstance (ours, 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_TRUE (instance->producesMidi());
 }
 
 TEST_F (EndToEndScanTest, QuenbarScansInIsolationAndTheManagerPlaysTheResult)
@@ -90,8 +99,13 @@ TEST_F (EndToEndScanTest, QuenbarScansInIsolationAndTheManagerPlaysTheResult)
     manager.buildPluginList (false);
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.lastSize == 0; }));
 
+    // Where "Rescan" looks for it.
+    const auto installedQuenbar = PluginScanner::getDataFolder().getChildFile ("Quenbar");
+    std::filesystem::copy_file (fileFromEnvironment ("TONVIA_QUENBAR").getFullPathName().toStdString(),
+                                installedQuenbar.getFullPathName().toStdString());
+
     SpawnedProcess quenbar;
-    ASSERT_TRUE (quenbar.start (fileFromEnvironment ("TONVIA_QUENBAR"),
+    ASSERT_TRUE (quenbar.start (installedQuenbar,
                                 { "--vst3", vst3Folder.getFullPathName(), "--timeout", "3000" }));
     ASSERT_EQ (quenbar.waitForExit (300000), SpawnedProcess::Ending::exited);
     EXPECT_EQ (quenbar.getExitCode(), 0);
