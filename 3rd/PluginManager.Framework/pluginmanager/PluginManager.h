@@ -88,6 +88,8 @@ public:
 
     /** A listener is added once; null is refused. Message thread. */
     void addListener (Listener* listener);
+
+    /** Message thread. */
     void removeListener (Listener* listener);
 
     /** The formats instances are created with: the framework's defaults, and any a host

@@ -79,6 +79,7 @@ public:
     /** Whether a scan of this scanner is running. */
     bool isScanning() const noexcept { return scanning; }
 
+    /** Listeners hear of progress and results on the message thread. */
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
@@ -93,13 +94,16 @@ public:
     /** The identity under which a rejected file is recorded: format name, full stop, file. */
     static juce::String getBadPluginString (const juce::String& formatName, const juce::String& fileOrIdentifier);
 
+    /** The shared files, all in the data folder: the cache "plugins.cache", the bad list
+        "plugins.ignore", the log "plugins.log", the probe "Vintor" and its answer
+        "probecon.con". */
     static juce::File getFileCachedPlugins();
     static juce::File getFileBadPlugins();
     static juce::File getFileLog();
     static juce::File getFileProbeTool();
     static juce::File getProbeConnectionFile();
 
-    /** The shared folder of the files above. */
+    /** The user application-data folder / "Tonvia Music" / "Tonvia 3". */
     static juce::File getDataFolder();
 
     /** Lists the types in one file by running the probe, and records the files it rejects. */
