@@ -16,6 +16,7 @@ packages=(
     fonts-inter fonts-noto-core
     xvfb xauth lilv-utils
     fluid-soundfont-gm fluidsynth sox flac
+    lv2-examples synthv1-lv2
 )
 
 missing=()

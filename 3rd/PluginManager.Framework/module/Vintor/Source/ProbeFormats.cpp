@@ -1,0 +1,9 @@
+#include "Vintor.h"
+
+namespace pluginmanager
+{
+void addProbeFormats (juce::AudioPluginFormatManager& formatManager)
+{
+    formatManager.addDefaultFormats();
+}
+} // namespace pluginmanager

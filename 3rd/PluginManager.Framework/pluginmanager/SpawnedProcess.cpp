@@ -1,0 +1,109 @@
+#include "pluginmanager/SpawnedProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace pluginmanager
+{
+namespace
+{
+constexpr int pollIntervalMilliseconds = 5;
+}
+
+SpawnedProcess::~SpawnedProcess()
+{
+    kill();
+}
+
+bool SpawnedProcess::start (const juce::File& executable, const juce::StringArray& arguments)
+{
+    if (pid > 0)
+        return false;
+
+    const auto path = executable.getFullPathName().toStdString();
+    std::vector<std::string> strings { path };
+    for (const auto& argument : arguments)
+        strings.push_back (argument.toStdString());
+
+    std::vector<char*> argv;
+    for (auto& string : strings)
+        argv.push_back (string.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+
+    pid_t child = -1;
+    const auto result = posix_spawn (&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (result != 0)
+        return false;
+
+    pid = child;
+    exitCode = -1;
+    return true;
+}
+
+SpawnedProcess::Ending SpawnedProcess::waitForExit (int timeoutMilliseconds, const std::function<bool()>& shouldStop)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+    while (pid > 0)
+    {
+        if (reap (false))
+            return Ending::exited;
+
+        if (shouldStop && shouldStop())
+        {
+            kill();
+            return Ending::stopped;
+        }
+
+        if (juce::Time::getMillisecondCounterHiRes() >= deadline)
+        {
+            kill();
+            return Ending::timedOut;
+        }
+
+        juce::Thread::sleep (pollIntervalMilliseconds);
+    }
+
+    return Ending::exited;
+}
+
+void SpawnedProcess::kill()
+{
+    if (pid <= 0)
+        return;
+
+    ::kill (pid, SIGKILL);
+    reap (true);
+}
+
+bool SpawnedProcess::reap (bool block)
+{
+    int status = 0;
+    pid_t result;
+
+    do
+        result = waitpid (pid, &status, block ? 0 : WNOHANG);
+    while (result < 0 && errno == EINTR);
+
+    if (result == 0)
+        return false;
+
+    exitCode = (result == pid && WIFEXITED (status)) ? WEXITSTATUS (status) : -1;
+    pid = -1;
+    return true;
+}
+} // namespace pluginmanager
