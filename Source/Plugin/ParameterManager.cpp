@@ -553,9 +553,15 @@ void ParameterManager::update()
 
     juce::String identifier;
 
+    // Each replay queues its identifier on the audio side; draining that queue as we go keeps a full
+    // message-side queue from overflowing it.
     while (messageSideQueue.readFromFIFO (&identifier, 1) == 1)
+    {
         if (auto* entry = findEntry (identifier))
             parameterChanged (*entry->key, getCurrentValue (*entry));
+
+        collectPendingCallbacks();
+    }
 
     replayDeferredChanges();
     collectPendingCallbacks();
@@ -572,6 +578,7 @@ void ParameterManager::replayDeferredChanges()
         if (entry->listenersDeferred.exchange (false))
         {
             parameterChanged (key, getCurrentValue (*entry));
+            collectPendingCallbacks();
         }
         else if (entry->callbackDeferred.exchange (false) && ! entry->pending)
         {
