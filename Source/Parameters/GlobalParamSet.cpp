@@ -1,6 +1,6 @@
 #include "Parameters/GlobalParamSet.h"
 
-#include "Parameters/ChoiceParameter.h"
+#include "Parameters/ParameterKinds.h"
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/ValueConversions.h"
 #include "Sequencer/Transforms/VoiceGrouping.h"
@@ -12,10 +12,10 @@ namespace
 {
 using ParamData = ParameterManager::ParamData;
 
-void setBool (ParamData& description, float defaultValue)
+// The switches of the global transforms convert to and from their on/off property.
+void setTransformSwitch (ParamData& description)
 {
-    description.type = ParamData::Bool;
-    description.defaultValue = defaultValue;
+    setBool (description, 0.0f);
     description.dataValueToFloat = Sequencer::Transforms::boolDataToFloat;
     description.floatToDataValue = Sequencer::Transforms::floatToBoolData;
 }
@@ -35,29 +35,24 @@ void setHumanizeAmount (ParamData& description)
 
 GlobalParamSet::GlobalParamSet() : ParamSet (NumParameters)
 {
-    const auto define = [this] (int index, const char* key, const juce::String& name) -> ParamData&
-    {
-        auto& description = _getParam (index);
-        description.paramID = juce::String ("global_") + key;
-        description.name = name;
-        return description;
-    };
+    const auto defineGlobal = [this] (int index, const char* key, const juce::String& name) -> ParamData&
+    { return ParamSet::define (index, juce::String ("global_") + key, name); };
 
-    setBool (define (MotionPower, "motion_power", "Global Motion"), 0.0f);
-    setChoices (define (MotionArpTiming, "motion_arp_timing", "Timing"), Sequencer::Arpeggio::getStepSizeDescription(), 9);
-    setChoices (define (MotionExpressionTiming, "motion_expression_timing", "Resolution"),
+    setTransformSwitch (defineGlobal (MotionPower, "motion_power", "Global Motion"));
+    setChoices (defineGlobal (MotionArpTiming, "motion_arp_timing", "Timing"), Sequencer::Arpeggio::getStepSizeDescription(), 9);
+    setChoices (defineGlobal (MotionExpressionTiming, "motion_expression_timing", "Resolution"),
                 { "x0.5", "x0.75", "x1", "x1.5", "x2" }, 2);
-    setBool (define (HumanizePower, "humanize_power", "Global Humanize Power"), 0.0f);
-    setChoices (define (HumanizeType, "humanize_type", "Global Humanize Type"),
+    setTransformSwitch (defineGlobal (HumanizePower, "humanize_power", "Global Humanize Power"));
+    setChoices (defineGlobal (HumanizeType, "humanize_type", "Global Humanize Type"),
                 { "Off", "Velocity", "Timing", "Both", "Swing", "Quantize" }, 4);
-    setChoices (define (HumanizeTiming, "humanize_timing", "Global Humanize Timing"), Sequencer::Arpeggio::getStepSizeDescription(), 8);
-    setHumanizeAmount (define (HumanizeAmount, "humanize_amount", "Global Humanize Amount"));
-    setBool (define (KeysLockPower, "keys_lock_power", "Global Keys Lock Power"), 0.0f);
-    setChoices (define (KeysLockTypeIndex, "keys_lock_type", "Global Keys Lock Type"),
+    setChoices (defineGlobal (HumanizeTiming, "humanize_timing", "Global Humanize Timing"), Sequencer::Arpeggio::getStepSizeDescription(), 8);
+    setHumanizeAmount (defineGlobal (HumanizeAmount, "humanize_amount", "Global Humanize Amount"));
+    setTransformSwitch (defineGlobal (KeysLockPower, "keys_lock_power", "Global Keys Lock Power"));
+    setChoices (defineGlobal (KeysLockTypeIndex, "keys_lock_type", "Global Keys Lock Type"),
                 { "Scale Notes Mapped", "Scale Notes Only", "Scale White Keys", "Chord Notes", "Chord Extensions", "Chord Scales" },
                 0);
-    setBool (define (VoiceGroupingPower, "voice_grouping_power", "Global Voice Grouping Power"), 0.0f);
-    setChoices (define (VoiceGroupingType, "voice_grouping_type", "Global Voice Grouping Type"),
+    setTransformSwitch (defineGlobal (VoiceGroupingPower, "voice_grouping_power", "Global Voice Grouping Power"));
+    setChoices (defineGlobal (VoiceGroupingType, "voice_grouping_type", "Global Voice Grouping Type"),
                 Sequencer::Voicing::modeToDescription(), 1);
 
     for (auto& description : getParams())

@@ -29,6 +29,10 @@ public:
     /** Installs the change callback of the description at `index`, replacing the previous one. */
     void setParameterCallback (int index, std::function<void (float)> callback);
 
+protected:
+    /** The writable description at `index` with its identifier and name set. */
+    ParameterManager::ParamData& define (int index, const juce::String& paramID, const juce::String& name);
+
 private:
     bool contains (int index) const noexcept { return static_cast<std::size_t> (index) < params.size(); }
 

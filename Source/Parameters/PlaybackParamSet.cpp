@@ -1,6 +1,6 @@
 #include "Parameters/PlaybackParamSet.h"
 
-#include "Parameters/ChoiceParameter.h"
+#include "Parameters/ParameterKinds.h"
 #include "Utilities/SaturatingTruncate.h"
 
 namespace Tonvia::Playback
@@ -8,16 +8,10 @@ namespace Tonvia::Playback
 namespace
 {
 using ParamData = ParameterManager::ParamData;
+using Tonvia::Parameters::setBool;
 using Tonvia::Parameters::setChoices;
 
 const juce::StringArray offOn { "Off", "On" };
-
-void setBool (ParamData& description, const juce::StringArray& texts, float defaultValue)
-{
-    description.type = ParamData::Bool;
-    description.choices = texts;
-    description.defaultValue = defaultValue;
-}
 
 void setInt (ParamData& description, float start, float end, float defaultValue)
 {
@@ -67,10 +61,7 @@ ParamSet::ParamSet() : Tonvia::Parameters::ParamSet (NumParameters)
     defineMotionPlaybackParameters();
     defineBindParameters();
 
-    auto& chordMute = _getParam (KeysLockChordMute);
-    chordMute.paramID = "keys_lock_chord_mute";
-    chordMute.name = "Keys Lock Chord Mute";
-    setBool (chordMute, offOn, 0.0f);
+    setBool (define (KeysLockChordMute, "keys_lock_chord_mute", "Keys Lock Chord Mute"), 0.0f, offOn);
 
     for (auto& description : getParams())
         description.isHostParameter = false;
@@ -80,22 +71,14 @@ ParamSet::ParamSet() : Tonvia::Parameters::ParamSet (NumParameters)
 
 void ParamSet::defineGlobalPlaybackParameters()
 {
-    auto& duration = _getParam (ChordDuration);
-    duration.paramID = "globalPlayback_chordDuration";
-    duration.name = "Chord Preview Duration";
-    setChoices (duration, getChordDurationDescription(), 4);
+    setChoices (define (ChordDuration, "globalPlayback_chordDuration", "Chord Preview Duration"), getChordDurationDescription(), 4);
 
-    auto& velocity = _getParam (DefaultVelocity);
-    velocity.paramID = "globalPlayback_defaultVelocity";
-    velocity.name = "Tonvia UI Velocity";
+    auto& velocity = define (DefaultVelocity, "globalPlayback_defaultVelocity", "Tonvia UI Velocity");
     velocity.range = { 10.0f, 127.0f, 1.0f, 1.0f };
     velocity.defaultValue = 110.0f;
     velocity.stringFromValue = [] (float value, int, const ParamData&) { return juce::String (Utilities::saturatingTruncate (value)); };
 
-    auto& sync = _getParam (SyncToDaw);
-    sync.paramID = "globalPlayback_syncToDaw";
-    sync.name = "Sync To Daw";
-    setBool (sync, offOn, 1.0f);
+    setBool (define (SyncToDaw, "globalPlayback_syncToDaw", "Sync To Daw"), 1.0f, offOn);
 }
 
 void ParamSet::defineMotionPlaybackParameters()
@@ -116,34 +99,14 @@ void ParamSet::defineMotionPlaybackParameters()
                        { ChordsOnly, "chordsOnly", "Motion on Bound Chords Only", offOn, 0.0f } };
 
     for (const auto& row : rows)
-    {
-        auto& description = _getParam (row.index);
-        description.paramID = juce::String ("midiInput_") + row.key;
-        description.name = row.name;
-        setBool (description, row.texts, row.defaultValue);
-    }
+        setBool (define (row.index, juce::String ("midiInput_") + row.key, row.name), row.defaultValue, row.texts);
 }
 
 void ParamSet::defineBindParameters()
 {
-    auto& zone = _getParam (BindZone);
-    zone.paramID = "bind_zone";
-    zone.name = "Bind Zone";
-    setChoices (zone, getBindZones(), 0);
-
-    auto& mode = _getParam (BindMode);
-    mode.paramID = "bind_mode";
-    mode.name = "Active Bind Keys";
-    setChoices (mode, { "White", "Black", "All", "True Scale" }, 0);
-
-    auto& octave = _getParam (BindOctave);
-    octave.paramID = "bind_octave";
-    octave.name = "Bind Octave";
-    setInt (octave, 0.0f, 7.0f, 2.0f);
-
-    auto& transpose = _getParam (BindSemiTranspose);
-    transpose.paramID = "bind_semi_transpose";
-    transpose.name = "Bind Semi transpose";
-    setInt (transpose, -12.0f, 12.0f, 0.0f);
+    setChoices (define (BindZone, "bind_zone", "Bind Zone"), getBindZones(), 0);
+    setChoices (define (BindMode, "bind_mode", "Active Bind Keys"), { "White", "Black", "All", "True Scale" }, 0);
+    setInt (define (BindOctave, "bind_octave", "Bind Octave"), 0.0f, 7.0f, 2.0f);
+    setInt (define (BindSemiTranspose, "bind_semi_transpose", "Bind Semi transpose"), -12.0f, 12.0f, 0.0f);
 }
 } // namespace Tonvia::Playback

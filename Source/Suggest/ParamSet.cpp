@@ -1,5 +1,7 @@
 #include "Suggest/ParamSet.h"
 
+#include "Parameters/ParameterKinds.h"
+
 namespace Tonvia::Suggest
 {
 ParamSet::ParamSet() : Tonvia::Parameters::ParamSet (NumParameters)
@@ -20,11 +22,8 @@ ParamSet::ParamSet() : Tonvia::Parameters::ParamSet (NumParameters)
 
     for (const auto& row : rows)
     {
-        auto& description = _getParam (row.index);
-        description.paramID = juce::String ("suggest") + row.key;
-        description.name = row.name;
-        description.type = ParameterManager::ParamData::Bool;
-        description.choices = row.texts;
+        auto& description = define (row.index, juce::String ("suggest") + row.key, row.name);
+        Tonvia::Parameters::setBool (description, 0.0f, row.texts);
         description.isHostParameter = false;
     }
 }

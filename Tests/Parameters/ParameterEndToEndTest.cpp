@@ -1,13 +1,8 @@
-#include "Parameters/GlobalParamSet.h"
-#include "Parameters/PlaybackParamSet.h"
 #include "Plugin/ParameterManagerAttachment.h"
 #include "Sequencer/ScopedObserver.h"
-#include "State/AllScalesFilters.h"
-#include "Suggest/ParamSet.h"
-#include "Utilities/Constants.h"
 
-#include "Support/BareAudioProcessor.h"
 #include "Support/MessagePump.h"
+#include "Support/RegisteredParameters.h"
 #include "Support/TaskThread.h"
 
 #include <gtest/gtest.h>
@@ -20,72 +15,7 @@
 
 namespace
 {
-using ParamData = ParameterManager::ParamData;
-
-ParamData makeProcessorBool (const char* identifier, const char* name, bool isHost, float defaultValue)
-{
-    ParamData description;
-    description.type = ParamData::Bool;
-    description.paramID = identifier;
-    description.name = name;
-    description.isHostParameter = isHost;
-    description.defaultValue = defaultValue;
-    return description;
-}
-
-// A bare processor that registers what the plug-in registers: its power and bypass, the three
-// parameter sets with a callback on every index, and the scale filters.
-class Instance
-{
-public:
-    Instance()
-    {
-        juce::Array<ParamData> list { makeProcessorBool ("power", "Power", false, 1.0f),
-                                      makeProcessorBool ("host_bypass", "Host Bypass", true, 0.0f) };
-
-        const auto addSet = [this, &list] (Tonvia::Parameters::ParamSet& set)
-        {
-            for (auto index = 0; index < static_cast<int> (set.getParams().size()); ++index)
-            {
-                set.setParameterCallback (index, [this, identifier = set.getParam (index).paramID] (float value)
-                                          {
-                                              const std::scoped_lock lock (mutex);
-                                              callbacks[identifier].push_back (value);
-                                          });
-                list.add (set.getParam (index));
-            }
-        };
-
-        addSet (global);
-        addSet (playback);
-        addSet (suggest);
-        Tonvia::State::AllScalesFilters::addParameters (list);
-
-        manager.addParams (list, processor, Tonvia::Plugin::Constants::STATE_ID, nullptr);
-    }
-
-    std::vector<float> callbacksOf (const juce::String& identifier)
-    {
-        const std::scoped_lock lock (mutex);
-        return callbacks[identifier];
-    }
-
-    void clearCallbacks()
-    {
-        const std::scoped_lock lock (mutex);
-        callbacks.clear();
-    }
-
-    Tonvia::Test::BareAudioProcessor processor;
-    ParameterManager manager;
-    Tonvia::Parameters::GlobalParamSet global;
-    Tonvia::Playback::ParamSet playback;
-    Tonvia::Suggest::ParamSet suggest;
-
-private:
-    std::mutex mutex;
-    std::map<juce::String, std::vector<float>> callbacks;
-};
+using Instance = Tonvia::Test::RegisteredParameters;
 
 class CountingListener : public ParameterManager::Listener
 {

@@ -13,4 +13,12 @@ inline void setChoices (ParameterManager::ParamData& description, const juce::St
     description.range = { 0.0f, static_cast<float> (choices.size() - 1), 0.0f, 1.0f };
     description.defaultValue = static_cast<float> (defaultIndex);
 }
+
+/** Makes the description a switch; `texts`, where given, name off and on. */
+inline void setBool (ParameterManager::ParamData& description, float defaultValue, const juce::StringArray& texts = {})
+{
+    description.type = ParameterManager::ParamData::Bool;
+    description.choices = texts;
+    description.defaultValue = defaultValue;
+}
 } // namespace Tonvia::Parameters
