@@ -16,6 +16,7 @@ public:
     /** `count` fresh descriptions. */
     explicit ParamSet (std::size_t count);
 
+    /** The descriptions in index order. */
     std::vector<ParameterManager::ParamData>& getParams() noexcept { return params; }
     const std::vector<ParameterManager::ParamData>& getParams() const noexcept { return params; }
 

@@ -58,43 +58,43 @@ public:
             Big = 4    ///< a 16-byte value among the keys of `bigChoices`
         };
 
-        Type type = Float;
+        Type type = Float; ///< the kind of value
         juce::String name;    ///< display name, given to the host parameter
         juce::String paramID; ///< the key under which the manager and the listeners know the parameter
         juce::String label;   ///< unit text, appended by the default `stringFromValue`
-        juce::StringArray choices;
-        BigChoices bigChoices;
-        juce::NormalisableRange<float> range;
-        float defaultValue = 0.0f;
-        BigValue defaultBigValue {};
+        juce::StringArray choices;           ///< texts of a `Choice`; the value is the index (off and on for some `Bool`s)
+        BigChoices bigChoices;               ///< the selectable values of a `Big` with their names
+        juce::NormalisableRange<float> range;///< range of `Int` and `Float`; the manager sets it for `Choice`
+        float defaultValue = 0.0f;           ///< default of every kind but `Big` (an index for `Choice`)
+        BigValue defaultBigValue {};         ///< default of a `Big`
         bool isHostParameter = true; ///< false: hidden, held by the manager and saved in the state
         bool isConsistent = true;    ///< false when the description stands for several values that differ
 
-        std::function<juce::String (float value, int maximumLength, const ParamData& description)> stringFromValue;
-        std::function<float (const juce::String& text)> valueFromString;
-        std::function<juce::String (bool value, int maximumLength)> stringFromBool;
-        std::function<bool (const juce::String& text)> boolFromString;
-        std::function<juce::String (int value, int maximumLength, const ParamData& description)> stringFromInt;
-        std::function<int (const juce::String& text, const ParamData& description)> intFromString;
-        std::function<BigValue (const juce::String& text)> valueBigFromString; ///< looks up this description's `bigChoices`
-        std::function<juce::String (const BigValue& value)> stringFromValueBig;///< looks up this description's `bigChoices`
-        std::function<int (const BigValue& value)> valueBigToInt;
-        std::function<BigValue (int value)> intToValueBig;
+        std::function<juce::String (float value, int maximumLength, const ParamData& description)> stringFromValue; ///< text of a `Float`
+        std::function<float (const juce::String& text)> valueFromString;                                            ///< `Float` of a text
+        std::function<juce::String (bool value, int maximumLength)> stringFromBool;                                 ///< text of a `Bool`
+        std::function<bool (const juce::String& text)> boolFromString;                                              ///< `Bool` of a text
+        std::function<juce::String (int value, int maximumLength, const ParamData& description)> stringFromInt;     ///< text of an `Int` or `Choice`
+        std::function<int (const juce::String& text, const ParamData& description)> intFromString;                  ///< `Int` or `Choice` of a text
+        std::function<BigValue (const juce::String& text)> valueBigFromString;  ///< by default looks up this copy's `bigChoices`
+        std::function<juce::String (const BigValue& value)> stringFromValueBig; ///< by default looks up this copy's `bigChoices`
+        std::function<int (const BigValue& value)> valueBigToInt; ///< the integer in bytes 0 to 3, little-endian
+        std::function<BigValue (int value)> intToValueBig;        ///< a `Big` carrying the integer
 
-        bool isAutomatable = true;
-        int32_t versionHint = 1;
-        juce::AudioProcessorParameter::Category category = juce::AudioProcessorParameter::genericParameter;
+        bool isAutomatable = true; ///< given to the host parameter
+        int32_t versionHint = 1;   ///< version hint of the host parameter's identifier
+        juce::AudioProcessorParameter::Category category = juce::AudioProcessorParameter::genericParameter; ///< given to the host parameter
 
         /** Run on the audio thread by `update` after the parameter changed, with its current value. */
         std::function<void (float value)> parameterCallback;
-        std::function<float (const std::any& dataValue)> dataValueToFloat;
-        std::function<std::any (float value)> floatToDataValue;
-        std::function<BigValue (const std::any& dataValue)> dataValueToBig;
-        std::function<std::any (const BigValue& value)> bigToDataValue;
+        std::function<float (const std::any& dataValue)> dataValueToFloat;  ///< a model property as this parameter's value
+        std::function<std::any (float value)> floatToDataValue;             ///< this parameter's value as a model property
+        std::function<BigValue (const std::any& dataValue)> dataValueToBig; ///< as `dataValueToFloat`, for `Big`
+        std::function<std::any (const BigValue& value)> bigToDataValue;     ///< as `floatToDataValue`, for `Big`
 
         /** Current value of this copy; written on the audio thread in the manager's copies. */
         Tonvia::Utilities::RelaxedAtomicFloat value;
-        BigValue bigValue {};
+        BigValue bigValue {}; ///< current 16-byte value of this copy
     };
 
     /** The one description of a value the user can set. A plain value type: every copy is
@@ -103,6 +103,8 @@ public:
     {
         /** A host-visible, automatable `Float` from 0 to 1 with default 0 and the default converters. */
         ParamData();
+
+        /** Copies every field, converters included; the default `Big` lookups of the copy use its own table. */
         ParamData (const ParamData& other);
         ParamData (ParamData&& other);
         ParamData& operator= (const ParamData& other);
@@ -134,7 +136,7 @@ public:
     class UpdateFifo
     {
     public:
-        static constexpr int numSlots = 2048;
+        static constexpr int numSlots = 2048; ///< one always stays free
 
         UpdateFifo();
 
@@ -164,14 +166,17 @@ public:
         /** Removes the listener; waits for a call in progress on another thread. */
         void remove (Listener* listener);
 
-        juce::CriticalSection lock;
-        juce::ListenerList<Listener> listeners;
+        juce::CriticalSection lock;             ///< re-entrant; held while the listeners run
+        juce::ListenerList<Listener> listeners; ///< in the order added
     };
 
     /** Component-property key under which widgets bound by identifier keep that identifier. */
     static const juce::String COMPONENT_PARAM_ID;
 
+    /** Empty; nothing exists until `addParams`. */
     ParameterManager();
+
+    /** Listeners must have removed themselves before. */
     ~ParameterManager() override;
 
     /** Registers the descriptions in order, creates the value-tree state with the host parameters for

@@ -159,7 +159,7 @@ TEST_F (ParameterManagerTest, FirstBlockRunsEveryCallbackOnceWithItsCurrentValue
     EXPECT_EQ (callbacks["hidden_b"].size(), 1u);
 }
 
-TEST_F (ParameterManagerTest, ThreeChangesBeforeABlockCallListenersTwiceAndTheCallbackOnce)
+TEST_F (ParameterManagerTest, ThreadThreeChangesBeforeABlockCallListenersTwiceAndTheCallbackOnce)
 {
     runBlockOnAudioThread();
     callbacks.clear();
@@ -222,7 +222,7 @@ TEST_F (ParameterManagerTest, KeptDescriptionsHaveNoLabel)
 
 // The framework tells nobody of a plain set on its bool, int and choice parameters; here every
 // kind reaches the listeners, the callback and the saved state, and only a notifying set the host.
-TEST_F (ParameterManagerTest, EveryHostKindHearsAChangeThatDoesNotNotifyTheHost)
+TEST_F (ParameterManagerTest, ThreadEveryHostKindHearsAChangeThatDoesNotNotifyTheHost)
 {
     runBlockOnAudioThread();
     HostSpy host;
@@ -343,7 +343,7 @@ TEST_F (ParameterManagerTest, LoadOfSomethingElseChangesNothing)
     EXPECT_EQ (save(), saved);
 }
 
-TEST_F (ParameterManagerTest, AFullQueueStillDeliversTheDroppedChange)
+TEST_F (ParameterManagerTest, ThreadFullQueueStillDeliversTheDroppedChange)
 {
     runBlockOnAudioThread();
     callbacks.clear();
