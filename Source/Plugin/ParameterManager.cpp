@@ -304,6 +304,7 @@ void ParameterManager::addParam (ParamData description)
 
     auto& stored = *entries.emplace (identifier, std::move (entry)).first;
     stored.second->key = &stored.first;
+    entriesByKeyText.emplace (stored.first.getCharPointer().getAddress(), stored.second.get());
     pendingEntries.reserve (entries.size());
     queueFromAudioThread (*stored.second);
 }
@@ -366,6 +367,14 @@ ParameterManager::Entry* ParameterManager::findEntry (juce::StringRef parameterI
 {
     const auto found = entries.find (parameterID);
     return found != entries.end() ? found->second.get() : nullptr;
+}
+
+// A queued identifier shares its text with the table's key, so its address finds the entry
+// without comparing strings.
+ParameterManager::Entry* ParameterManager::findQueuedEntry (const juce::String& queuedIdentifier) const
+{
+    const auto found = entriesByKeyText.find (queuedIdentifier.getCharPointer().getAddress());
+    return found != entriesByKeyText.end() ? found->second : findEntry (queuedIdentifier);
 }
 
 float ParameterManager::getCurrentValue (const Entry& entry) const noexcept
@@ -434,7 +443,7 @@ void ParameterManager::setValueFloat (const juce::String& parameterID, float val
 
     entry->hiddenValue = value;
     entry->description.value = value;
-    parameterChanged (*entry->key, value);
+    notifyChange (*entry, value);
 }
 
 void ParameterManager::setNormValue (const juce::String& parameterID, float normalisedValue, bool notify)
@@ -455,7 +464,7 @@ void ParameterManager::setNormValue (const juce::String& parameterID, float norm
 
     const auto value = entry->description.range.convertFrom0to1 (normalisedValue);
     entry->hiddenValue = value;
-    parameterChanged (*entry->key, value);
+    notifyChange (*entry, value);
 }
 
 void ParameterManager::beginChangeGesture (const juce::String& parameterID) const
@@ -490,25 +499,26 @@ bool ParameterManager::isAudioThread() const noexcept
 
 void ParameterManager::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    auto* entry = findEntry (parameterID);
+    if (auto* entry = findEntry (parameterID))
+        notifyChange (*entry, newValue);
+}
 
-    if (entry == nullptr)
-        return;
-
+void ParameterManager::notifyChange (Entry& entry, float newValue)
+{
     if (isAudioThread())
     {
-        callListenersFromAudioThread (*entry, newValue);
-        entry->description.value = newValue;
-        queueFromAudioThread (*entry);
+        callListenersFromAudioThread (entry, newValue);
+        entry.description.value = newValue;
+        queueFromAudioThread (entry);
         return;
     }
 
     {
-        const juce::ScopedLock scope (entry->listeners.lock);
-        entry->listeners.listeners.call ([&] (Listener& listener) { listener.parameterChanged (*entry->key, newValue); });
+        const juce::ScopedLock scope (entry.listeners.lock);
+        entry.listeners.listeners.call ([&] (Listener& listener) { listener.parameterChanged (*entry.key, newValue); });
     }
 
-    queueFromOtherThread (*entry);
+    queueFromOtherThread (entry);
 }
 
 // The audio thread never waits: a listener busy on another thread gets this change next block.
@@ -557,8 +567,8 @@ void ParameterManager::update()
     // message-side queue from overflowing it.
     while (messageSideQueue.readFromFIFO (&identifier, 1) == 1)
     {
-        if (auto* entry = findEntry (identifier))
-            parameterChanged (*entry->key, getCurrentValue (*entry));
+        if (auto* entry = findQueuedEntry (identifier))
+            notifyChange (*entry, getCurrentValue (*entry));
 
         collectPendingCallbacks();
     }
@@ -577,7 +587,7 @@ void ParameterManager::replayDeferredChanges()
     {
         if (entry->listenersDeferred.exchange (false))
         {
-            parameterChanged (key, getCurrentValue (*entry));
+            notifyChange (*entry, getCurrentValue (*entry));
             collectPendingCallbacks();
         }
         else if (entry->callbackDeferred.exchange (false) && ! entry->pending)
@@ -594,7 +604,7 @@ void ParameterManager::collectPendingCallbacks()
 
     while (audioSideQueue.readFromFIFO (&identifier, 1) == 1)
     {
-        auto* entry = findEntry (identifier);
+        auto* entry = findQueuedEntry (identifier);
 
         if (entry != nullptr && ! entry->pending)
         {

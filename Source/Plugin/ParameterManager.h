@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -257,6 +258,8 @@ private:
     };
 
     Entry* findEntry (juce::StringRef parameterID) const;
+    Entry* findQueuedEntry (const juce::String& queuedIdentifier) const;
+    void notifyChange (Entry& entry, float newValue);
     float getCurrentValue (const Entry& entry) const noexcept;
     std::unique_ptr<juce::RangedAudioParameter> createHostParameter (const ParamData& description,
                                                                      const juce::String& label) const;
@@ -276,6 +279,7 @@ private:
     UpdateFifo audioSideQueue;
     juce::CriticalSection messageSideWriteLock; // several writers; the audio thread only reads
     std::map<juce::String, std::unique_ptr<Entry>, IdentifierLess> entries;
+    std::unordered_map<const void*, Entry*> entriesByKeyText; // the queues carry the table's own keys
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
     std::atomic<bool> anyDeferred { false };
     ParamData invalidDescription;

@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <vector>
+
 // One message-thread timer for all parameter attachments. The framework's asynchronous updater
 // cannot be used from the audio thread: posting a message locks, may allocate and may write to a
 // socket. The attachments only raise a flag there, and the timer collects the flags.
@@ -26,19 +29,40 @@ public:
     Deliveries() { startTimer (deliveryIntervalMs); }
     ~Deliveries() override { stopTimer(); }
 
-    void add (ParameterManagerAttachment& attachment) { attachments.add (&attachment); }
-    void remove (ParameterManagerAttachment& attachment) { attachments.remove (&attachment); }
+    void add (ParameterManagerAttachment& attachment) { attachments.push_back (&attachment); }
+
+    // During a pass the entry is only blanked: an observer may destroy attachments.
+    void remove (ParameterManagerAttachment& attachment)
+    {
+        const auto found = std::find (attachments.begin(), attachments.end(), &attachment);
+
+        if (found == attachments.end())
+            return;
+
+        if (delivering)
+            *found = nullptr;
+        else
+            attachments.erase (found);
+    }
 
 private:
     static constexpr int deliveryIntervalMs = 20;
 
-    // The list survives attachments removed by an observer during the pass.
     void timerCallback() override
     {
-        attachments.call ([] (ParameterManagerAttachment& attachment) { attachment.deliverPendingUpdate(); });
+        delivering = true;
+
+        // By index: attachments created during the pass are appended.
+        for (std::size_t i = 0; i < attachments.size(); ++i)
+            if (auto* attachment = attachments[i])
+                attachment->deliverPendingUpdate();
+
+        delivering = false;
+        attachments.erase (std::remove (attachments.begin(), attachments.end(), nullptr), attachments.end());
     }
 
-    juce::ListenerList<ParameterManagerAttachment> attachments;
+    std::vector<ParameterManagerAttachment*> attachments;
+    bool delivering = false;
 };
 
 ParameterManagerAttachment::ParameterManagerAttachment (ParameterManager& managerToUse, const juce::String& parameterID)

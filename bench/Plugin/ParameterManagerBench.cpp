@@ -153,7 +153,7 @@ void ValueTreeReaderStrict (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (Tonvia::Utilities::ValueTreeReader::read (block.getData(), block.getSize()));
 
-    state.SetBytesProcessed (static_cast<int64_t> (state.iterations() * block.getSize()));
+    state.SetBytesProcessed (state.iterations() * static_cast<int64_t> (block.getSize()));
 }
 
 void ValueTreeReaderFramework (benchmark::State& state)
@@ -164,7 +164,7 @@ void ValueTreeReaderFramework (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (juce::ValueTree::readFromData (block.getData(), block.getSize()));
 
-    state.SetBytesProcessed (static_cast<int64_t> (state.iterations() * block.getSize()));
+    state.SetBytesProcessed (state.iterations() * static_cast<int64_t> (block.getSize()));
 }
 } // namespace
 
