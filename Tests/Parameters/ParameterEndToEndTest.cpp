@@ -4,6 +4,7 @@
 #include "Support/MessagePump.h"
 #include "Support/RegisteredParameters.h"
 #include "Support/TaskThread.h"
+#include "Support/ValueTreeBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -177,13 +178,9 @@ TEST (ParameterEndToEndTest, SavedStateRestoresAFreshInstance)
     unknown.setProperty ("param_name", "retired_setting", nullptr);
     unknown.setProperty ("param_val", 3.0, nullptr);
     tree.addChild (unknown, 0, nullptr);
-    juce::MemoryBlock edited;
-    {
-        juce::MemoryOutputStream output (edited, false);
-        tree.writeToStream (output);
-    }
+    const auto edited = Tonvia::Test::toBytes (tree);
 
-    for (const auto* block : { &saved, &edited })
+    for (const auto* block : std::initializer_list<const juce::MemoryBlock*> { &saved, &edited })
     {
         Instance fresh;
         ASSERT_TRUE (fresh.manager.loadState (block->getData(), static_cast<int> (block->getSize())));

@@ -3,6 +3,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/BareAudioProcessor.h"
 #include "Support/TaskThread.h"
+#include "Support/ValueTreeBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,7 @@ protected:
 
     bool load (const juce::ValueTree& tree)
     {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream output (block, false);
-        tree.writeToStream (output);
-        output.flush();
+        const auto block = Tonvia::Test::toBytes (tree);
         return manager.loadState (block.getData(), static_cast<int> (block.getSize()));
     }
 

@@ -1,5 +1,7 @@
 #include "Utilities/ValueTreeReader.h"
 
+#include "Support/ValueTreeBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,14 +10,7 @@ namespace Tonvia::Utilities
 {
 namespace
 {
-juce::MemoryBlock toBytes (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock bytes;
-    juce::MemoryOutputStream output (bytes, false);
-    tree.writeToStream (output);
-    output.flush();
-    return bytes;
-}
+using Tonvia::Test::toBytes;
 
 juce::ValueTree read (const juce::MemoryBlock& bytes, std::size_t size)
 {
