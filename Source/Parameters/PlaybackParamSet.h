@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Parameters/ParamSet.h"
+
+namespace Tonvia::Playback
+{
+/** The 10 chord-duration texts, "1/2 Beats" to "16 Beats". */
+juce::StringArray getChordDurationDescription();
+
+/** The 13 parameters of playback, MIDI-input performance, key binding and keys lock; all hidden
+    except the bind zone. */
+class ParamSet : public Tonvia::Parameters::ParamSet
+{
+public:
+    /** Indices of the set, shared with the processor's reactions and the panels. */
+    enum Index
+    {
+        ChordDuration = 0,
+        DefaultVelocity,
+        SyncToDaw,
+        PlayQuantize,
+        PlayQuantizeTo,
+        Retrigger,
+        Latch,
+        ChordsOnly,
+        BindZone,
+        BindMode,
+        BindOctave,
+        BindSemiTranspose,
+        KeysLockChordMute,
+        NumParameters
+    };
+
+    ParamSet();
+
+private:
+    void defineGlobalPlaybackParameters();
+    void defineMotionPlaybackParameters();
+    void defineBindParameters();
+};
+} // namespace Tonvia::Playback

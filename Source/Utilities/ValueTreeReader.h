@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstddef>
+
+namespace Tonvia::Utilities
+{
+/** Reads the binary form that juce::ValueTree::writeToStream writes, trusting nothing in the
+    bytes: every count is checked against the bytes that are left, nesting is limited, and data
+    that ends early, holds an empty name or a malformed value fails as a whole. The framework's
+    reader instead believes the counts (a few bytes can keep it busy for minutes) and returns a
+    shorter tree for a truncated stream. Bytes after the tree are ignored, as the framework does. */
+class ValueTreeReader
+{
+public:
+    /** Deepest nesting of trees and value arrays that is read. */
+    static constexpr int maximumDepth = 64;
+
+    /** The tree held by the bytes, or an invalid tree when they do not form a whole one. */
+    static juce::ValueTree read (const void* data, std::size_t numBytes);
+};
+} // namespace Tonvia::Utilities

@@ -1,0 +1,130 @@
+#include "Utilities/ValueTreeReader.h"
+
+#include "Support/ValueTreeBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Tonvia::Utilities
+{
+namespace
+{
+using Tonvia::Test::toBytes;
+
+juce::ValueTree read (const juce::MemoryBlock& bytes, std::size_t size)
+{
+    return ValueTreeReader::read (bytes.getData(), size);
+}
+
+// Every kind of value the framework writes, two levels of children and a value array.
+juce::ValueTree makeRichTree()
+{
+    juce::ValueTree root ("tonvia3_state");
+    root.setProperty ("int", 42, nullptr);
+    root.setProperty ("negative", -7, nullptr);
+    root.setProperty ("int64", juce::int64 (1) << 40, nullptr);
+    root.setProperty ("double", 0.125, nullptr);
+    root.setProperty ("on", true, nullptr);
+    root.setProperty ("off", false, nullptr);
+    root.setProperty ("text", juce::String (juce::CharPointer_UTF8 ("B\xe2\x99\xad major")), nullptr);
+    root.setProperty ("empty", juce::String(), nullptr);
+    root.setProperty ("binary", juce::var (juce::MemoryBlock ("\x01\x00\x02", 3)), nullptr);
+    root.setProperty ("array", juce::Array<juce::var> { 1, "two", juce::Array<juce::var> { 3.5 } }, nullptr);
+
+    juce::ValueTree child ("hidden_param");
+    child.setProperty ("param_name", "bpm", nullptr);
+    child.setProperty ("param_val", 120.0, nullptr);
+    child.appendChild (juce::ValueTree ("Grandchild"), nullptr);
+    root.appendChild (child, nullptr);
+    root.appendChild (juce::ValueTree ("Sequencer"), nullptr);
+    return root;
+}
+
+juce::MemoryBlock nestedTrees (int depth)
+{
+    juce::ValueTree root ("level");
+    auto innermost = root;
+
+    for (auto level = 0; level < depth; ++level)
+    {
+        juce::ValueTree child ("level");
+        innermost.appendChild (child, nullptr);
+        innermost = child;
+    }
+
+    return toBytes (root);
+}
+} // namespace
+
+TEST (ValueTreeReaderTest, ReadsWhatTheFrameworkWrites)
+{
+    const auto tree = makeRichTree();
+    const auto bytes = toBytes (tree);
+
+    const auto copy = read (bytes, bytes.getSize());
+
+    ASSERT_TRUE (copy.isValid());
+    EXPECT_TRUE (copy.isEquivalentTo (tree)) << copy.toXmlString();
+    EXPECT_TRUE (copy.getChild (0).getParent() == copy);
+}
+
+TEST (ValueTreeReaderTest, EveryTruncationFails)
+{
+    const auto bytes = toBytes (makeRichTree());
+
+    for (std::size_t size = 0; size < bytes.getSize(); ++size)
+        EXPECT_FALSE (read (bytes, size).isValid()) << "truncated to " << size << " of " << bytes.getSize() << " bytes";
+}
+
+TEST (ValueTreeReaderTest, ToleratesBytesAfterTheTree)
+{
+    auto bytes = toBytes (makeRichTree());
+    bytes.append ("trailing", 8);
+
+    EXPECT_TRUE (read (bytes, bytes.getSize()).isEquivalentTo (makeRichTree()));
+}
+
+TEST (ValueTreeReaderTest, CountsBeyondTheDataFailAtOnce)
+{
+    // The type "t", then a compressed int of four bytes claiming 2^31 - 1 of something; the first
+    // stream is 17 bytes that keep the framework's reader busy for minutes.
+    const std::vector<std::vector<unsigned char>> streams {
+        { 't', 0, 4, 0xff, 0xff, 0xff, 0x7f, 'n', 0, 1, 3, 0, 0, 0, 0, 0, 0 }, // properties
+        { 't', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f },                             // children
+        { 't', 0, 1, 1, 'n', 0, 4, 0xff, 0xff, 0xff, 0x7f, 5, 'x', 0, 0 },    // value size
+        { 't', 0, 1, 1, 'n', 0, 1, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 },   // array items
+        { 't', 0, 0x81, 1, 0 },                                                 // negative count
+        { 't', 0, 5, 1, 0, 0, 0, 0, 0 },                                        // five-byte count
+    };
+
+    for (const auto& stream : streams)
+        EXPECT_FALSE (ValueTreeReader::read (stream.data(), stream.size()).isValid());
+}
+
+TEST (ValueTreeReaderTest, MalformedValuesAndNamesFail)
+{
+    // A count or size n below 256 is written as the length byte 1 followed by n.
+    const std::vector<std::vector<unsigned char>> streams {
+        { 0, 0, 0 },                                // empty type
+        { 't', 0, 1, 1, 0, 1, 1, 2, 0 },            // empty property name
+        { 't', 0, 1, 1, 'n', 0, 1, 3, 1, 0, 0, 0 }, // an int of two bytes
+        { 't', 0, 1, 1, 'n', 0, 1, 2, 2, 0, 0 },    // a bool with a payload
+        { 't', 0, 0, 1, 1, 0, 0, 0 },               // a child without a type
+    };
+
+    for (const auto& stream : streams)
+        EXPECT_FALSE (ValueTreeReader::read (stream.data(), stream.size()).isValid()) << "stream " << (&stream - streams.data());
+
+    EXPECT_FALSE (ValueTreeReader::read (nullptr, 10).isValid());
+}
+
+TEST (ValueTreeReaderTest, NestingIsLimited)
+{
+    const auto deepest = nestedTrees (ValueTreeReader::maximumDepth);
+    const auto tooDeep = nestedTrees (ValueTreeReader::maximumDepth + 1);
+
+    EXPECT_TRUE (read (deepest, deepest.getSize()).isValid());
+    EXPECT_FALSE (read (tooDeep, tooDeep.getSize()).isValid());
+}
+} // namespace Tonvia::Utilities
