@@ -1,0 +1,104 @@
+#include "Sequencer/Transforms/MasterTransform.h"
+
+#include "Sequencer/Project.h"
+
+#include <algorithm>
+
+namespace Tonvia::Sequencer
+{
+MasterTransform::MasterTransform (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
+    : Transform (uid, owner, manager, serialise)
+{
+    setUids (InvalidUid, InvalidUid, InvalidUid);
+}
+
+void MasterTransform::setUids (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid)
+{
+    properties.set ("arrangementUid", arrangementUid, InvisibleAction);
+    properties.set ("trackUid", trackUid, InvisibleAction);
+    properties.set ("clipUid", clipUid, InvisibleAction);
+}
+
+void MasterTransform::attach()
+{
+    const auto arrangement = getProject().getArrangement (properties.getOrDefault ("arrangementUid", InvalidUid));
+
+    if (arrangement == nullptr)
+        return;
+
+    const auto track = arrangement->getTrack (properties.getOrDefault ("trackUid", InvalidUid));
+    const auto master = arrangement->getMasterTrack();
+
+    if (track == nullptr || master == nullptr)
+        return;
+
+    isOnMasterTrack = track == master;
+}
+
+void MasterTransform::detach()
+{
+    setUids (InvalidUid, InvalidUid, InvalidUid);
+    isOnMasterTrack = false;
+}
+
+bool MasterTransform::applyImpl (std::vector<TransformedNote>& notes) const
+{
+    if (! notes.empty() && ! isOnMasterTrack)
+        return false;
+
+    const auto arrangement = getProject().getArrangement (properties.getOrDefault ("arrangementUid", InvalidUid));
+    const auto clipUid = properties.getOrDefault ("clipUid", InvalidUid);
+    const auto trackUid = properties.getOrDefault ("trackUid", InvalidUid);
+
+    if (arrangement == nullptr || clipUid == InvalidUid || trackUid == InvalidUid)
+        return false;
+
+    const auto master = arrangement->getMasterTrack();
+    const auto track = arrangement->getTrack (trackUid);
+
+    if (master == nullptr || track == nullptr)
+        return false;
+
+    const auto clipStart = track->getClipStart (clipUid);
+    const auto clipEnd = std::max (clipStart + track->getClipLength (clipUid), clipStart);
+    auto emptied = false;
+
+    for (const auto masterClipUid : master->getClips())
+    {
+        const auto masterStart = master->getClipStart (masterClipUid);
+        const auto masterEnd = std::max (masterStart + master->getClipLength (masterClipUid), masterStart);
+        const auto overlapStart = std::max (clipStart, masterStart);
+        const auto overlap = std::max (std::min (clipEnd, masterEnd), overlapStart) - overlapStart;
+
+        if (overlap <= 0.0)
+            continue;
+
+        if (isOnMasterTrack && ! std::exchange (emptied, true))
+            notes.clear();
+
+        const auto masterClip = arrangement->getClip (masterClipUid);
+
+        if (masterClip == nullptr || masterClip->getNoteSequence() == nullptr)
+            continue;
+
+        const auto& sequence = *masterClip->getNoteSequence();
+        std::vector<TransformedNote> supplied;
+
+        if (isOnMasterTrack)
+            for (const auto& note : sequence.getModelNotes())
+                supplied.emplace_back (*note, false);
+        else
+            supplied = sequence.getSlaveChordNotes();
+
+        for (auto& note : supplied)
+        {
+            note.isChord = isOnMasterTrack;
+            note.timeStart = overlapStart - clipStart;
+            note.timeLength = overlap;
+            notes.push_back (std::move (note));
+        }
+    }
+
+    return true;
+}
+} // namespace Tonvia::Sequencer
