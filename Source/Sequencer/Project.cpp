@@ -82,9 +82,9 @@ unsigned int Project::createTransform (unsigned int sourceUid, const ActionConte
         return InvalidUid;
 
     const auto uid = UidOwner<unsigned int>::takeNextUid (nextTransformUid);
-    // Only the phrase motions carry a pattern; none of them exists yet, so every clone starts
-    // from the nil UUID.
-    auto transform = createTransformUnmanaged (*this, undoManager, source->getTypeString(), uid, juce::Uuid::null(), source->shouldSerialize());
+    // Only the phrase and passage motions keep a "pattern"; every other type reads the nil UUID.
+    const auto pattern = source->properties.getOrDefault ("pattern", juce::Uuid::null());
+    auto transform = createTransformUnmanaged (*this, undoManager, source->getTypeString(), uid, pattern, source->shouldSerialize());
 
     if (transform == nullptr)
         return InvalidUid;

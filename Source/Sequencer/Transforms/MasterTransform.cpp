@@ -63,7 +63,11 @@ bool MasterTransform::applyImpl (std::vector<TransformedNote>& notes) const
     const auto clipEnd = std::max (clipStart + track->getClipLength (clipUid), clipStart);
     auto emptied = false;
 
-    for (const auto masterClipUid : master->getClips())
+    // Only the master clips that meet the clip can overlap it; in the master track's order.
+    auto candidates = master->getClipsInInterval (clipStart, clipEnd, 0.0);
+    std::sort (candidates.begin(), candidates.end(), [&master] (auto a, auto b) { return master->getClipStart (a) < master->getClipStart (b); });
+
+    for (const auto masterClipUid : candidates)
     {
         const auto masterStart = master->getClipStart (masterClipUid);
         const auto masterEnd = std::max (masterStart + master->getClipLength (masterClipUid), masterStart);
