@@ -50,12 +50,19 @@ public:
     {
     public:
         virtual ~Observer() = default;
+        /** A clip entered the table (creation, copy, undo of a deletion). */
         virtual void onClipCreated (Arrangement& arrangement, unsigned int clipUid) { juce::ignoreUnused (arrangement, clipUid); }
+        /** A clip left the table. */
         virtual void onClipDeleted (Arrangement& arrangement, unsigned int clipUid) { juce::ignoreUnused (arrangement, clipUid); }
+        /** A track entered the list. */
         virtual void onTrackCreated (Arrangement& arrangement, unsigned int trackUid) { juce::ignoreUnused (arrangement, trackUid); }
+        /** A track left the list. */
         virtual void onTrackDeleted (Arrangement& arrangement, unsigned int trackUid) { juce::ignoreUnused (arrangement, trackUid); }
+        /** Part of the interface; the arrangement never sends it. */
         virtual void onTransformCreated (Arrangement& arrangement, unsigned int transformUid) { juce::ignoreUnused (arrangement, transformUid); }
+        /** Part of the interface; the arrangement never sends it. */
         virtual void onTransformDeleted (Arrangement& arrangement, unsigned int transformUid) { juce::ignoreUnused (arrangement, transformUid); }
+        /** A document was read, whatever the context. */
         virtual void onArrangementLoaded (Arrangement& arrangement) { juce::ignoreUnused (arrangement); }
     };
 

@@ -40,10 +40,12 @@ public:
     {
     public:
         virtual ~Observer() = default;
+        /** A property of the clip changed. */
         virtual void onPropertyChanged (Clip& clip, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue)
         {
             juce::ignoreUnused (clip, key, value, oldValue);
         }
+        /** The note sequence changed, or "clipMute" did. */
         virtual void onClipContentChanged (Clip& clip) { juce::ignoreUnused (clip); }
     };
 

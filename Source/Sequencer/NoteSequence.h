@@ -53,9 +53,13 @@ public:
     {
     public:
         virtual ~Observer() = default;
+        /** The model notes, the detachment or the chain changed, or a transform reported a change. */
         virtual void onNoteSequenceChanged (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
+        /** An attached transform changed and the notes were derived again. */
         virtual void onTransformModified (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
+        /** The chain changed: an attach, a detach, a replacement, a detachment or reattachment. */
         virtual void onTransformChanged (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
+        /** A property of the sequence changed. */
         virtual void onNoteSequencePropertyChanged (const NoteSequence& sequence,
                                                     const std::string& key,
                                                     const std::any& value,
@@ -63,8 +67,11 @@ public:
         {
             juce::ignoreUnused (sequence, key, value, oldValue);
         }
+        /** A new chord was built from the model notes. */
         virtual void onChordChanged (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
+        /** The pitches of the slave chord changed. */
         virtual void onSlaveChordChanged (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
+        /** The pitches of the transformed chord changed. */
         virtual void onTransformedChordChanged (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
     };
 

@@ -38,11 +38,17 @@ public:
     {
     public:
         virtual ~Observer() = default;
+        /** A transform entered the table. */
         virtual void onTransformCreated (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
+        /** A transform left the table. */
         virtual void onTransformDeleted (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
+        /** A global transform was created, replaced older ones and reached the master tracks. */
         virtual void onGlobalTransformCreated (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
+        /** An arrangement entered the table. */
         virtual void onArrangementCreated (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
+        /** An arrangement left the table. */
         virtual void onArrangementDeleted (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
+        /** The "scaleId" property changed (also on undo, redo and restore). */
         virtual void onScaleChanged (Project& project, MusicTheory::ScaleId scaleId) { juce::ignoreUnused (project, scaleId); }
     };
 

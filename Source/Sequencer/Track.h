@@ -66,10 +66,15 @@ public:
     {
     public:
         virtual ~Observer() = default;
+        /** A clip was placed, with its transforms set up. */
         virtual void onClipAttached (Track& track, unsigned int clipUid) { juce::ignoreUnused (track, clipUid); }
+        /** A placement was removed. */
         virtual void onClipDetached (Track& track, unsigned int clipUid) { juce::ignoreUnused (track, clipUid); }
+        /** A placed clip got a new start. */
         virtual void onClipMoved (Track& track, unsigned int clipUid) { juce::ignoreUnused (track, clipUid); }
+        /** A placed clip got a new length. */
         virtual void onClipResized (Track& track, unsigned int clipUid) { juce::ignoreUnused (track, clipUid); }
+        /** A placed clip reported a content change. */
         virtual void onClipChanged (Track& track, unsigned int clipUid) { juce::ignoreUnused (track, clipUid); }
     };
 

@@ -24,16 +24,6 @@ std::vector<TransformedNote> notesWithKeys (std::initializer_list<unsigned char>
     return notes;
 }
 
-std::vector<unsigned char> keysOf (const std::vector<TransformedNote>& notes)
-{
-    std::vector<unsigned char> keys;
-
-    for (const auto& note : notes)
-        keys.push_back (note.noteKey);
-
-    return keys;
-}
-
 class ModifiersTest : public testing::Test, protected Test::ProjectFixture
 {
 protected:
@@ -50,22 +40,22 @@ TEST_F (ModifiersTest, OctavesMoveWholeOctavesAndDropWhatLeavesTheRange)
 {
     auto up = notesWithKeys ({ 60, 120 });
     make<Octaves> ("octave", 2)->apply (up, false);
-    EXPECT_EQ (keysOf (up), std::vector<unsigned char> { 84 });
+    EXPECT_EQ (Chord::getMidiNotes (up), std::vector<unsigned char> { 84 });
 
     auto down = notesWithKeys ({ 20, 30 });
     make<Octaves> ("octave", -1)->apply (down, false);
-    EXPECT_EQ (keysOf (down), std::vector<unsigned char> { 18 });
+    EXPECT_EQ (Chord::getMidiNotes (down), std::vector<unsigned char> { 18 });
 }
 
 TEST_F (ModifiersTest, SemitonesTransposeAndAlwaysCleanTheRange)
 {
     auto notes = notesWithKeys ({ 60, 64, 67 });
     make<Semitones> ("semitones", -5)->apply (notes, false);
-    EXPECT_EQ (keysOf (notes), (std::vector<unsigned char> { 55, 59, 62 }));
+    EXPECT_EQ (Chord::getMidiNotes (notes), (std::vector<unsigned char> { 55, 59, 62 }));
 
     auto outOfRange = notesWithKeys ({ 5, 60 });
     make<Semitones> ("semitones", 0)->apply (outOfRange, true);
-    EXPECT_EQ (keysOf (outOfRange), std::vector<unsigned char> { 60 });
+    EXPECT_EQ (Chord::getMidiNotes (outOfRange), std::vector<unsigned char> { 60 });
 }
 
 TEST_F (ModifiersTest, VelocityScalesWithinOneTo127)

@@ -43,16 +43,6 @@ TransformedNote noteAt (double start, unsigned char key, double length = 480.0)
     return note;
 }
 
-std::vector<unsigned char> keysOf (const std::vector<TransformedNote>& notes)
-{
-    std::vector<unsigned char> keys;
-
-    for (const auto& note : notes)
-        keys.push_back (note.noteKey);
-
-    return keys;
-}
-
 } // namespace
 
 // Lets a test register a control of its own on the transform's "octave" property.
@@ -74,10 +64,10 @@ TEST (TransformBaseTest, BypassStopsApplyUnlessForced)
 
     std::vector<TransformedNote> notes { noteAt (0, 60) };
     EXPECT_FALSE (octaves->apply (notes, false));
-    EXPECT_EQ (keysOf (notes), std::vector<unsigned char> { 60 });
+    EXPECT_EQ (Chord::getMidiNotes (notes), std::vector<unsigned char> { 60 });
 
     EXPECT_TRUE (octaves->apply (notes, true));
-    EXPECT_EQ (keysOf (notes), std::vector<unsigned char> { 72 });
+    EXPECT_EQ (Chord::getMidiNotes (notes), std::vector<unsigned char> { 72 });
 
     octaves->properties.set ("bypass", false, InvisibleAction);
     octaves->properties.set ("detachedClip", true, InvisibleAction);
@@ -202,12 +192,12 @@ TEST (NoteListHelpersTest, InvalidNotesAndDuplicates)
 {
     std::vector<TransformedNote> notes { noteAt (0, 11), noteAt (0, 12), noteAt (0, 127), noteAt (0, 128) };
     Transform::removeInvalidNotes (notes);
-    EXPECT_EQ (keysOf (notes), (std::vector<unsigned char> { 12, 127 }));
+    EXPECT_EQ (Chord::getMidiNotes (notes), (std::vector<unsigned char> { 12, 127 }));
 
     std::vector<TransformedNote> repeated { noteAt (0, 64), noteAt (0, 60), noteAt (0, 60) };
     repeated[1].noteVelocity = 1;
     Transform::removeDuplicates (repeated);
-    EXPECT_EQ (keysOf (repeated), (std::vector<unsigned char> { 60, 64 }));
+    EXPECT_EQ (Chord::getMidiNotes (repeated), (std::vector<unsigned char> { 60, 64 }));
     EXPECT_EQ (repeated[0].noteVelocity, 1) << "the first of equal notes stays";
 
     std::vector<TransformedNote> apart { noteAt (0, 60), noteAt (0.5, 60) };
@@ -264,9 +254,9 @@ TEST (NoteListHelpersTest, ChordsAreRunsOfOneSource)
 
     const auto chords = Transform::getChords (notes);
     ASSERT_EQ (chords.size(), 3u);
-    EXPECT_EQ (keysOf (chords[0]), (std::vector<unsigned char> { 60, 64 }));
-    EXPECT_EQ (keysOf (chords[1]), std::vector<unsigned char> { 62 });
-    EXPECT_EQ (keysOf (chords[2]), std::vector<unsigned char> { 67 });
+    EXPECT_EQ (Chord::getMidiNotes (chords[0]), (std::vector<unsigned char> { 60, 64 }));
+    EXPECT_EQ (Chord::getMidiNotes (chords[1]), std::vector<unsigned char> { 62 });
+    EXPECT_EQ (Chord::getMidiNotes (chords[2]), std::vector<unsigned char> { 67 });
 
     notes[0].chord.reset();
     EXPECT_TRUE (Transform::getChords (notes).empty());
