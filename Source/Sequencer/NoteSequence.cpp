@@ -438,6 +438,9 @@ bool NoteSequence::updateTransformedChord (std::vector<TransformedNote>& notes)
 
 void NoteSequence::update()
 {
+    // The chain runs below anyway: a transform asking to be applied again meanwhile (the master
+    // transform hears of the chord rebuilt in the first step) would only derive everything twice.
+    const juce::ScopedValueSetter<bool> deriving (updating, true);
     updateChord();
 
     transformedNotes.clear();
@@ -495,12 +498,44 @@ void NoteSequence::update()
 
 void NoteSequence::onTransformNeedsReapply (Transform&)
 {
-    if (ignoreReapply)
+    if (ignoreReapply || updating)
         return;
 
     update();
     notifyObservers ([this] (Observer& observer) { observer.onNoteSequenceChanged (*this); });
     notifyObservers ([this] (Observer& observer) { observer.onTransformModified (*this); });
+}
+
+namespace
+{
+std::vector<TransformedNote> sortedByStartAndKey (std::vector<TransformedNote> notes)
+{
+    // A start that is not a number counts as not smaller.
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b)
+                      { return a.timeStart < b.timeStart || (a.timeStart == b.timeStart && a.noteKey < b.noteKey); });
+    return notes;
+}
+} // namespace
+
+std::vector<TransformedNote> NoteSequence::getNotesSorted() const
+{
+    return sortedByStartAndKey (transformedNotes);
+}
+
+std::vector<TransformedNote> NoteSequence::getTransformedChordNotesSorted() const
+{
+    return sortedByStartAndKey (transformedChordNotes);
+}
+
+double NoteSequence::getLoopQuantization() const
+{
+    auto quantization = -1.0;
+
+    for (const auto& transform : getTransformsWithOwnership())
+        if (transform->isActive())
+            quantization = std::max (quantization, transform->getQuantization());
+
+    return quantization;
 }
 
 double NoteSequence::getContentLength() const
@@ -520,6 +555,10 @@ void NoteSequence::exportMidiMessages (juce::MidiMessageSequence& sequence, doub
 
     for (const auto& note : transformedNotes)
     {
+        // Keys wrap modulo 256 inside the model; MIDI has no key above 127.
+        if (note.noteKey > 127)
+            continue;
+
         const auto noteVelocity = velocity >= 0.0f ? std::min (velocity, 1.0f) : static_cast<float> (note.noteVelocity) / 127.0f;
         sequence.addEvent (juce::MidiMessage::noteOn (1, note.noteKey, noteVelocity), note.timeStart);
 

@@ -163,6 +163,12 @@ public:
     /** Rebuilds the transformed notes through the chain, and the slave and transformed chords. */
     void update();
 
+    /** While set, changes reported by attached transforms are not derived again. */
+    void ignoreTransformReapply (bool ignore) noexcept { ignoreReapply = ignore; }
+
+    /** The largest quantisation step of the active transforms of the chain; -1 for none. */
+    double getLoopQuantization() const;
+
     /** Takes the slave chord from the notes; the value of "isChord". */
     bool updateSlaveChord (std::vector<TransformedNote>& notes);
 
@@ -174,6 +180,12 @@ public:
 
     /** The derived notes. */
     const std::vector<TransformedNote>& getNotes() const noexcept { return transformedNotes; }
+
+    /** A copy of the derived notes sorted by start, then key. */
+    std::vector<TransformedNote> getNotesSorted() const;
+
+    /** A copy of the transformed chord notes sorted by start, then key. */
+    std::vector<TransformedNote> getTransformedChordNotesSorted() const;
 
     /** The notes at the point of the chain where the slave chord is taken. */
     const std::vector<TransformedNote>& getSlaveChordNotes() const noexcept { return slaveChordNotes; }
@@ -231,6 +243,7 @@ private:
     std::list<unsigned int> transformUids;
     std::optional<std::shared_ptr<Chord>> chord, slaveChord, transformedChord;
     bool ignoreReapply = false;
+    bool updating = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NoteSequence)
     JUCE_LEAK_DETECTOR (NoteSequence)

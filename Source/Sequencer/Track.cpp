@@ -169,9 +169,11 @@ void Track::removeClip (const ActionContext& context, unsigned int clipUid)
     if (clip == nullptr || ! hasClip (clipUid))
         return;
 
+    // Stop observing first: the removal of the master transform changes the clip's content,
+    // and followers would hear that as a change on top of the detach itself.
+    clip->removeObserver (static_cast<Clip::Observer*> (this));
     removeMasterTransform (getProject(), arrangement.getUid(), getUid(), clipUid);
     clipMetas.erase (clipUid);
-    clip->removeObserver (static_cast<Clip::Observer*> (this));
 
     if (context.notify)
         notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipDetached (*this, clipUid); });

@@ -129,10 +129,11 @@ TEST_F (TrackTest, AttachingTwiceOverwritesAndObservesOnce)
     EXPECT_EQ (notes->getClipStart (uid), 480);
     EXPECT_EQ (notes->getClips().size(), 1u);
 
-    arrangement->getClip (uid)->properties.set ("clipMute", true, userEdit);
-    const auto changes = std::count (log.events.begin(), log.events.end(), "changed " + std::to_string (uid));
     EXPECT_EQ (std::count (log.events.begin(), log.events.end(), "attached " + std::to_string (uid)), 2);
-    EXPECT_EQ (changes, 1);
+
+    log.events.clear();
+    arrangement->getClip (uid)->properties.set ("clipMute", true, userEdit);
+    EXPECT_EQ (log.events, std::vector<std::string> { "changed " + std::to_string (uid) });
 }
 
 TEST_F (TrackTest, DetachingRemovesTheMasterTransformAndUndoMakesANewOne)
@@ -199,7 +200,9 @@ TEST_F (TrackTest, PushingMovesEverythingInTheWayLatestFirst)
     EXPECT_EQ (notes->getClipStart (clips[0]), 960);
     EXPECT_EQ (notes->getClipStart (clips[1]), 2880);
     EXPECT_EQ (notes->getClipStart (clips[2]), 3840);
-    EXPECT_EQ (log.events, (std::vector<std::string> { "moved " + std::to_string (clips[2]), "moved " + std::to_string (clips[1]), "moved " + std::to_string (clips[0]) }));
+    std::vector<std::string> moves;
+    std::copy_if (log.events.begin(), log.events.end(), std::back_inserter (moves), [] (const auto& event) { return event.starts_with ("moved"); });
+    EXPECT_EQ (moves, (std::vector<std::string> { "moved " + std::to_string (clips[2]), "moved " + std::to_string (clips[1]), "moved " + std::to_string (clips[0]) }));
 
     Tonvia::Test::ProjectFixture other;
     const auto lone = other.makeArrangement();

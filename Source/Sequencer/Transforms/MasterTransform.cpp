@@ -12,6 +12,11 @@ MasterTransform::MasterTransform (unsigned int uid, Project& owner, UndoManager&
     setUids (InvalidUid, InvalidUid, InvalidUid);
 }
 
+MasterTransform::~MasterTransform()
+{
+    stopFollowing();
+}
+
 void MasterTransform::setUids (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid)
 {
     properties.set ("arrangementUid", arrangementUid, InvisibleAction);
@@ -33,12 +38,81 @@ void MasterTransform::attach()
         return;
 
     isOnMasterTrack = track == master;
+
+    if (isOnMasterTrack)
+    {
+        const auto clip = arrangement->getClip (properties.getOrDefault ("clipUid", InvalidUid));
+
+        if (clip != nullptr && clip->getNoteSequence() != nullptr)
+            chordObserver = std::make_unique<ScopedObserver<MasterTransform, NoteSequence>> (*this, *clip->getNoteSequence());
+    }
+    else
+    {
+        clipTrackObserver = std::make_unique<TrackObserver> (*this, *track, false);
+    }
+
+    masterTrackObserver = std::make_unique<TrackObserver> (*this, *master, true);
+}
+
+void MasterTransform::stopFollowing()
+{
+    clipTrackObserver.reset();
+    masterTrackObserver.reset();
+    chordObserver.reset();
 }
 
 void MasterTransform::detach()
 {
     setUids (InvalidUid, InvalidUid, InvalidUid);
+    stopFollowing();
     isOnMasterTrack = false;
+}
+
+void MasterTransform::onChordChanged (NoteSequence&)
+{
+    notifyNeedsReapply();
+}
+
+MasterTransform::TrackObserver::TrackObserver (MasterTransform& transform, Track& track, bool isMaster)
+    : owner (transform), registration (*this, track), watchesMaster (isMaster)
+{
+}
+
+// A master clip that is placed, moved or resized re-derives itself through its own master
+// transform, and that arrives here as onClipChanged; reacting to the placement as well would
+// apply every follower twice. A detached master clip has no master transform any more, so
+// its followers hear of it directly.
+void MasterTransform::TrackObserver::onPlacementChanged (unsigned int clipUid)
+{
+    if (clipUid == owner.properties.getOrDefault ("clipUid", InvalidUid))
+        owner.notifyNeedsReapply();
+}
+
+void MasterTransform::TrackObserver::onClipAttached (Track&, unsigned int clipUid)
+{
+    onPlacementChanged (clipUid);
+}
+
+void MasterTransform::TrackObserver::onClipDetached (Track&, unsigned int clipUid)
+{
+    if (clipUid == owner.properties.getOrDefault ("clipUid", InvalidUid) || (watchesMaster && ! owner.isOnMasterTrack))
+        owner.notifyNeedsReapply();
+}
+
+void MasterTransform::TrackObserver::onClipMoved (Track&, unsigned int clipUid)
+{
+    onPlacementChanged (clipUid);
+}
+
+void MasterTransform::TrackObserver::onClipResized (Track&, unsigned int clipUid)
+{
+    onPlacementChanged (clipUid);
+}
+
+void MasterTransform::TrackObserver::onClipChanged (Track&, unsigned int)
+{
+    if (watchesMaster && ! owner.isOnMasterTrack)
+        owner.notifyNeedsReapply();
 }
 
 bool MasterTransform::applyImpl (std::vector<TransformedNote>& notes) const
