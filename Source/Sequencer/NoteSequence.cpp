@@ -1,6 +1,9 @@
 #include "Sequencer/NoteSequence.h"
 
 #include "MusicTheory/Chord.h"
+#include "MusicTheory/Note.h"
+#include "MusicTheory/NotesData.h"
+#include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Sequencer/Actions/NoteSequenceActions.h"
 #include "Sequencer/Arrangement.h"
@@ -15,8 +18,25 @@
 
 namespace Tonvia::Sequencer
 {
+// Hands the project's scale changes on until the sequence is given a scale of its own.
+class NoteSequence::ProjectObserver : public Project::Observer
+{
+public:
+    ProjectObserver (NoteSequence& owner, Project& project) : sequence (owner), scope (*this, project) {}
+
+    void onScaleChanged (Project&, MusicTheory::ScaleId scaleId) override { sequence.setScale (scaleId, true); }
+
+private:
+    NoteSequence& sequence;
+    ScopedObserver<ProjectObserver, Project> scope;
+};
+
 NoteSequence::NoteSequence (Arrangement& owner, UndoManager& manager, const Args& args)
-    : Undoable (manager), properties (manager), arrangement (owner), propertiesObserver (*this, properties)
+    : Undoable (manager),
+      properties (manager),
+      arrangement (owner),
+      propertiesObserver (*this, properties),
+      projectObserver (std::make_unique<ProjectObserver> (*this, owner.getProject()))
 {
     if (args.isChord)
     {
@@ -198,7 +218,7 @@ void NoteSequence::reattach (const ActionContext& context)
 std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigned char>& keys) const
 {
     auto newChord = std::make_shared<Chord> (keys);
-    const auto scaleId = getProject().getScaleId();
+    const auto scaleId = scale != nullptr ? scale->getScaleId() : getProject().getScaleId();
 
     if (! scaleId.getRootUuid().isNull() && ! scaleId.getTypeUuid().isNull())
         newChord->setScale (MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true));
@@ -240,6 +260,59 @@ bool NoteSequence::updateChord()
 std::shared_ptr<Chord> NoteSequence::getChord() const
 {
     return chord.value_or (nullptr);
+}
+
+void NoteSequence::setScale (const MusicTheory::ScaleId& scaleId, bool fromProject)
+{
+    const auto found = MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true);
+
+    if (isChord())
+    {
+        if (chord.has_value() && *chord != nullptr)
+        {
+            (*chord)->setScale (found);
+            notifyObservers ([this] (Observer& observer) { observer.onChordChanged (*this); });
+        }
+
+        if (transformedChord.has_value() && *transformedChord != nullptr)
+        {
+            (*transformedChord)->setScale (found);
+            notifyObservers ([this] (Observer& observer) { observer.onTransformedChordChanged (*this); });
+        }
+    }
+
+    if (! fromProject)
+    {
+        projectObserver.reset();
+        scale = found;
+    }
+}
+
+std::string NoteSequence::getChordName (bool withBass) const
+{
+    if (! slaveChord.has_value() || *slaveChord == nullptr)
+        return {};
+
+    const auto& slave = **slaveChord;
+    auto name = slave.getName();
+
+    if (! withBass || slave.getMidiNotes().size() < 3 || ! transformedChord.has_value() || *transformedChord == nullptr)
+        return name;
+
+    const auto& transformed = **transformedChord;
+    const auto bassNotes = transformed.getMidiNotes();
+    const auto bassScale = transformed.getScale();
+
+    if (bassNotes.empty() || bassScale == nullptr)
+        return name;
+
+    const auto bass = bassNotes.front() % 12;
+    const auto root = slave.getRoot();
+
+    if (root != nullptr && root->getPitch() != bass)
+        name += " / " + bassScale->getNoteNameInScale (MusicTheory::NotesData::get().getNoteFromPitch (bass)).toStdString();
+
+    return name;
 }
 
 void NoteSequence::addTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform, bool toBegin)

@@ -23,7 +23,9 @@
 namespace Tonvia::MusicTheory
 {
 class Chord;
-}
+class Scale;
+class ScaleId;
+} // namespace Tonvia::MusicTheory
 
 namespace Tonvia::Sequencer
 {
@@ -122,6 +124,14 @@ public:
 
     /** The chord of the model notes, when the sequence is a chord sequence and has one. */
     std::shared_ptr<Chord> getChord() const;
+
+    /** Judges the chords in the scale; a scale not given by the project ends the following of
+        the project's scale for good. */
+    void setScale (const MusicTheory::ScaleId& scaleId, bool fromProject);
+
+    /** The slave chord's name, with " / " and the bass note when asked and the bass differs
+        from the root; empty without a slave chord. */
+    std::string getChordName (bool withBass) const;
 
     /** Low level: inserts the transform into the chain and sorts the chain by type. */
     void addTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform, bool toBegin);
@@ -234,14 +244,18 @@ private:
         notify<Observer> ([&] (Observer* observer) { call (*observer); });
     }
 
+    class ProjectObserver;
+
     Arrangement& arrangement;
     ScopedObserver<NoteSequence, Properties> propertiesObserver;
+    std::unique_ptr<ProjectObserver> projectObserver;
     unsigned int nextNoteUid = 1;
     std::unordered_map<unsigned int, std::shared_ptr<Note>> modelNotes;
     std::vector<TransformedNote> masterTransformNotes, transformedChordNotes, slaveChordNotes, transformedNotes;
     std::list<std::unique_ptr<ScopedObserver<NoteSequence, Transform>>> transformObservers;
     std::list<unsigned int> transformUids;
     std::optional<std::shared_ptr<Chord>> chord, slaveChord, transformedChord;
+    std::shared_ptr<MusicTheory::Scale> scale;
     bool ignoreReapply = false;
     bool updating = false;
 

@@ -92,7 +92,7 @@ bool TransformRemoveAction::undo()
 }
 
 NoteSequenceDetachAction::NoteSequenceDetachAction (NoteSequence& sequence, const ActionContext& contextOfEdit)
-    : NoteSequenceAction (sequence, {}, contextOfEdit)
+    : NoteSequenceAction (sequence, {}, contextOfEdit), transformsBefore (takeChain (sequence))
 {
     for (const auto& derived : sequence.getNotes())
         notes.push_back (sequence.makeNote ({ derived.noteKey, derived.noteVelocity, derived.timeStart, derived.timeLength }));
@@ -110,7 +110,11 @@ bool NoteSequenceDetachAction::perform()
 
 bool NoteSequenceDetachAction::undo()
 {
-    return withOwner ([this] (NoteSequence& sequence) { sequence.reattach (context); });
+    return withOwner ([this] (NoteSequence& sequence)
+                      {
+                          sequence.replaceTransforms (InvisibleAction, transformsBefore);
+                          sequence.reattach (context);
+                      });
 }
 
 NoteSequenceReattachAction::NoteSequenceReattachAction (NoteSequence& sequence, const ActionContext& contextOfEdit)

@@ -82,13 +82,17 @@ private:
 };
 
 /** perform detaches the sequence, keeping its derived notes of the moment as its model notes;
-    undo reattaches it. */
+    undo reattaches it with the chain it had, the global transforms that the detach took off
+    included. */
 class NoteSequenceDetachAction : public NoteSequenceAction
 {
 public:
     NoteSequenceDetachAction (NoteSequence& sequence, const ActionContext& context);
     bool perform() override;
     bool undo() override;
+
+private:
+    std::list<std::shared_ptr<Transform>> transformsBefore;
 };
 
 /** perform reattaches the sequence; undo detaches it with the model notes it had. */
