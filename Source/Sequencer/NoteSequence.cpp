@@ -139,6 +139,77 @@ std::vector<std::shared_ptr<Note>> NoteSequence::copySelection (const std::vecto
     return copies;
 }
 
+std::shared_ptr<Note> NoteSequence::createNote (const Note::Args& args, const ActionContext& context)
+{
+    auto created = makeNote (args);
+
+    if (shouldTransformDestructive (context))
+        performAction (std::make_unique<NoteSequenceChordDestructiveAddAction> (*this, std::vector { created }, context),
+                       "NoteSequence::NoteSequenceChordDestructiveAddAction");
+    else
+        performAction (std::make_unique<NoteAddAction> (*this, std::vector { created }, context), "NoteSequence::createNote");
+
+    return created;
+}
+
+void NoteSequence::deleteSelection (const std::vector<std::shared_ptr<Note>>& notes, const ActionContext& context)
+{
+    performAction (std::make_unique<NoteRemoveAction> (*this, notes, context), "NoteSequence::deleteSelection");
+}
+
+void NoteSequence::deleteSelection (const std::vector<TransformedNote>& notes, const ActionContext& context)
+{
+    if (shouldTransformDestructive (context))
+        performAction (std::make_unique<NoteSequenceChordDestructiveDeleteAction> (*this, notes, context),
+                       "NoteSequence::NoteSequenceChordDestructiveDeleteAction");
+    else
+        deleteSelection (getModelNotes (notes), context);
+}
+
+void NoteSequence::changeDelta (const std::vector<std::shared_ptr<Note>>& notes,
+                                unsigned char keyDelta,
+                                unsigned char velocityDelta,
+                                double startDelta,
+                                double lengthDelta,
+                                const ActionContext& context)
+{
+    performAction (std::make_unique<NoteChangeDeltaAction> (*this, notes, keyDelta, velocityDelta, startDelta, lengthDelta, context),
+                   "NoteSequence::changeDelta");
+}
+
+void NoteSequence::changeDelta (const std::vector<TransformedNote>& notes,
+                                unsigned char keyDelta,
+                                unsigned char velocityDelta,
+                                double startDelta,
+                                double lengthDelta,
+                                const ActionContext& context)
+{
+    if (keyDelta != 0 && shouldTransformDestructive (context))
+    {
+        performAction (std::make_unique<NoteSequenceChordDestructiveDeltaAction> (*this, notes, keyDelta, context),
+                       "NoteSequence::NoteSequenceChordDestructiveDeltaAction");
+        return;
+    }
+
+    // A chord lasts for its whole clip: it has no times of its own to move.
+    const auto timed = ! isChord();
+    changeDelta (getModelNotes (notes), keyDelta, velocityDelta, timed ? startDelta : 0.0, timed ? lengthDelta : 0.0, context);
+}
+
+void NoteSequence::setVelocity (const std::vector<std::shared_ptr<Note>>& notes, unsigned char velocity, const ActionContext& context)
+{
+    performAction (std::make_unique<NoteSetVelocityAction> (*this, notes, velocity, context), "NoteSequence::setVelocity");
+}
+
+bool NoteSequence::shouldTransformDestructive (const ActionContext&) const
+{
+    if (! isChord())
+        return false;
+
+    const auto chain = getTransformsWithOwnership();
+    return std::any_of (chain.begin(), chain.end(), [] (const auto& transform) { return transform->modifiesChord() && transform->isActive(); });
+}
+
 void NoteSequence::setChord (const std::vector<unsigned char>& keys, const ActionContext& context)
 {
     std::vector<std::shared_ptr<Note>> notes;

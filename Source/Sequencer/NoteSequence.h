@@ -95,6 +95,31 @@ public:
     /** Low level, records nothing: the notes become the whole note set. */
     void replaceNoteSelection (const ActionContext& context, const std::vector<std::shared_ptr<Note>>& notes);
 
+    /** A new note, added undoably ("NoteSequence::createNote"); on a chord whose chain changes
+        it, the changed chord is baked into the clip's notes first. */
+    std::shared_ptr<Note> createNote (const Note::Args& args, const ActionContext& context);
+
+    /** Removes the notes undoably ("NoteSequence::deleteSelection"). */
+    void deleteSelection (const std::vector<std::shared_ptr<Note>>& notes, const ActionContext& context);
+
+    /** Removes the model notes behind derived notes, or, on a chord whose chain changes it,
+        every note of their keys from the baked chord. */
+    void deleteSelection (const std::vector<TransformedNote>& notes, const ActionContext& context);
+
+    /** Shifts keys (modulo 256), velocities (a signed delta), starts and lengths undoably
+        ("NoteSequence::changeDelta"). */
+    void changeDelta (const std::vector<std::shared_ptr<Note>>& notes, unsigned char keyDelta, unsigned char velocityDelta, double startDelta, double lengthDelta, const ActionContext& context);
+
+    /** As above for the model notes behind derived notes; a chord keeps its times, and a key
+        change on a chord whose chain changes it moves every note of the selected keys. */
+    void changeDelta (const std::vector<TransformedNote>& notes, unsigned char keyDelta, unsigned char velocityDelta, double startDelta, double lengthDelta, const ActionContext& context);
+
+    /** Sets the notes' velocity undoably ("NoteSequence::setVelocity"). */
+    void setVelocity (const std::vector<std::shared_ptr<Note>>& notes, unsigned char velocity, const ActionContext& context);
+
+    /** Whether edits must bake the chord: a chord sequence with an active chord-modifying transform. */
+    bool shouldTransformDestructive (const ActionContext& context) const;
+
     /** Copies of the notes with new uids, added undoably ("NoteSequence::copySelection"). */
     std::vector<std::shared_ptr<Note>> copySelection (const std::vector<std::shared_ptr<Note>>& notes, const ActionContext& context);
 
@@ -225,6 +250,9 @@ public:
 private:
     friend class NoteSequenceDetachAction;
     friend class NoteSequenceReattachAction;
+    friend class NoteChangeDeltaAction;
+    friend class NoteSetVelocityAction;
+    friend class NoteSequenceChordDestructiveAction;
 
     void onTransformNeedsReapply (Transform& transform) override;
     void onPropertyChanged (const Properties& bag, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue) override;
