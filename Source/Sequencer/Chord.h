@@ -33,6 +33,9 @@ public:
     /** An empty pointer removes the scale. */
     void setScale (const std::shared_ptr<MusicTheory::Scale>& newScale);
 
+    /** The scale the chord is judged in; empty when none is set. */
+    const std::shared_ptr<MusicTheory::Scale>& getScale() const noexcept { return scale; }
+
     /** "C Unison" for one pitch class, the name in the scale when there is one, "Rest" for none. */
     std::string getName() const;
 

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <type_traits>
-
 namespace Tonvia::Utilities
 {
-/** The shared pointer stored under a key, or an empty pointer when the key is absent.
-    The flag is accepted for the callers' sake and changes nothing.
+/** The shared pointer stored under a key, or an empty pointer when the key is absent; for
+    ordered and hashed maps alike. The flag is accepted for the callers' sake and changes nothing.
 */
-template <typename Key, typename Value, typename Compare, typename Allocator>
-std::shared_ptr<Value> safeGetFromMapPtr (const std::map<Key, std::shared_ptr<Value>, Compare, Allocator>& map,
-                                          const std::type_identity_t<Key>& key,
-                                          bool /*unused*/)
+template <typename Map>
+typename Map::mapped_type safeGetFromMapPtr (const Map& map, const typename Map::key_type& key, bool /*unused*/ = false)
 {
     const auto found = map.find (key);
     return found != map.end() ? found->second : nullptr;
@@ -21,10 +15,10 @@ std::shared_ptr<Value> safeGetFromMapPtr (const std::map<Key, std::shared_ptr<Va
 /** The value stored under a key, or a value-initialised one (0 for numbers) when the key is absent.
     The flag is accepted for the callers' sake and changes nothing.
 */
-template <typename Key, typename Value, typename Compare, typename Allocator>
-Value safeGetFromMap (const std::map<Key, Value, Compare, Allocator>& map, const std::type_identity_t<Key>& key, bool /*unused*/)
+template <typename Map>
+typename Map::mapped_type safeGetFromMap (const Map& map, const typename Map::key_type& key, bool /*unused*/ = false)
 {
     const auto found = map.find (key);
-    return found != map.end() ? found->second : Value {};
+    return found != map.end() ? found->second : typename Map::mapped_type {};
 }
 } // namespace Tonvia::Utilities

@@ -1,0 +1,287 @@
+#include "Sequencer/Project.h"
+
+#include "Sequencer/Actions/ProjectActions.h"
+#include "Sequencer/SortedKeys.h"
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/TransformFactory.h"
+
+namespace Tonvia::Sequencer
+{
+Project::Project (UndoManager& manager, Data::ExpressionSets& sets)
+    : Undoable (manager), properties (manager), propertiesObserver (*this, properties), expressionSets (sets)
+{
+}
+
+Project::~Project() = default;
+
+std::weak_ptr<Arrangement> Project::createArrangement (const Arrangement::Args& args, const ActionContext& context)
+{
+    const auto uid = UidOwner<unsigned int>::takeNextUid (nextArrangementUid);
+    auto arrangement = std::make_shared<Arrangement> (*this, uid, undoManager, args, context);
+    performAction (std::make_unique<ProjectAddArrangementAction> (*this, arrangement, context), "Project::createArrangement");
+    return arrangement;
+}
+
+std::shared_ptr<Arrangement> Project::getArrangement (unsigned int uid) const
+{
+    return Utilities::safeGetFromMapPtr (arrangements, uid);
+}
+
+std::shared_ptr<Clip> Project::getClip (unsigned int arrangementUid, unsigned int, unsigned int clipUid) const
+{
+    const auto arrangement = getArrangement (arrangementUid);
+    return arrangement != nullptr ? arrangement->getClip (clipUid) : nullptr;
+}
+
+void Project::addArrangement (const ActionContext& context, const std::shared_ptr<Arrangement>& arrangement)
+{
+    const auto uid = arrangement->getUid();
+    arrangements.try_emplace (uid, arrangement);
+
+    if (context.notify)
+        notify<Observer> ([this, uid] (Observer* observer) { observer->onArrangementCreated (*this, uid); });
+}
+
+void Project::removeArrangement (const ActionContext& context, const std::shared_ptr<Arrangement>& arrangement)
+{
+    const auto uid = arrangement->getUid();
+    arrangements.erase (uid);
+
+    if (context.notify)
+        notify<Observer> ([this, uid] (Observer* observer) { observer->onArrangementDeleted (*this, uid); });
+}
+
+void Project::addTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform)
+{
+    const auto uid = transform->getUid();
+    transforms.try_emplace (uid, transform);
+
+    if (context.notify)
+        notify<Observer> ([this, uid] (Observer* observer) { observer->onTransformCreated (*this, uid); });
+}
+
+void Project::removeTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform)
+{
+    const auto uid = transform->getUid();
+    transforms.erase (uid);
+
+    if (context.notify)
+        notify<Observer> ([this, uid] (Observer* observer) { observer->onTransformDeleted (*this, uid); });
+}
+
+void Project::performAddTransform (const std::shared_ptr<Transform>& transform, const ActionContext& context)
+{
+    performAction (std::make_unique<ProjectAddTransformAction> (*this, transform, context), "Project::createTransform");
+}
+
+unsigned int Project::createTransform (unsigned int sourceUid, const ActionContext& context)
+{
+    const auto source = getTransform (sourceUid).lock();
+
+    if (source == nullptr)
+        return InvalidUid;
+
+    const auto uid = UidOwner<unsigned int>::takeNextUid (nextTransformUid);
+    // Only the phrase and passage motions keep a "pattern"; every other type reads the nil UUID.
+    const auto pattern = source->properties.getOrDefault ("pattern", juce::Uuid::null());
+    auto transform = createTransformUnmanaged (*this, undoManager, source->getTypeString(), uid, pattern, source->shouldSerialize());
+
+    if (transform == nullptr)
+        return InvalidUid;
+
+    performAddTransform (transform, context);
+    return uid;
+}
+
+unsigned int Project::createTransformUsingFactory (const TransformFactory& factory, bool serialise, const ActionContext& context)
+{
+    const auto uid = UidOwner<unsigned int>::takeNextUid (nextTransformUid);
+    auto transform = factory.createTransform (*this, uid, serialise);
+
+    if (transform == nullptr)
+        return InvalidUid;
+
+    performAddTransform (transform, context);
+    return uid;
+}
+
+void Project::deleteTransform (unsigned int uid, const ActionContext& context)
+{
+    const auto transform = getTransform (uid).lock();
+
+    if (transform == nullptr)
+        return;
+
+    for (const auto& [arrangementUid, arrangement] : arrangements)
+        for (const auto& [clipUid, clip] : arrangement->clips)
+            if (const auto& sequence = clip->getNoteSequence())
+                sequence->detachTransform (uid, context);
+
+    auto joining = context;
+    joining.newTransaction = false;
+    performAction (std::make_unique<ProjectRemoveTransformAction> (*this, transform, joining), "Project::deleteTransform");
+}
+
+std::vector<unsigned int> Project::getGlobalTransforms() const
+{
+    std::vector<unsigned int> uids;
+
+    for (const auto& [uid, transform] : transforms)
+        if (transform->properties.getOrDefault ("global", false))
+            uids.push_back (uid);
+
+    return uids;
+}
+
+unsigned int Project::completeGlobalTransform (unsigned int uid, const std::vector<unsigned int>& globalsBefore, const ActionContext& context)
+{
+    const auto transform = getTransform (uid).lock();
+
+    if (transform == nullptr)
+        return InvalidUid;
+
+    transform->properties.set ("global", true, globalContext);
+
+    for (const auto oldUid : globalsBefore)
+        if (const auto old = getTransform (oldUid).lock(); old != nullptr && transform->shouldReplace (*old))
+            deleteTransform (oldUid, globalContext);
+
+    for (const auto& [arrangementUid, arrangement] : arrangements)
+    {
+        const auto master = arrangement->getMasterTrack();
+
+        if (! arrangement->shouldApplyGlobalMotionTransform() || master == nullptr)
+            continue;
+
+        for (const auto clipUid : master->getClips())
+            if (const auto clip = arrangement->getClip (clipUid); clip != nullptr && clip->getNoteSequence() != nullptr)
+                clip->getNoteSequence()->attachTransform (uid, globalContext);
+    }
+
+    if (context.notify)
+        notify<Observer> ([this, uid] (Observer* observer) { observer->onGlobalTransformCreated (*this, uid); });
+
+    return uid;
+}
+
+MusicTheory::ScaleId Project::getScaleId() const
+{
+    return MusicTheory::ScaleId (juce::String (properties.getOrDefault ("scaleId", std::string {})));
+}
+
+void Project::setScaleId (const MusicTheory::ScaleId& scaleId)
+{
+    properties.set ("scaleId", scaleId.toString().toStdString(), { true, true, true, true });
+}
+
+void Project::onPropertyChanged (const Properties&, const std::string& key, const std::any& value, const std::optional<std::any>&)
+{
+    if (key != "scaleId")
+        return;
+
+    if (const auto* text = std::any_cast<std::string> (&value))
+    {
+        const auto scaleId = MusicTheory::ScaleId (juce::String (*text));
+        notify<Observer> ([this, &scaleId] (Observer* observer) { observer->onScaleChanged (*this, scaleId); });
+    }
+}
+
+void Project::setExtractedVoicing (const Voicing::Data& voicing)
+{
+    extractedVoicing = voicing;
+}
+
+void Project::setDefaultNormVelocity (float velocity) noexcept
+{
+    defaultNormVelocity.store (juce::jlimit (0.0f, 1.0f, velocity));
+}
+
+bool Project::isSavedTransform (const Transform& transform) const
+{
+    if (! transform.shouldSerialize())
+        return false;
+
+    if (transform.getType() != typeid (MasterTransform))
+        return true;
+
+    const auto arrangement = getArrangement (transform.properties.getOrDefault ("arrangementUid", InvalidUid));
+    return arrangement != nullptr && arrangement->shouldSerialize();
+}
+
+SerializedData Project::serialize() const
+{
+    std::vector<SerializedData> transformTrees;
+
+    for (const auto uid : getSortedKeys (transforms))
+        if (const auto& transform = transforms.at (uid); isSavedTransform (*transform))
+            transformTrees.push_back (transform->serialize());
+
+    std::vector<SerializedData> arrangementTrees;
+
+    for (const auto uid : getSortedKeys (arrangements))
+        if (const auto& arrangement = arrangements.at (uid); arrangement->shouldSerialize())
+            arrangementTrees.push_back (arrangement->serialize());
+
+    SerializedData data;
+    data.set ("properties", properties.serialize());
+    data.set ("transforms", std::move (transformTrees));
+    data.set ("arrangements", std::move (arrangementTrees));
+    data.set ("extractedVoicing", extractedVoicing.serialize());
+    return data;
+}
+
+void Project::readTransforms (const std::vector<SerializedData>& trees)
+{
+    for (const auto& tree : trees)
+    {
+        const auto typeName = tree.getOrDefault ("transformType", std::string {});
+        auto transform = createTransformUnmanaged (*this, undoManager, typeName, InvalidUid, juce::Uuid::null(), true);
+
+        if (transform == nullptr)
+            continue;
+
+        transform->deserialize (tree);
+
+        if (transform->getUid() == InvalidUid)
+            continue;
+
+        addTransform (InvisibleAction, transform);
+        UidOwner<unsigned int>::continueAfter (nextTransformUid, transform->getUid());
+    }
+}
+
+void Project::readArrangements (const std::vector<SerializedData>& trees)
+{
+    for (const auto& tree : trees)
+    {
+        auto arrangement = std::make_shared<Arrangement> (*this, InvalidUid, undoManager, Arrangement::Args {}, InvisibleAction);
+        arrangement->deserialize (tree);
+
+        if (arrangement->getUid() == InvalidUid)
+            continue;
+
+        addArrangement (InvisibleAction, arrangement);
+        UidOwner<unsigned int>::continueAfter (nextArrangementUid, arrangement->getUid());
+    }
+}
+
+void Project::deserialize (const SerializedData& data)
+{
+    transforms.clear();
+    arrangements.clear();
+
+    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+    extractedVoicing.deserialize (data.getOrDefault ("extractedVoicing", SerializedData {}));
+
+    // Transforms first: the note sequences of the arrangements attach them by uid.
+    readTransforms (data.getOrDefault ("transforms", std::vector<SerializedData> {}));
+    readArrangements (data.getOrDefault ("arrangements", std::vector<SerializedData> {}));
+
+    for (const auto& [uid, transform] : transforms)
+        if (auto* master = dynamic_cast<MasterTransform*> (transform.get()); master != nullptr && transform->getType() == typeid (MasterTransform))
+            master->attach();
+
+    for (const auto& [uid, arrangement] : arrangements)
+        arrangement->refresh();
+}
+} // namespace Tonvia::Sequencer

@@ -1,0 +1,560 @@
+#include "Sequencer/Track.h"
+
+#include "Sequencer/Actions/TrackActions.h"
+#include "Sequencer/Arrangement.h"
+#include "Sequencer/Project.h"
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Sequencer/Transforms/Modifiers/Velocity.h"
+#include "Sequencer/Transforms/TransformFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+constexpr ActionContext userContext { true, true, true, true };
+constexpr ActionContext followContext { false, true, true, false };
+
+double roundToGrid (double value, double grid)
+{
+    return grid == 0.0 ? value : std::round (value / grid) * grid;
+}
+
+bool nearlyEqual (double a, double b)
+{
+    if (! std::isfinite (a) || ! std::isfinite (b))
+        return a == b;
+
+    const auto difference = std::abs (a - b);
+    return difference <= std::numeric_limits<double>::min()
+           || difference <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<double>::epsilon();
+}
+
+ActionContext withoutNewTransaction (ActionContext context)
+{
+    context.newTransaction = false;
+    return context;
+}
+
+// Entries of a selection in ascending start order.
+std::vector<std::pair<unsigned int, std::pair<double, double>>> sortedByStart (const Track::Selection& selection)
+{
+    std::vector<std::pair<unsigned int, std::pair<double, double>>> entries (selection.begin(), selection.end());
+    std::stable_sort (entries.begin(), entries.end(), [] (const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    return entries;
+}
+
+// Creates and attaches a T unless the chain holds a live one (global ones included).
+template <class T>
+void attachIfMissing (Project& project, NoteSequence& sequence, bool serialise, const ActionContext& context)
+{
+    if (sequence.getTransformOfType (typeid (T), false).expired())
+        sequence.attachTransform (project.createTransform<T> (serialise, context), context);
+}
+} // namespace
+
+SerializedData Track::ClipMeta::serialize() const
+{
+    SerializedData data;
+    data.set ("timeInterval", timeInterval.serialize());
+    return data;
+}
+
+void Track::ClipMeta::deserialize (const SerializedData& data)
+{
+    timeInterval.deserialize (data.getOrDefault ("timeInterval", SerializedData {}));
+}
+
+Track::Track (unsigned int uid, Arrangement& owner, UndoManager& manager, const Args& args, const ActionContext& context)
+    : UidOwner<unsigned int> (uid), Undoable (owner.getUndoManager()), properties (manager), arrangement (owner)
+{
+    properties.set ("isMaster", args.isMaster, context);
+    properties.set ("name", args.name, context);
+    properties.set ("detached", args.detached, context);
+}
+
+Track::~Track()
+{
+    for (const auto& [clipUid, meta] : clipMetas)
+        if (const auto clip = arrangement.getClip (clipUid))
+            clip->removeObserver (static_cast<Clip::Observer*> (this));
+}
+
+Project& Track::getProject() const
+{
+    return arrangement.getProject();
+}
+
+void Track::attachClip (unsigned int clipUid, double start, double length, const ActionContext& context)
+{
+    performAction (std::make_unique<TrackAddClipAction> (*this, clipUid, start, length, context), "Track::attachClip");
+}
+
+void Track::detachClip (unsigned int clipUid, const ActionContext& context)
+{
+    // An action for a clip that is not here would put a ghost placement back on undo.
+    if (hasClip (clipUid))
+        performAction (std::make_unique<TrackRemoveClipAction> (*this, clipUid, context), "Track::detachClip");
+}
+
+void Track::setClipStart (unsigned int clipUid, double start, const ActionContext& context)
+{
+    if (hasClip (clipUid))
+        performAction (std::make_unique<TrackMoveClipAction> (*this, clipUid, start, context), "Track::setClipStart");
+}
+
+void Track::setClipLength (unsigned int clipUid, double length, const ActionContext& context)
+{
+    if (hasClip (clipUid))
+        performAction (std::make_unique<TrackResizeClipAction> (*this, clipUid, length, context), "Track::setClipLength");
+}
+
+void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, const ActionContext& context)
+{
+    auto& project = getProject();
+    const auto serialise = arrangement.shouldSerialize();
+    const ActionContext inner { false, context.notify, context.update, false };
+
+    if (properties.getOrDefault ("detached", false))
+        sequence.setDetached (true, InvisibleAction);
+
+    if (shouldAttachMasterTransform (arrangement, getUid(), clipUid))
+        setupMasterTransform (project, arrangement.getUid(), getUid(), clipUid);
+
+    // The inversion, chord-density, voicing, pitch and humanize transforms take their places
+    // in these lists as their classes arrive.
+    if (isMaster())
+    {
+        sequence.attachGlobalTransforms (inner);
+        attachIfMissing<Transforms::Modifiers::Semitones> (project, sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
+    }
+    else if (! sequence.properties.getOrDefault ("detached", false))
+    {
+        attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
+    }
+
+    attachIfMissing<Transforms::Modifiers::Velocity> (project, sequence, serialise, inner);
+}
+
+void Track::addClip (const ActionContext& context, unsigned int clipUid, double start, double length)
+{
+    const auto clip = arrangement.getClip (clipUid);
+
+    if (clip == nullptr)
+        return;
+
+    const auto wasPlaced = hasClip (clipUid);
+    clipMetas[clipUid] = ClipMeta (start, length);
+
+    if (const auto& sequence = clip->getNoteSequence())
+        equipNoteSequence (clipUid, *sequence, context);
+
+    if (! wasPlaced)
+        clip->addObserver (static_cast<Clip::Observer*> (this));
+
+    if (context.notify)
+        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
+}
+
+void Track::removeClip (const ActionContext& context, unsigned int clipUid)
+{
+    const auto clip = arrangement.getClip (clipUid);
+
+    if (clip == nullptr || ! hasClip (clipUid))
+        return;
+
+    // Stop observing first: the removal of the master transform changes the clip's content,
+    // and followers would hear that as a change on top of the detach itself.
+    clip->removeObserver (static_cast<Clip::Observer*> (this));
+    removeMasterTransform (getProject(), arrangement.getUid(), getUid(), clipUid);
+    clipMetas.erase (clipUid);
+
+    if (context.notify)
+        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipDetached (*this, clipUid); });
+}
+
+void Track::moveClip (const ActionContext& context, unsigned int clipUid, double start)
+{
+    const auto entry = clipMetas.find (clipUid);
+
+    if (entry == clipMetas.end())
+        return;
+
+    entry->second.timeInterval.timeStart = start;
+
+    if (context.notify)
+        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipMoved (*this, clipUid); });
+}
+
+void Track::resizeClip (const ActionContext& context, unsigned int clipUid, double length)
+{
+    const auto entry = clipMetas.find (clipUid);
+
+    if (entry == clipMetas.end())
+        return;
+
+    entry->second.timeInterval.timeLength = length;
+
+    if (context.notify)
+        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipResized (*this, clipUid); });
+}
+
+void Track::moveClipsBy (const std::vector<unsigned int>& clips, double shift, const ActionContext& context)
+{
+    for (const auto clipUid : clips)
+        setClipStart (clipUid, getClipStart (clipUid) + shift, context);
+}
+
+void Track::moveInterval (double start, double end, double grid, const ActionContext& context)
+{
+    if (getClipsInInterval (start, end, grid).empty())
+        return;
+
+    auto after = getClipsAfterTime (start, grid);
+
+    if (after.empty())
+        return;
+
+    std::stable_sort (after.begin(), after.end(), [this] (auto a, auto b) { return getClipStart (a) < getClipStart (b); });
+    moveClipsBy (after, end - getClipStart (after.front()), context);
+}
+
+void Track::pushInterval (double start, double end, double grid, const ActionContext&)
+{
+    const auto shift = end - start;
+    auto pushed = getClipsInInterval (start, end, grid);
+    auto currentEnd = end;
+
+    for (;;)
+    {
+        auto furthest = currentEnd;
+
+        for (const auto clipUid : pushed)
+            furthest = std::max (furthest, getClipStart (clipUid) + getClipLength (clipUid) + shift);
+
+        if (nearlyEqual (furthest, currentEnd))
+            break;
+
+        auto reached = getClipsInInterval (start, furthest, grid);
+        const auto grewBy = reached.size() != pushed.size();
+        pushed = std::move (reached);
+
+        if (! grewBy)
+            break;
+
+        currentEnd = furthest;
+    }
+
+    std::stable_sort (pushed.begin(), pushed.end(), [this] (auto a, auto b) { return getClipStart (a) > getClipStart (b); });
+    moveClipsBy (pushed, shift, userContext);
+}
+
+void Track::insertClip (unsigned int clipUid, double start, double length, bool push, double grid, const ActionContext& context)
+{
+    if (push)
+        pushInterval (start, start + length, grid, context);
+    else
+        moveInterval (start, start + length, grid, context);
+
+    performAction (std::make_unique<TrackAddClipAction> (*this, clipUid, start, length, userContext), "Track::attachClip");
+}
+
+void Track::placeSelection (const Selection& selection, double at, bool keepSpacing, const ActionContext& context)
+{
+    const auto entries = sortedByStart (selection);
+    const auto first = entries.empty() ? 0.0 : entries.front().second.first;
+    auto position = at;
+
+    for (const auto& [clipUid, interval] : entries)
+    {
+        const auto [start, length] = interval;
+        const auto placedAt = keepSpacing ? at + (start - first) : position;
+        performAction (std::make_unique<TrackAddClipAction> (*this, clipUid, placedAt, length, context), "Track::attachClip");
+        position = placedAt + length;
+    }
+}
+
+void Track::insertClipSelection (const Selection& selection, double at, bool keepSpacing, bool push, double grid, const ActionContext& context)
+{
+    const auto entries = sortedByStart (selection);
+    double span = 0.0;
+
+    if (! entries.empty() && keepSpacing)
+        span = entries.back().second.first + entries.back().second.second - entries.front().second.first;
+    else
+        for (const auto& entry : entries)
+            span += entry.second.second;
+
+    if (push)
+        pushInterval (at, at + span, grid, context);
+    else
+        moveInterval (at, at + span, grid, context);
+
+    placeSelection (selection, at, keepSpacing, context);
+}
+
+void Track::replaceClip (unsigned int oldClipUid, unsigned int newClipUid, const ActionContext& context)
+{
+    const auto start = getClipStart (oldClipUid);
+    const auto length = getClipLength (oldClipUid);
+    const auto joining = withoutNewTransaction (context);
+
+    performAction (std::make_unique<TrackRemoveClipAction> (*this, oldClipUid, context), "Track::detachClip");
+    arrangement.deleteClip (oldClipUid, joining);
+    performAction (std::make_unique<TrackAddClipAction> (*this, newClipUid, start, length, joining), "Track::attachClip");
+}
+
+void Track::replaceClipWithSelection (unsigned int oldClipUid, const Selection& selection, bool keepSpacing, bool push, double grid, const ActionContext& context)
+{
+    const auto entries = sortedByStart (selection);
+
+    if (entries.empty())
+        return;
+
+    const auto& [firstUid, firstInterval] = entries.front();
+    replaceClip (oldClipUid, firstUid, context);
+
+    const auto placedEnd = getClipStart (firstUid) + getClipLength (firstUid);
+    const auto gap = keepSpacing && entries.size() > 1 ? entries[1].second.first - (firstInterval.first + firstInterval.second) : 0.0;
+
+    auto rest = selection;
+    rest.erase (firstUid);
+    insertClipSelection (rest, placedEnd + gap, keepSpacing, push, grid, context);
+}
+
+bool Track::hasClip (unsigned int clipUid) const
+{
+    return clipMetas.contains (clipUid);
+}
+
+double Track::getClipStart (unsigned int clipUid) const
+{
+    const auto entry = clipMetas.find (clipUid);
+    return entry != clipMetas.end() ? entry->second.timeInterval.timeStart : 0.0;
+}
+
+double Track::getClipLength (unsigned int clipUid) const
+{
+    const auto entry = clipMetas.find (clipUid);
+    return entry != clipMetas.end() ? entry->second.timeInterval.timeLength : 0.0;
+}
+
+std::vector<unsigned int> Track::getClips() const
+{
+    std::vector<std::pair<double, unsigned int>> byStart;
+    byStart.reserve (clipMetas.size());
+
+    for (const auto& [clipUid, meta] : clipMetas)
+        byStart.emplace_back (meta.timeInterval.timeStart, clipUid);
+
+    std::sort (byStart.begin(), byStart.end());
+
+    std::vector<unsigned int> clips;
+    clips.reserve (byStart.size());
+
+    for (const auto& entry : byStart)
+        clips.push_back (entry.second);
+
+    return clips;
+}
+
+unsigned int Track::getClipAtTime (double time) const
+{
+    for (const auto& [clipUid, meta] : clipMetas)
+        if (meta.timeInterval.timeStart <= time && time < meta.timeInterval.timeStart + meta.timeInterval.timeLength)
+            return clipUid;
+
+    return InvalidUid;
+}
+
+std::vector<unsigned int> Track::getClipsInInterval (double start, double end, double grid) const
+{
+    const auto s = roundToGrid (start, grid);
+    const auto e = roundToGrid (end, grid);
+    std::vector<unsigned int> clips;
+
+    for (const auto& [clipUid, meta] : clipMetas)
+    {
+        const auto cs = roundToGrid (meta.timeInterval.timeStart, grid);
+        const auto ce = roundToGrid (cs + meta.timeInterval.timeLength, grid);
+
+        if ((cs >= s && ce <= e) || (s > cs && s < ce) || (e > cs && e < ce))
+            clips.push_back (clipUid);
+    }
+
+    return clips;
+}
+
+std::vector<unsigned int> Track::getClipsAfterTime (double time, double grid) const
+{
+    const auto t = roundToGrid (time, grid);
+    std::vector<unsigned int> clips;
+
+    for (const auto& [clipUid, meta] : clipMetas)
+        if (roundToGrid (meta.timeInterval.timeStart, grid) >= t)
+            clips.push_back (clipUid);
+
+    return clips;
+}
+
+double Track::getContentLength() const
+{
+    double length = 0.0;
+
+    for (const auto& [clipUid, meta] : clipMetas)
+        length = std::max (length, meta.timeInterval.timeStart + meta.timeInterval.timeLength);
+
+    return length;
+}
+
+void Track::exportMidiMessages (juce::MidiMessageSequence& sequence) const
+{
+    juce::MidiMessageSequence scratch;
+
+    for (const auto clipUid : getClips())
+    {
+        const auto clip = arrangement.getClip (clipUid);
+
+        if (clip == nullptr || clip->properties.getOrDefault ("clipMute", false))
+            continue;
+
+        clip->exportMidiMessages (scratch, -1.0f);
+        scratch.addTimeToMessages (getClipStart (clipUid));
+        sequence.addSequence (scratch, 0.0);
+        scratch.clear();
+    }
+
+    sequence.updateMatchedPairs();
+}
+
+SerializedData Track::serialize() const
+{
+    std::vector<SerializedData> attached;
+    attached.reserve (clipMetas.size());
+
+    for (const auto& [clipUid, meta] : clipMetas)
+    {
+        SerializedData entry;
+        entry.set ("uid", clipUid);
+        entry.set ("clipMetaData", meta.serialize());
+        attached.push_back (std::move (entry));
+    }
+
+    SerializedData data;
+    data.set ("uid", getUid());
+    data.set ("properties", properties.serialize());
+
+    if (defaultTransformFactory != nullptr)
+        data.set ("defaultTransformFactory", defaultTransformFactory->serialize());
+
+    data.set ("attachedClips", std::move (attached));
+    return data;
+}
+
+void Track::deserialize (const SerializedData& data)
+{
+    for (const auto& [clipUid, meta] : clipMetas)
+        if (const auto clip = arrangement.getClip (clipUid))
+            clip->removeObserver (static_cast<Clip::Observer*> (this));
+
+    clipMetas.clear();
+    setUid (readUid (data));
+    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+
+    defaultTransformFactory = std::make_unique<TransformFactory> (getProject());
+    defaultTransformFactory->deserialize (data.getOrDefault ("defaultTransformFactory", SerializedData {}));
+
+    for (const auto& entry : data.getOrDefault ("attachedClips", std::vector<SerializedData> {}))
+    {
+        const auto clipUid = readUid (entry);
+        const auto clip = arrangement.getClip (clipUid);
+
+        if (clipUid == InvalidUid || hasClip (clipUid) || clip == nullptr)
+            continue;
+
+        ClipMeta meta;
+        meta.deserialize (entry.getOrDefault ("clipMetaData", SerializedData {}));
+        clipMetas.emplace (clipUid, meta);
+        clip->addObserver (static_cast<Clip::Observer*> (this));
+    }
+}
+
+void Track::onClipContentChanged (Clip& clip)
+{
+    const auto clipUid = clip.getUid();
+    notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipChanged (*this, clipUid); });
+}
+
+bool shouldAttachMasterTransform (Arrangement& arrangement, unsigned int, unsigned int clipUid)
+{
+    const auto clip = arrangement.getClip (clipUid);
+
+    if (clip == nullptr || clip->getNoteSequence() == nullptr)
+        return false;
+
+    auto& project = arrangement.getProject();
+    const auto& uids = clip->getNoteSequence()->getTransforms();
+
+    return std::all_of (uids.begin(), uids.end(), [&project] (unsigned int uid)
+                        {
+                            const auto transform = project.getTransform (uid).lock();
+                            return transform != nullptr && transform->getType() != typeid (MasterTransform);
+                        });
+}
+
+void setupMasterTransform (Project& project, unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid)
+{
+    const auto arrangement = project.getArrangement (arrangementUid);
+    const auto clip = arrangement != nullptr ? arrangement->getClip (clipUid) : nullptr;
+
+    if (clip == nullptr || clip->getNoteSequence() == nullptr)
+        return;
+
+    const auto uid = project.createTransform<MasterTransform> (arrangement->shouldSerialize(), followContext);
+    const auto master = project.getTransform<MasterTransform> (uid).lock();
+
+    master->properties.set ("arrangementUid", arrangementUid, InvisibleAction);
+    master->properties.set ("trackUid", trackUid, InvisibleAction);
+    master->properties.set ("clipUid", clipUid, InvisibleAction);
+    master->attach();
+    clip->getNoteSequence()->attachTransformToBegin (uid, followContext);
+}
+
+void removeMasterTransform (Project& project, unsigned int arrangementUid, unsigned int, unsigned int clipUid)
+{
+    const auto arrangement = project.getArrangement (arrangementUid);
+    const auto clip = arrangement != nullptr ? arrangement->getClip (clipUid) : nullptr;
+
+    if (clip == nullptr || clip->getNoteSequence() == nullptr)
+        return;
+
+    for (const auto& transform : clip->getNoteSequence()->getTransformsWithOwnership())
+    {
+        if (transform->getType() != typeid (MasterTransform))
+            continue;
+
+        static_cast<MasterTransform&> (*transform).detach();
+        project.deleteTransform (transform->getUid(), followContext);
+    }
+}
+
+std::vector<std::shared_ptr<Clip>> getSortedClips (const std::set<std::shared_ptr<Clip>>& clips)
+{
+    const auto startOf = [] (const std::shared_ptr<Clip>& clip)
+    {
+        auto& arrangement = clip->getArrangement();
+        const auto track = arrangement.getTrack (arrangement.getClipTrack (clip->getUid()));
+        return track != nullptr ? track->getClipStart (clip->getUid()) : 0.0;
+    };
+
+    std::vector<std::shared_ptr<Clip>> sorted (clips.begin(), clips.end());
+    std::stable_sort (sorted.begin(), sorted.end(), [&startOf] (const auto& a, const auto& b) { return startOf (a) < startOf (b); });
+    return sorted;
+}
+} // namespace Tonvia::Sequencer

@@ -1,0 +1,287 @@
+#include "Sequencer/Transforms/Transform.h"
+
+#include "Sequencer/Project.h"
+#include "Sequencer/Transforms/ValueConversions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Tonvia::Sequencer
+{
+Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
+    : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner)
+{
+    properties.set ("serialize", serialise, InvisibleAction);
+
+    ParameterManager::ParamData bypass;
+    bypass.type = ParameterManager::ParamData::Type::Bool;
+    bypass.name = "Bypass";
+    bypass.paramID = "bypass";
+    bypass.defaultValue = 0.0f;
+    bypass.dataValueToFloat = Transforms::boolDataToFloat;
+    bypass.floatToDataValue = Transforms::floatToBoolData;
+    registerParameter (bypass);
+
+    propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);
+}
+
+Transform::~Transform()
+{
+    while (! attachmentObservers.empty())
+        attachmentObservers.pop_back();
+
+    attachments.clear();
+    propertiesObserver.reset();
+}
+
+SerializedData Transform::serialize() const
+{
+    SerializedData data;
+    data.set ("uid", getUid());
+    data.set ("properties", properties.serialize());
+    data.set ("transformType", std::string (getTypeString()));
+    return data;
+}
+
+void Transform::deserialize (const SerializedData& data)
+{
+    setUid (readUid (data));
+    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+}
+
+int Transform::getNumberMaximumAttachments() const
+{
+    return properties.getOrDefault ("global", false) ? std::numeric_limits<int>::max() : 1;
+}
+
+bool Transform::shouldReplace (const Transform&) const
+{
+    return false;
+}
+
+bool Transform::isActive() const
+{
+    return ! properties.getOrDefault ("detachedClip", false) && ! properties.getOrDefault ("bypass", false) && isAppliedImpl();
+}
+
+bool Transform::apply (std::vector<TransformedNote>& notes, bool forced) const
+{
+    if (forced || isActive())
+        return applyImpl (notes);
+
+    return false;
+}
+
+void Transform::reset (const ActionContext& context) const
+{
+    const auto resetAll = [this]
+    {
+        for (const auto& attachment : attachments)
+            attachment->setValue (attachment->getParamData().defaultValue, true, true);
+    };
+
+    if (context.newTransaction)
+    {
+        const UndoManager::ScopedTransaction transaction (undoManager, "Transform::reset");
+        resetAll();
+    }
+    else
+    {
+        const UndoManager::ScopedSuspend suspend (undoManager);
+        resetAll();
+    }
+}
+
+unsigned int Transform::clone (ActionContext context) const
+{
+    const auto newUid = project.createTransform (getUid(), context);
+    const auto copy = project.getTransform (newUid).lock();
+
+    if (copy == nullptr)
+        return InvalidUid;
+
+    properties.copyTo (copy->properties, context);
+    return newUid;
+}
+
+double Transform::getBpm() const
+{
+    return project.bpm.load();
+}
+
+std::pair<int, int> Transform::getTimeSignature() const
+{
+    return { project.timeSigNumerator.load(), project.timeSigDenominator.load() };
+}
+
+std::string Transform::getName() const
+{
+    return properties.getOrDefault ("name", std::string {});
+}
+
+bool Transform::shouldSerialize() const
+{
+    return properties.getOrDefault ("serialize", true);
+}
+
+std::weak_ptr<DynamicAttachment> Transform::registerParameter (const ParameterManager::ParamData& description)
+{
+    auto attachment = std::make_shared<DynamicAttachment> (undoManager, description);
+    attachmentObservers.push_back (std::make_unique<ScopedObserver<Transform, IAttachment>> (*this, *attachment));
+    attachments.push_back (attachment);
+    return attachment;
+}
+
+void Transform::notifyNeedsReapply()
+{
+    notify<Observer> ([this] (Observer* observer) { observer->onTransformNeedsReapply (*this); });
+}
+
+void Transform::onPropertyChanged (const Properties&, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue)
+{
+    const auto notifyPropertyChanged = [&]
+    { notify<Observer> ([&] (Observer* observer) { observer->onTransformPropertyChanged (*this, key, value, oldValue); }); };
+
+    for (const auto& attachment : attachments)
+    {
+        const auto& description = attachment->getParamData();
+
+        if (description.paramID != juce::StringRef (key.c_str()))
+            continue;
+
+        const auto isBig = description.type == ParameterManager::ParamData::Type::Big;
+
+        if (! isBig && ! description.dataValueToFloat)
+            continue;
+
+        {
+            const juce::ScopedValueSetter<bool> echo (ignoreAttachmentChanges, true);
+
+            if (isBig)
+                attachment->setValue (description.dataValueToBig (value), true, true);
+            else
+                attachment->setValue (description.dataValueToFloat (value), true, true);
+        }
+
+        notifyNeedsReapply();
+        notifyPropertyChanged();
+        return;
+    }
+
+    notifyPropertyChanged();
+}
+
+void Transform::writeProperty (const ParameterManager::ParamData& description, const std::any& stored)
+{
+    properties.setAny (description.paramID.toStdString(), stored, { true, false, true, true });
+    notifyNeedsReapply();
+}
+
+void Transform::onAttachmentParameterChanged (IAttachment& attachment, float value, bool)
+{
+    if (ignoreAttachmentChanges)
+        return;
+
+    const auto& description = attachment.getParamData();
+
+    if (! description.floatToDataValue)
+        return;
+
+    const auto stored = description.floatToDataValue (value);
+
+    if (description.parameterCallback)
+        description.parameterCallback (value);
+
+    writeProperty (description, stored);
+}
+
+void Transform::onAttachmentParameterBigValueChanged (IAttachment& attachment, const std::array<uint8_t, 16>& value)
+{
+    if (ignoreAttachmentChanges)
+        return;
+
+    const auto& description = attachment.getParamData();
+    writeProperty (description, description.bigToDataValue (value));
+}
+
+bool Transform::compareNotes (const TransformedNote& first, const TransformedNote& second)
+{
+    if (std::isnan (first.timeStart) || std::isnan (second.timeStart))
+        return false;
+
+    if (first.timeStart != second.timeStart)
+        return first.timeStart < second.timeStart;
+
+    return first.noteKey < second.noteKey;
+}
+
+bool Transform::compareNotesByEndTime (const TransformedNote& first, const TransformedNote& second)
+{
+    return first.timeStart + first.timeLength < second.timeStart + second.timeLength;
+}
+
+void Transform::sortNotes (std::vector<TransformedNote>& notes, bool reverse)
+{
+    if (reverse)
+        std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return compareNotes (b, a); });
+    else
+        std::stable_sort (notes.begin(), notes.end(), compareNotes);
+}
+
+void Transform::removeDuplicates (std::vector<TransformedNote>& notes)
+{
+    sortNotes (notes, false);
+    const auto sameNote = [] (const TransformedNote& kept, const TransformedNote& next)
+    { return kept.timeStart == next.timeStart && kept.noteKey == next.noteKey; };
+    notes.erase (std::unique (notes.begin(), notes.end(), sameNote), notes.end());
+}
+
+void Transform::removeInvalidNotes (std::vector<TransformedNote>& notes)
+{
+    std::erase_if (notes, [] (const TransformedNote& note) { return note.noteKey < 12 || note.noteKey > 127; });
+}
+
+void Transform::adjustNoteLength (std::vector<TransformedNote>& notes, bool extend) const
+{
+    for (auto note = notes.begin(); note != notes.end(); ++note)
+    {
+        const auto next = std::find_if (note + 1, notes.end(), [key = note->noteKey] (const auto& other) { return other.noteKey == key; });
+
+        if (next == notes.end())
+            continue;
+
+        auto distance = next->timeStart - note->timeStart;
+
+        if (! extend)
+            distance = std::min (distance, note->timeLength);
+
+        if (distance > 0.0)
+            note->timeLength = distance;
+    }
+}
+
+bool Transform::containsNoteWithKey (const std::vector<TransformedNote>& notes, unsigned char key)
+{
+    return std::any_of (notes.begin(), notes.end(), [key] (const auto& note) { return note.noteKey == key; });
+}
+
+std::vector<std::vector<TransformedNote>> Transform::getChords (const std::vector<TransformedNote>& notes)
+{
+    std::vector<std::vector<TransformedNote>> chords;
+
+    for (auto first = notes.begin(); first != notes.end();)
+    {
+        const auto chord = first->chord.lock();
+
+        if (chord == nullptr)
+            return {};
+
+        const auto end = std::find_if (first, notes.end(), [&chord] (const auto& note) { return note.chord.lock() != chord; });
+        chords.emplace_back (first, end);
+        first = end;
+    }
+
+    return chords;
+}
+} // namespace Tonvia::Sequencer

@@ -1,0 +1,63 @@
+#include "Sequencer/Transforms/TransformOrdering.h"
+
+#include "Sequencer/Project.h"
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Sequencer/Transforms/Modifiers/Velocity.h"
+
+#include <algorithm>
+
+namespace Tonvia::Sequencer
+{
+using namespace Transforms::Modifiers;
+
+// The classes that do not exist yet (voicing, inversion, pitch, chord density, humanize and
+// the motions) slot in between these at their places as they arrive; the relative order of
+// the ones here is final.
+
+const std::unordered_set<std::type_index>& getMotionTypes()
+{
+    static const std::unordered_set<std::type_index> types;
+    return types;
+}
+
+const std::vector<std::type_index>& getTransformTypeOrdering()
+{
+    static const std::vector<std::type_index> ordering { typeid (MasterTransform), typeid (Semitones), typeid (Octaves), typeid (Velocity) };
+    return ordering;
+}
+
+const std::vector<std::type_index>& getChordTransformTypeOrdering()
+{
+    static const std::vector<std::type_index> ordering { typeid (MasterTransform), typeid (Semitones), typeid (Velocity), typeid (Octaves) };
+    return ordering;
+}
+
+std::vector<std::type_index> getSidebarTypeOrdering()
+{
+    return { typeid (MasterTransform), typeid (Octaves), typeid (Semitones) };
+}
+
+std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering)
+{
+    return [&project, ordering = std::move (ordering)] (unsigned int first, unsigned int second)
+    {
+        const auto a = project.getTransform (first).lock();
+        const auto b = project.getTransform (second).lock();
+
+        if (a == nullptr || b == nullptr)
+            return false;
+
+        // Motions rank as one entry; until a motion class exists no type is a motion.
+        const auto rank = [&ordering] (const Transform& transform)
+        { return std::find (ordering.begin(), ordering.end(), transform.getType()) - ordering.begin(); };
+
+        const auto rankA = rank (*a);
+        const auto rankB = rank (*b);
+        const auto size = static_cast<std::ptrdiff_t> (ordering.size());
+
+        return rankA < size && rankB < size && rankA < rankB;
+    };
+}
+} // namespace Tonvia::Sequencer

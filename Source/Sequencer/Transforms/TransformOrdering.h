@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <typeindex>
+#include <unordered_set>
+#include <vector>
+
+namespace Tonvia::Sequencer
+{
+class Project;
+
+/** The motion classes; in the orderings each counts as the motion entry. Each motion class
+    adds itself here. */
+const std::unordered_set<std::type_index>& getMotionTypes();
+
+/** The chain order of a sequence that is not a chord sequence. Each transform class takes
+    its place here as it arrives. */
+const std::vector<std::type_index>& getTransformTypeOrdering();
+
+/** The chain order of a chord sequence. */
+const std::vector<std::type_index>& getChordTransformTypeOrdering();
+
+/** The order of the arrange sidebar, a new copy on every call. */
+std::vector<std::type_index> getSidebarTypeOrdering();
+
+/** Less-than on transform uids by the position of their types in the ordering (motions as the
+    motion entry); false when either uid is dead or either type is not in the ordering. */
+std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering);
+} // namespace Tonvia::Sequencer

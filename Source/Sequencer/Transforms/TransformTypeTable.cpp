@@ -1,0 +1,50 @@
+#include "Sequencer/Project.h"
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Sequencer/Transforms/Modifiers/Velocity.h"
+
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+using Creator = std::function<std::shared_ptr<Transform> (Project&, UndoManager&, unsigned int, const juce::Uuid&, bool)>;
+
+template <class T>
+Creator plain()
+{
+    return [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise)
+    { return Transform::make_shared<T> (uid, project, undoManager, serialise); };
+}
+
+// One row per transform class, under the name its getTypeString reports; each class adds its
+// row as it arrives. Names are matched exactly.
+const std::unordered_map<std::string_view, Creator>& getTypeTable()
+{
+    static const std::unordered_map<std::string_view, Creator> table {
+        { "masterTransform", plain<MasterTransform>() },
+        { "velocityTransform", plain<Transforms::Modifiers::Velocity>() },
+        { "octaveModifierTransform", plain<Transforms::Modifiers::Octaves>() },
+        { "semitonesModifierTransform", plain<Transforms::Modifiers::Semitones>() },
+    };
+
+    return table;
+}
+} // namespace
+
+std::shared_ptr<Transform> Project::createTransformUnmanaged (Project& project,
+                                                              UndoManager& undoManager,
+                                                              std::string_view typeName,
+                                                              unsigned int uid,
+                                                              juce::Uuid pattern,
+                                                              bool serialise)
+{
+    const auto& table = getTypeTable();
+    const auto row = table.find (typeName);
+    return row != table.end() ? row->second (project, undoManager, uid, pattern, serialise) : nullptr;
+}
+} // namespace Tonvia::Sequencer

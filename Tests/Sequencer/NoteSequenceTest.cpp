@@ -1,0 +1,232 @@
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Support/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+using namespace Transforms::Modifiers;
+
+class ChordLog : public NoteSequence::Observer
+{
+public:
+    explicit ChordLog (NoteSequence& sequence) : scope (*this, sequence) {}
+    void onChordChanged (NoteSequence&) override { ++chordChanges; }
+    void onTransformModified (NoteSequence&) override { ++reapplied; }
+    int chordChanges = 0, reapplied = 0;
+
+private:
+    ScopedObserver<ChordLog, NoteSequence> scope;
+};
+
+std::shared_ptr<Note> note (unsigned int uid, unsigned char key, double start = 0.0, double length = 480.0)
+{
+    return std::make_shared<Note> (uid, Note::Args { key, 100, start, length });
+}
+
+std::vector<unsigned char> keysOf (const std::vector<std::shared_ptr<Note>>& notes)
+{
+    return Chord::getMidiNotes (notes);
+}
+
+class NoteSequenceTest : public testing::Test, protected Test::ProjectFixture
+{
+protected:
+    NoteSequence& makeSequence (bool isChord, bool detached = false)
+    {
+        const auto uid = arrangement->createClip ({ 1, "clip" }, { detached, isChord }, userEdit);
+        return *arrangement->getClip (uid)->getNoteSequence();
+    }
+
+    std::shared_ptr<Arrangement> arrangement = makeArrangement();
+};
+
+TEST_F (NoteSequenceTest, SetChordReplacesEveryNoteInOneStep)
+{
+    auto& sequence = makeSequence (true);
+    sequence.setChord (std::vector<unsigned char> { 50 }, userEdit);
+    undoManager.clearUndoHistory();
+
+    sequence.setChord (std::vector<unsigned char> { 60, 64, 67 }, userEdit);
+    const auto notes = sequence.getModelNotes();
+
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_EQ (keysOf (notes), (std::vector<unsigned char> { 60, 64, 67 }));
+
+    for (const auto& each : notes)
+    {
+        EXPECT_GE (each->getUid(), 2u);
+        EXPECT_EQ (each->timeStart, 0.0);
+        EXPECT_EQ (each->timeLength, -1.0);
+        EXPECT_EQ (each->noteVelocity, 127);
+    }
+
+    EXPECT_EQ (undoManager.getUndoDescription(), "NoteSequence::setChord");
+    undoManager.undo();
+    EXPECT_EQ (keysOf (sequence.getModelNotes()), std::vector<unsigned char> { 50 });
+    EXPECT_FALSE (undoManager.canUndo());
+}
+
+TEST_F (NoteSequenceTest, ModelNoteLookups)
+{
+    auto& sequence = makeSequence (false, true);
+    const auto kept = note (5, 64);
+    sequence.addNoteSelection (InvisibleAction, { kept, note (6, 60), note (7, 64) });
+    sequence.addNoteSelection (InvisibleAction, { note (5, 40) });
+
+    EXPECT_EQ (keysOf (sequence.getModelNotes()), (std::vector<unsigned char> { 60, 64, 64 }));
+    const auto notes = sequence.getModelNotes();
+    EXPECT_NE (std::find (notes.begin(), notes.end(), kept), notes.end()) << "a taken uid keeps its note";
+
+    std::vector<TransformedNote> transformed (3);
+    transformed[0].uid = 5;
+    transformed[1].uid = 5;
+    transformed[2].uid = 9;
+    const auto behind = sequence.getModelNotes (transformed);
+    ASSERT_EQ (behind.size(), 1u);
+    EXPECT_EQ (behind[0], kept);
+}
+
+TEST_F (NoteSequenceTest, DocumentsOfChordAndNoteSequences)
+{
+    auto& chord = makeSequence (true);
+    chord.setChord (std::vector<unsigned char> { 60, 64, 67 }, userEdit);
+    auto& chordCopy = makeSequence (false);
+    chordCopy.deserialize (chord.serialize());
+
+    const auto rebuilt = chordCopy.getModelNotes();
+    EXPECT_EQ (keysOf (rebuilt), (std::vector<unsigned char> { 60, 64, 67 }));
+    EXPECT_EQ (rebuilt[0]->timeLength, -1.0);
+    EXPECT_TRUE (chordCopy.properties.getOrDefault ("isChord", false));
+
+    auto& plain = makeSequence (false, true);
+    plain.addNoteSelection (InvisibleAction, { note (4, 62, 960, 240), note (9, 65) });
+    const auto uid = project.createTransform<Octaves> (true, userEdit);
+    plain.attachTransform (uid, userEdit);
+
+    auto document = plain.serialize();
+    document.set ("attachedTransforms", std::vector<unsigned int> { uid, uid, 77 });
+    auto& plainCopy = makeSequence (false, true);
+    plainCopy.deserialize (document);
+
+    EXPECT_EQ (plainCopy.getModelNotes (std::vector<TransformedNote> (1, TransformedNote (*note (4, 0), false))).front()->timeStart, 960);
+    EXPECT_EQ (plainCopy.getTransforms(), std::list<unsigned int> { uid });
+    EXPECT_EQ (plainCopy.copySelection ({ note (1, 70) }, InvisibleAction).front()->getUid(), 10u);
+}
+
+TEST_F (NoteSequenceTest, ChordViewsAreTakenAfterTheirModifiers)
+{
+    const auto master = makeTrack (*arrangement, true);
+    const auto clipUid = makeChordClip (*arrangement, { 60, 64, 67 });
+    master->attachClip (clipUid, 0, 3840, userEdit);
+    auto& sequence = *arrangement->getClip (clipUid)->getNoteSequence();
+
+    sequence.getTransformOfType (typeid (Semitones), false).lock()->properties.set ("semitones", 2, userEdit);
+    sequence.getTransformOfType (typeid (Octaves), false).lock()->properties.set ("octave", 1, userEdit);
+
+    EXPECT_EQ (Chord::getMidiNotes (sequence.getSlaveChordNotes()), (std::vector<unsigned char> { 62, 66, 69 }));
+    EXPECT_EQ (Chord::getMidiNotes (sequence.getTransformedChordNotes()), (std::vector<unsigned char> { 74, 78, 81 }));
+    EXPECT_EQ (Chord::getMidiNotes (sequence.getNotesSorted()), (std::vector<unsigned char> { 74, 78, 81 }));
+}
+
+TEST_F (NoteSequenceTest, DetachingAndUndoingKeepsTheGlobalTransforms)
+{
+    const auto master = makeTrack (*arrangement, true);
+    const auto clipUid = makeChordClip (*arrangement, { 60, 64, 67 });
+    master->attachClip (clipUid, 0, 3840, userEdit);
+    const auto global = project.createGlobalTransform<Octaves> (userEdit);
+    auto& sequence = *arrangement->getClip (clipUid)->getNoteSequence();
+    ASSERT_TRUE (sequence.hasTransform (global));
+
+    sequence.setDetached (true, userEdit);
+    EXPECT_FALSE (sequence.hasTransform (global));
+    EXPECT_EQ (sequence.getModelNotes().size(), 3u) << "the derived notes became the clip's own";
+
+    undoManager.undo();
+    EXPECT_FALSE (sequence.properties.getOrDefault ("detached", true));
+    EXPECT_TRUE (sequence.hasTransform (global)) << "the global transform is back after undo";
+    EXPECT_FALSE (sequence.getTransformOfType (typeid (MasterTransform), false).expired());
+}
+
+TEST_F (NoteSequenceTest, ExportFollowsTheClipLength)
+{
+    auto& sequence = makeSequence (false, true);
+    sequence.addNoteSelection ({ false, false, true, false }, { note (1, 60, 0, -1.0), note (2, 62, 960, 480) });
+
+    juce::MidiMessageSequence held;
+    sequence.exportMidiMessages (held, -1.0, false, -1.0f);
+    EXPECT_EQ (held.getNumEvents(), 2) << "a held chord exports note-ons only";
+
+    juce::MidiMessageSequence bar;
+    sequence.exportMidiMessages (bar, 3840.0, false, 1.5f);
+    ASSERT_EQ (bar.getNumEvents(), 4);
+
+    std::set<double> offTimes;
+
+    for (int i = 0; i < bar.getNumEvents(); ++i)
+    {
+        const auto& message = bar.getEventPointer (i)->message;
+
+        if (message.isNoteOff())
+            offTimes.insert (message.getTimeStamp());
+        else
+            EXPECT_EQ (message.getVelocity(), 127);
+    }
+
+    EXPECT_EQ (offTimes, (std::set<double> { 1440.0, 3840.0 }));
+    EXPECT_EQ (sequence.getContentLength(), 1440.0);
+}
+
+TEST_F (NoteSequenceTest, OwnScaleEndsFollowingTheProject)
+{
+    auto& sequence = makeSequence (true);
+    sequence.setChord (std::vector<unsigned char> { 60, 64, 67 }, userEdit);
+    ChordLog log (sequence);
+
+    const auto cMajor = MusicTheory::ScalesData::get().getScaleFromName ("C Major scale");
+    const auto dMajor = MusicTheory::ScalesData::get().getScaleFromName ("D Major scale");
+    ASSERT_NE (cMajor, nullptr);
+    ASSERT_NE (dMajor, nullptr);
+
+    project.setScaleId (cMajor->getScaleId());
+    EXPECT_EQ (log.chordChanges, 1);
+    EXPECT_EQ (sequence.getChord()->getScale(), cMajor);
+
+    sequence.setScale (dMajor->getScaleId(), false);
+    EXPECT_EQ (log.chordChanges, 2);
+
+    project.setScaleId (MusicTheory::ScalesData::get().getScaleFromName ("G Major scale")->getScaleId());
+    EXPECT_EQ (log.chordChanges, 2) << "the project's scale no longer reaches the chord";
+    EXPECT_EQ (sequence.getChord()->getScale(), dMajor);
+}
+
+TEST_F (NoteSequenceTest, IgnoredReapplyLeavesTheNotes)
+{
+    auto& sequence = makeSequence (false, true);
+    sequence.addNoteSelection ({ false, false, true, false }, { note (1, 60) });
+    const auto uid = project.createTransform<Octaves> (true, userEdit);
+    sequence.attachTransform (uid, userEdit);
+    ChordLog log (sequence);
+
+    sequence.ignoreTransformReapply (true);
+    project.getTransform (uid).lock()->properties.set ("octave", 1, userEdit);
+    EXPECT_EQ (sequence.getNotes().front().noteKey, 60);
+    EXPECT_EQ (log.reapplied, 0);
+
+    sequence.ignoreTransformReapply (false);
+    project.getTransform (uid).lock()->properties.set ("octave", 2, userEdit);
+    EXPECT_EQ (sequence.getNotes().front().noteKey, 84);
+    EXPECT_EQ (log.reapplied, 1);
+}
+} // namespace
+} // namespace Tonvia::Sequencer

@@ -1,0 +1,285 @@
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Support/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+class TrackLog : public Track::Observer
+{
+public:
+    explicit TrackLog (Track& track) : scope (*this, track) {}
+
+    void onClipAttached (Track&, unsigned int uid) override { events.push_back ("attached " + std::to_string (uid)); }
+    void onClipDetached (Track&, unsigned int uid) override { events.push_back ("detached " + std::to_string (uid)); }
+    void onClipMoved (Track&, unsigned int uid) override { events.push_back ("moved " + std::to_string (uid)); }
+    void onClipChanged (Track&, unsigned int uid) override { events.push_back ("changed " + std::to_string (uid)); }
+
+    std::vector<std::string> events;
+
+private:
+    ScopedObserver<TrackLog, Track> scope;
+};
+
+std::vector<std::string_view> chainOf (const NoteSequence& sequence)
+{
+    std::vector<std::string_view> names;
+
+    for (const auto& transform : sequence.getTransformsWithOwnership())
+        names.push_back (transform->getTypeString());
+
+    return names;
+}
+
+std::vector<unsigned int> sorted (std::vector<unsigned int> uids)
+{
+    std::sort (uids.begin(), uids.end());
+    return uids;
+}
+
+class TrackTest : public testing::Test, protected Test::ProjectFixture
+{
+protected:
+    unsigned int makeClip() { return arrangement->createNoteSequenceClip ("clip", false, userEdit); }
+
+    // Clips placed on the notes track at the given (start, length) pairs.
+    std::vector<unsigned int> placeClips (std::initializer_list<std::pair<double, double>> placements)
+    {
+        std::vector<unsigned int> uids;
+
+        for (const auto& [start, length] : placements)
+        {
+            uids.push_back (makeClip());
+            notes->attachClip (uids.back(), start, length, userEdit);
+        }
+
+        return uids;
+    }
+
+    std::shared_ptr<Arrangement> arrangement = makeArrangement();
+    std::shared_ptr<Track> master = makeTrack (*arrangement, true);
+    std::shared_ptr<Track> notes = makeTrack (*arrangement, false);
+};
+
+TEST_F (TrackTest, PlacedClipsGetTheTransformsOfTheirTrack)
+{
+    const auto global = project.createGlobalTransform<Transforms::Modifiers::Octaves> (userEdit);
+    const auto chord = makeChordClip (*arrangement, { 60, 64, 67 });
+    master->attachClip (chord, 0, 3840, userEdit);
+    const auto& chordSequence = *arrangement->getClip (chord)->getNoteSequence();
+
+    EXPECT_EQ (chainOf (chordSequence), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "velocityTransform", "octaveModifierTransform" }));
+    EXPECT_TRUE (chordSequence.hasTransform (global)) << "the global octave counts as the clip's octave";
+
+    const auto plain = makeClip();
+    notes->attachClip (plain, 0, 3840, userEdit);
+    EXPECT_EQ (chainOf (*arrangement->getClip (plain)->getNoteSequence()),
+               (std::vector<std::string_view> { "masterTransform", "octaveModifierTransform", "velocityTransform" }));
+
+    const auto detachedUid = arrangement->createClip ({ 1, "fixed" }, { true, false }, userEdit);
+    notes->attachClip (detachedUid, 3840, 3840, userEdit);
+    EXPECT_EQ (chainOf (*arrangement->getClip (detachedUid)->getNoteSequence()), (std::vector<std::string_view> { "masterTransform", "velocityTransform" }));
+}
+
+TEST_F (TrackTest, ADetachedTrackDetachesItsClips)
+{
+    const auto track = arrangement->getTrack (arrangement->createTrackAtEnd ({ false, "Fixed", "", true }, userEdit));
+    const auto uid = makeClip();
+    track->attachClip (uid, 0, 960, userEdit);
+
+    EXPECT_TRUE (arrangement->getClip (uid)->getNoteSequence()->properties.getOrDefault ("detached", false));
+}
+
+TEST_F (TrackTest, FollowingClipsPlayTheMasterChordsUnderThem)
+{
+    master->attachClip (makeChordClip (*arrangement, { 60, 64, 67 }), 0, 3840, userEdit);
+    master->attachClip (makeChordClip (*arrangement, { 65, 69, 72 }), 3840, 3840, userEdit);
+
+    const auto follower = makeClip();
+    notes->attachClip (follower, 1920, 3840, userEdit);
+    const auto& followed = arrangement->getClip (follower)->getNoteSequence()->getNotes();
+
+    ASSERT_EQ (followed.size(), 6u);
+    EXPECT_EQ (followed[0].timeStart, 0);
+    EXPECT_EQ (followed[0].timeLength, 1920);
+    EXPECT_EQ (followed[3].timeStart, 1920);
+    EXPECT_EQ (followed[3].noteKey, 65);
+    EXPECT_FALSE (followed[0].isChord);
+
+    const auto& own = arrangement->getClip (master->getClips().front())->getNoteSequence()->getNotes();
+    ASSERT_EQ (own.size(), 3u);
+    EXPECT_EQ (own[0].timeLength, 3840) << "the master clip sounds its chord for its whole length";
+    EXPECT_TRUE (own[0].isChord);
+}
+
+TEST_F (TrackTest, AttachingTwiceOverwritesAndObservesOnce)
+{
+    const auto uid = makeClip();
+    TrackLog log (*notes);
+    notes->attachClip (uid, 0, 960, userEdit);
+    notes->attachClip (uid, 480, 960, userEdit);
+
+    EXPECT_EQ (notes->getClipStart (uid), 480);
+    EXPECT_EQ (notes->getClips().size(), 1u);
+
+    EXPECT_EQ (std::count (log.events.begin(), log.events.end(), "attached " + std::to_string (uid)), 2);
+
+    log.events.clear();
+    arrangement->getClip (uid)->properties.set ("clipMute", true, userEdit);
+    EXPECT_EQ (log.events, std::vector<std::string> { "changed " + std::to_string (uid) });
+}
+
+TEST_F (TrackTest, DetachingRemovesTheMasterTransformAndUndoMakesANewOne)
+{
+    const auto uid = makeClip();
+    notes->attachClip (uid, 0, 960, userEdit);
+    const auto& sequence = *arrangement->getClip (uid)->getNoteSequence();
+    const auto firstMaster = sequence.getTransformOfType (typeid (MasterTransform), false).lock()->getUid();
+
+    notes->detachClip (uid, userEdit);
+    EXPECT_TRUE (project.getTransform (firstMaster).expired());
+    EXPECT_FALSE (notes->hasClip (uid));
+
+    undoManager.undo();
+    ASSERT_TRUE (notes->hasClip (uid));
+    const auto secondMaster = sequence.getTransformOfType (typeid (MasterTransform), false).lock();
+    ASSERT_NE (secondMaster, nullptr);
+    EXPECT_GT (secondMaster->getUid(), firstMaster);
+}
+
+TEST_F (TrackTest, DetachingAClipThatIsNotThereRecordsNothing)
+{
+    const auto elsewhere = makeClip();
+    undoManager.clearUndoHistory();
+
+    notes->detachClip (elsewhere, userEdit);
+    EXPECT_FALSE (undoManager.canUndo());
+    EXPECT_FALSE (notes->hasClip (elsewhere)) << "no ghost placement at 0";
+}
+
+TEST_F (TrackTest, ClipAtTimeIsHalfOpen)
+{
+    const auto clips = placeClips ({ { 0, 960 }, { 2000, 0 }, { -960, 480 } });
+
+    struct Case
+    {
+        double time;
+        unsigned int expected;
+    };
+
+    for (const auto& [time, expected] : { Case { 0, clips[0] }, Case { 959.5, clips[0] }, Case { 960, 0 }, Case { 2000, 0 }, Case { -500, clips[2] } })
+        EXPECT_EQ (notes->getClipAtTime (time), expected) << time;
+}
+
+TEST_F (TrackTest, ClipsInIntervalAndGridRounding)
+{
+    const auto clips = placeClips ({ { 0, 1920 }, { 960, 960 }, { 0, 960 }, { 1920, 960 } });
+    EXPECT_EQ (sorted (notes->getClipsInInterval (960, 1920, 0)), (std::vector<unsigned int> { clips[0], clips[1] }));
+
+    const auto rounded = placeClips ({ { 500, 100 }, { 480, 100 }, { 479, 100 } });
+    const auto after = notes->getClipsAfterTime (960, 960);
+
+    EXPECT_NE (std::find (after.begin(), after.end(), rounded[0]), after.end()) << "500 counts as 960";
+    EXPECT_NE (std::find (after.begin(), after.end(), rounded[1]), after.end()) << "480 counts as 960";
+    EXPECT_EQ (std::find (after.begin(), after.end(), rounded[2]), after.end()) << "479 counts as 0";
+}
+
+TEST_F (TrackTest, PushingMovesEverythingInTheWayLatestFirst)
+{
+    const auto clips = placeClips ({ { 0, 1920 }, { 1920, 960 }, { 2880, 960 } });
+    TrackLog log (*notes);
+    notes->pushInterval (960, 1920, 0, userEdit);
+
+    EXPECT_EQ (notes->getClipStart (clips[0]), 960);
+    EXPECT_EQ (notes->getClipStart (clips[1]), 2880);
+    EXPECT_EQ (notes->getClipStart (clips[2]), 3840);
+    std::vector<std::string> moves;
+    std::copy_if (log.events.begin(), log.events.end(), std::back_inserter (moves), [] (const auto& event) { return event.starts_with ("moved"); });
+    EXPECT_EQ (moves, (std::vector<std::string> { "moved " + std::to_string (clips[2]), "moved " + std::to_string (clips[1]), "moved " + std::to_string (clips[0]) }));
+
+    Tonvia::Test::ProjectFixture other;
+    const auto lone = other.makeArrangement();
+    const auto track = other.makeTrack (*lone, false);
+    const auto uid = lone->createNoteSequenceClip ("a", false, userEdit);
+    track->attachClip (uid, 0, 960, userEdit);
+    track->pushInterval (960, 1920, 0, userEdit);
+    EXPECT_EQ (track->getClipStart (uid), 0) << "a clip that only touches the interval stays";
+}
+
+TEST_F (TrackTest, MovingAnIntervalShiftsClipsSharingAStart)
+{
+    const auto clips = placeClips ({ { 0, 1500 }, { 2000, 500 }, { 2000, 800 } });
+    notes->moveInterval (1000, 3000, 0, userEdit);
+
+    EXPECT_EQ (notes->getClipStart (clips[0]), 0) << "starts before the interval";
+    EXPECT_EQ (notes->getClipStart (clips[1]), 3000);
+    EXPECT_EQ (notes->getClipStart (clips[2]), 3000);
+}
+
+TEST_F (TrackTest, InsertingASelectionBackToBackOrSpaced)
+{
+    for (const auto keepSpacing : { false, true })
+    {
+        Tonvia::Test::ProjectFixture fresh;
+        const auto arrangementHere = fresh.makeArrangement();
+        const auto track = fresh.makeTrack (*arrangementHere, false);
+        const auto a = arrangementHere->createNoteSequenceClip ("a", false, userEdit);
+        const auto b = arrangementHere->createNoteSequenceClip ("b", false, userEdit);
+
+        track->insertClipSelection ({ { a, { 0, 960 } }, { b, { 1920, 960 } } }, 3840, keepSpacing, false, 0, userEdit);
+        EXPECT_EQ (track->getClipStart (a), 3840);
+        EXPECT_EQ (track->getClipStart (b), keepSpacing ? 5760 : 4800);
+    }
+}
+
+TEST_F (TrackTest, ReplacingWithOneClipOnlyReplaces)
+{
+    const auto clips = placeClips ({ { 0, 960 }, { 960, 960 } });
+    const auto replacement = makeClip();
+    notes->replaceClipWithSelection (clips[0], { { replacement, { 5000, 480 } } }, true, false, 0, userEdit);
+
+    EXPECT_EQ (arrangement->getClip (clips[0]), nullptr);
+    EXPECT_EQ (notes->getClipStart (replacement), 0);
+    EXPECT_EQ (notes->getClipLength (replacement), 960);
+    EXPECT_EQ (notes->getClipStart (clips[1]), 960);
+}
+
+TEST_F (TrackTest, DocumentsKeepPlacementsAndGainAFactory)
+{
+    const auto clips = placeClips ({ { 0, 960 }, { 1920, 480 } });
+    const auto document = notes->serialize();
+    EXPECT_FALSE (document.has ("defaultTransformFactory"));
+
+    Track loaded (0, *arrangement, undoManager, {}, InvisibleAction);
+    loaded.deserialize (document);
+    EXPECT_EQ (loaded.getUid(), notes->getUid());
+    EXPECT_EQ (loaded.getClipStart (clips[1]), 1920);
+    EXPECT_EQ (loaded.getClipLength (clips[1]), 480);
+    EXPECT_TRUE (loaded.serialize().has ("defaultTransformFactory"));
+}
+
+TEST_F (TrackTest, MutedClipsStayOutOfTheTracksMidi)
+{
+    const auto chord = makeChordClip (*arrangement, { 60, 64, 67 });
+    master->attachClip (chord, 3840, 3840, userEdit);
+
+    juce::MidiMessageSequence midi;
+    master->exportMidiMessages (midi);
+    ASSERT_EQ (midi.getNumEvents(), 6);
+    EXPECT_EQ (midi.getEventTime (0), 3840);
+    EXPECT_EQ (midi.getEndTime(), 7680);
+
+    arrangement->getClip (chord)->properties.set ("clipMute", true, userEdit);
+    juce::MidiMessageSequence muted;
+    master->exportMidiMessages (muted);
+    EXPECT_EQ (muted.getNumEvents(), 0);
+}
+} // namespace
+} // namespace Tonvia::Sequencer

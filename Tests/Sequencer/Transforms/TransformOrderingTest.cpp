@@ -1,0 +1,81 @@
+#include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Sequencer/Transforms/Modifiers/Velocity.h"
+#include "Sequencer/Transforms/TransformOrdering.h"
+#include "Support/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Tonvia::Sequencer
+{
+namespace
+{
+using namespace Transforms::Modifiers;
+
+class TransformOrderingTest : public testing::Test, protected Test::ProjectFixture
+{
+protected:
+    std::shared_ptr<NoteSequence> makeSequence (bool isChord)
+    {
+        const auto uid = arrangement->createNoteSequenceClip ("clip", isChord, userEdit);
+        return arrangement->getClip (uid)->getNoteSequence();
+    }
+
+    std::vector<std::string_view> chainOf (const NoteSequence& sequence) const
+    {
+        std::vector<std::string_view> names;
+
+        for (const auto& transform : sequence.getTransformsWithOwnership())
+            names.push_back (transform->getTypeString());
+
+        return names;
+    }
+
+    std::shared_ptr<Arrangement> arrangement = makeArrangement();
+};
+
+TEST_F (TransformOrderingTest, ChainsSortByTypeWhateverTheAttachOrder)
+{
+    const auto notes = makeSequence (false);
+    const auto chord = makeSequence (true);
+
+    for (const auto& sequence : { notes, chord })
+    {
+        sequence->attachTransform (project.createTransform<Velocity> (true, userEdit), userEdit);
+        sequence->attachTransform (project.createTransform<Octaves> (true, userEdit), userEdit);
+        sequence->attachTransform (project.createTransform<MasterTransform> (true, userEdit), userEdit);
+        sequence->attachTransform (project.createTransform<Semitones> (true, userEdit), userEdit);
+    }
+
+    EXPECT_EQ (chainOf (*notes), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "octaveModifierTransform", "velocityTransform" }));
+    EXPECT_EQ (chainOf (*chord), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "velocityTransform", "octaveModifierTransform" }));
+}
+
+TEST_F (TransformOrderingTest, EqualTypesKeepTheirAttachOrder)
+{
+    const auto sequence = makeSequence (false);
+    const auto first = project.createTransform<Semitones> (true, userEdit);
+    const auto second = project.createTransform<Semitones> (true, userEdit);
+    sequence->attachTransform (project.createTransform<Velocity> (true, userEdit), userEdit);
+    sequence->attachTransform (first, userEdit);
+    sequence->attachTransform (second, userEdit);
+
+    const std::vector<unsigned int> chain (sequence->getTransforms().begin(), sequence->getTransforms().end());
+    EXPECT_EQ (chain, (std::vector<unsigned int> { first, second, 3 }));
+}
+
+TEST_F (TransformOrderingTest, DeadOrUnknownUidsCompareFalse)
+{
+    const auto master = project.createTransform<MasterTransform> (true, userEdit);
+    const auto velocity = project.createTransform<Velocity> (true, userEdit);
+    const auto less = compareTransforms (project, getTransformTypeOrdering());
+
+    EXPECT_TRUE (less (master, velocity));
+    EXPECT_FALSE (less (velocity, master));
+    EXPECT_FALSE (less (master, 99));
+    EXPECT_FALSE (less (99, velocity));
+    EXPECT_FALSE (less (master, master));
+}
+} // namespace
+} // namespace Tonvia::Sequencer
