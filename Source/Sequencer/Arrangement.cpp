@@ -22,7 +22,7 @@ constexpr ActionContext loadContext { false, false, true, true };
 } // namespace
 
 Arrangement::Arrangement (Project& owner, unsigned int uid, UndoManager& manager, const Args& args, const ActionContext&)
-    : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner), propertiesObserver (*this, properties)
+    : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner), liveProject (&owner), propertiesObserver (*this, properties)
 {
     properties.set ("name", args.name, InvisibleAction);
     properties.set ("identifier", args.identifier, InvisibleAction);
