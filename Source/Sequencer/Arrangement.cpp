@@ -22,7 +22,7 @@ constexpr ActionContext loadContext { false, false, true, true };
 } // namespace
 
 Arrangement::Arrangement (Project& owner, unsigned int uid, UndoManager& manager, const Args& args, const ActionContext&)
-    : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner), propertiesObserver (*this, properties)
+    : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner), liveProject (&owner), propertiesObserver (*this, properties)
 {
     properties.set ("name", args.name, InvisibleAction);
     properties.set ("identifier", args.identifier, InvisibleAction);
@@ -164,14 +164,26 @@ void Arrangement::removeClip (const ActionContext& context, const std::shared_pt
 
 void Arrangement::refresh()
 {
-    for (const auto& [uid, clip] : clips)
+    const auto refreshClip = [] (const Clip& clip)
     {
-        if (const auto& sequence = clip->getNoteSequence())
+        if (const auto& sequence = clip.getNoteSequence())
         {
             sequence->update();
             sequence->updateChord();
         }
-    }
+    };
+
+    // The master clips first: the other clips take their slave chords while deriving.
+    const auto master = getMasterTrack();
+
+    if (master != nullptr)
+        for (const auto uid : master->getClips())
+            if (const auto clip = getClip (uid))
+                refreshClip (*clip);
+
+    for (const auto& [uid, clip] : clips)
+        if (master == nullptr || ! master->hasClip (uid))
+            refreshClip (*clip);
 }
 
 bool Arrangement::refusesMasterTrack (const Track::Args& args) const

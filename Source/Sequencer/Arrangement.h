@@ -150,6 +150,10 @@ public:
     /** The project that owns the arrangement. */
     Project& getProject() const noexcept { return project; }
 
+    /** The project while it lives; empty once it is gone and only the undo history still
+        holds the arrangement. */
+    Project* getLiveProject() const noexcept { return liveProject.get(); }
+
     /** "uid", "properties", "clips" (ascending uid) and "tracks" (in order). */
     SerializedData serialize() const override;
 
@@ -172,6 +176,7 @@ private:
     void clearContent();
 
     Project& project;
+    juce::WeakReference<Project> liveProject;
     ScopedObserver<Arrangement, Properties> propertiesObserver;
     std::unordered_map<unsigned int, std::shared_ptr<Clip>> clips;
     unsigned int nextClipUid = 1;

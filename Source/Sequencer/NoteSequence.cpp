@@ -35,6 +35,7 @@ NoteSequence::NoteSequence (Arrangement& owner, UndoManager& manager, const Args
     : Undoable (manager),
       properties (manager),
       arrangement (owner),
+      liveArrangement (&owner),
       propertiesObserver (*this, properties),
       projectObserver (std::make_unique<ProjectObserver> (*this, owner.getProject()))
 {
@@ -56,9 +57,15 @@ Project& NoteSequence::getProject() const
     return arrangement.getProject();
 }
 
+Project* NoteSequence::getLiveProject() const noexcept
+{
+    return liveArrangement != nullptr ? liveArrangement->getLiveProject() : nullptr;
+}
+
 std::shared_ptr<Transform> NoteSequence::getLiveTransform (unsigned int uid) const
 {
-    return getProject().getTransform (uid).lock();
+    const auto* project = getLiveProject();
+    return project != nullptr ? project->getTransform (uid).lock() : nullptr;
 }
 
 std::vector<std::shared_ptr<Note>> NoteSequence::getModelNotes() const
@@ -289,7 +296,12 @@ void NoteSequence::reattach (const ActionContext& context)
 std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigned char>& keys) const
 {
     auto newChord = std::make_shared<Chord> (keys);
-    const auto scaleId = scale != nullptr ? scale->getScaleId() : getProject().getScaleId();
+    MusicTheory::ScaleId scaleId;
+
+    if (scale != nullptr)
+        scaleId = scale->getScaleId();
+    else if (const auto* project = getLiveProject())
+        scaleId = project->getScaleId();
 
     if (! scaleId.getRootUuid().isNull() && ! scaleId.getTypeUuid().isNull())
         newChord->setScale (MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true));
@@ -388,7 +400,7 @@ std::string NoteSequence::getChordName (bool withBass) const
 
 void NoteSequence::addTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform, bool toBegin)
 {
-    if (transform == nullptr || hasTransform (transform->getUid()))
+    if (transform == nullptr || hasTransform (transform->getUid()) || getLiveProject() == nullptr)
         return;
 
     ++transform->attachmentCount;
@@ -449,7 +461,7 @@ void NoteSequence::detachTransform (unsigned int uid, const ActionContext& conte
 
 void NoteSequence::attachGlobalTransforms (const ActionContext& context)
 {
-    if (! arrangement.shouldApplyGlobalMotionTransform())
+    if (getLiveProject() == nullptr || ! arrangement.shouldApplyGlobalMotionTransform())
         return;
 
     auto step = context;
@@ -582,6 +594,9 @@ bool NoteSequence::updateTransformedChord (std::vector<TransformedNote>& notes)
 
 void NoteSequence::update()
 {
+    if (getLiveProject() == nullptr)
+        return;
+
     // The chain runs below anyway: a transform asking to be applied again meanwhile (the master
     // transform hears of the chord rebuilt in the first step) would only derive everything twice.
     const juce::ScopedValueSetter<bool> deriving (updating, true);

@@ -258,6 +258,9 @@ private:
     void onPropertyChanged (const Properties& bag, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue) override;
 
     Project& getProject() const;
+    // The project while the sequence's arrangement and project live; actions in the undo
+    // history may outlive both, and then find nothing to work on.
+    Project* getLiveProject() const noexcept;
     bool isChord() const { return properties.getOrDefault ("isChord", false); }
     bool isDetached() const { return properties.getOrDefault ("detached", false); }
     std::shared_ptr<Transform> getLiveTransform (unsigned int uid) const;
@@ -275,6 +278,7 @@ private:
     class ProjectObserver;
 
     Arrangement& arrangement;
+    juce::WeakReference<Arrangement> liveArrangement;
     ScopedObserver<NoteSequence, Properties> propertiesObserver;
     std::unique_ptr<ProjectObserver> projectObserver;
     unsigned int nextNoteUid = 1;

@@ -71,7 +71,7 @@ void Track::ClipMeta::deserialize (const SerializedData& data)
 }
 
 Track::Track (unsigned int uid, Arrangement& owner, UndoManager& manager, const Args& args, const ActionContext& context)
-    : UidOwner<unsigned int> (uid), Undoable (owner.getUndoManager()), properties (manager), arrangement (owner)
+    : UidOwner<unsigned int> (uid), Undoable (owner.getUndoManager()), properties (manager), arrangement (owner), liveArrangement (&owner)
 {
     properties.set ("isMaster", args.isMaster, context);
     properties.set ("name", args.name, context);
@@ -80,9 +80,31 @@ Track::Track (unsigned int uid, Arrangement& owner, UndoManager& manager, const 
 
 Track::~Track()
 {
-    for (const auto& [clipUid, meta] : clipMetas)
-        if (const auto clip = arrangement.getClip (clipUid))
-            clip->removeObserver (static_cast<Clip::Observer*> (this));
+    for (const auto& [clipUid, clip] : observedClips)
+        if (const auto observed = clip.lock())
+            observed->removeObserver (static_cast<Clip::Observer*> (this));
+}
+
+bool Track::isLive() const noexcept
+{
+    return liveArrangement != nullptr && liveArrangement->getLiveProject() != nullptr;
+}
+
+void Track::observeClip (const std::shared_ptr<Clip>& clip)
+{
+    if (observedClips.try_emplace (clip->getUid(), clip).second)
+        clip->addObserver (static_cast<Clip::Observer*> (this));
+}
+
+void Track::stopObservingClip (unsigned int clipUid)
+{
+    if (const auto entry = observedClips.find (clipUid); entry != observedClips.end())
+    {
+        if (const auto observed = entry->second.lock())
+            observed->removeObserver (static_cast<Clip::Observer*> (this));
+
+        observedClips.erase (entry);
+    }
 }
 
 Project& Track::getProject() const
@@ -144,19 +166,17 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
 
 void Track::addClip (const ActionContext& context, unsigned int clipUid, double start, double length)
 {
-    const auto clip = arrangement.getClip (clipUid);
+    const auto clip = isLive() ? arrangement.getClip (clipUid) : nullptr;
 
     if (clip == nullptr)
         return;
 
-    const auto wasPlaced = hasClip (clipUid);
     clipMetas[clipUid] = ClipMeta (start, length);
 
     if (const auto& sequence = clip->getNoteSequence())
         equipNoteSequence (clipUid, *sequence, context);
 
-    if (! wasPlaced)
-        clip->addObserver (static_cast<Clip::Observer*> (this));
+    observeClip (clip);
 
     if (context.notify)
         notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
@@ -164,14 +184,14 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
 
 void Track::removeClip (const ActionContext& context, unsigned int clipUid)
 {
-    const auto clip = arrangement.getClip (clipUid);
+    const auto clip = isLive() ? arrangement.getClip (clipUid) : nullptr;
 
     if (clip == nullptr || ! hasClip (clipUid))
         return;
 
     // Stop observing first: the removal of the master transform changes the clip's content,
     // and followers would hear that as a change on top of the detach itself.
-    clip->removeObserver (static_cast<Clip::Observer*> (this));
+    stopObservingClip (clipUid);
     removeMasterTransform (getProject(), arrangement.getUid(), getUid(), clipUid);
     clipMetas.erase (clipUid);
 
@@ -459,9 +479,8 @@ SerializedData Track::serialize() const
 
 void Track::deserialize (const SerializedData& data)
 {
-    for (const auto& [clipUid, meta] : clipMetas)
-        if (const auto clip = arrangement.getClip (clipUid))
-            clip->removeObserver (static_cast<Clip::Observer*> (this));
+    while (! observedClips.empty())
+        stopObservingClip (observedClips.begin()->first);
 
     clipMetas.clear();
     setUid (readUid (data));
@@ -481,7 +500,7 @@ void Track::deserialize (const SerializedData& data)
         ClipMeta meta;
         meta.deserialize (entry.getOrDefault ("clipMetaData", SerializedData {}));
         clipMetas.emplace (clipUid, meta);
-        clip->addObserver (static_cast<Clip::Observer*> (this));
+        observeClip (clip);
     }
 }
 

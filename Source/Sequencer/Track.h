@@ -170,9 +170,17 @@ private:
     bool isMaster() const { return properties.getOrDefault ("isMaster", false); }
     Project& getProject() const;
 
+    // Actions in the undo history may outlive the arrangement and its project: edits then
+    // do nothing, and the clips still observed are reached through their own references.
+    bool isLive() const noexcept;
+    void observeClip (const std::shared_ptr<Clip>& clip);
+    void stopObservingClip (unsigned int clipUid);
+
     Arrangement& arrangement;
+    juce::WeakReference<Arrangement> liveArrangement;
     std::unique_ptr<TransformFactory> defaultTransformFactory;
     std::unordered_map<unsigned int, ClipMeta> clipMetas;
+    std::unordered_map<unsigned int, std::weak_ptr<Clip>> observedClips;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Track)
     JUCE_LEAK_DETECTOR (Track)

@@ -311,15 +311,32 @@ TEST_F (ProjectTest, UndoAfterTheProjectIsGoneTouchesNothing)
     {
         Data::ExpressionSets sets;
         Project shortLived (history, sets);
-        const auto arrangement = shortLived.createArrangement ({}, userEdit).lock();
-        arrangement->createTrackAtEnd ({ true, "Chords", "", false }, userEdit);
-        shortLived.createTransform<Velocity> (true, userEdit);
+
+        // A fixed arrangement, made without an undo step: only its tracks' and clips' actions
+        // keep parts of it alive.
+        const auto arrangement = shortLived.createArrangement ({}, InvisibleAction).lock();
+        const auto master = arrangement->getTrack (arrangement->createTrackAtEnd ({ true, "Chords", "", false }, userEdit));
+        const auto notes = arrangement->getTrack (arrangement->createTrackAtEnd ({ false, "Notes", "", false }, userEdit));
+        const auto chord = arrangement->createNoteSequenceClip ("chord", true, userEdit);
+        arrangement->getClip (chord)->getNoteSequence()->setChord (std::vector<unsigned char> { 60, 64, 67 }, userEdit);
+        master->attachClip (chord, 0, 3840, userEdit);
+        const auto follower = arrangement->createNoteSequenceClip ("follower", false, userEdit);
+        notes->attachClip (follower, 0, 3840, userEdit);
+        master->setClipStart (chord, 960, userEdit);
+        const auto& chain = arrangement->getClip (follower)->getNoteSequence()->getTransformsWithOwnership();
+        chain.back()->properties.set ("velocity-scale", 0.5f, userEdit);
+        chain.back()->properties.set ("velocity-scale", 0.7f, userEdit);
     }
 
-    EXPECT_TRUE (history.canUndo());
-    history.undo();
-    history.undo();
-    history.redo();
+    ASSERT_TRUE (history.canUndo());
+
+    for (int i = 0; i < 12; ++i)
+        history.undo();
+
+    for (int i = 0; i < 12; ++i)
+        history.redo();
+
+    history.clearUndoHistory();
     SUCCEED() << "the actions found their owners gone and touched nothing";
 }
 } // namespace
