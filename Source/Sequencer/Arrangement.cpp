@@ -164,14 +164,26 @@ void Arrangement::removeClip (const ActionContext& context, const std::shared_pt
 
 void Arrangement::refresh()
 {
-    for (const auto& [uid, clip] : clips)
+    const auto refreshClip = [] (const Clip& clip)
     {
-        if (const auto& sequence = clip->getNoteSequence())
+        if (const auto& sequence = clip.getNoteSequence())
         {
             sequence->update();
             sequence->updateChord();
         }
-    }
+    };
+
+    // Following clips take their chords from the master clips, so those are derived first.
+    const auto master = getMasterTrack();
+    const auto masterClips = master != nullptr ? master->getClips() : std::vector<unsigned int>();
+
+    for (const auto uid : masterClips)
+        if (const auto clip = getClip (uid))
+            refreshClip (*clip);
+
+    for (const auto& [uid, clip] : clips)
+        if (std::find (masterClips.begin(), masterClips.end(), uid) == masterClips.end())
+            refreshClip (*clip);
 }
 
 bool Arrangement::refusesMasterTrack (const Track::Args& args) const
