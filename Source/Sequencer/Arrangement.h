@@ -98,7 +98,8 @@ public:
     /** Table primitive: erases the clip and ends its observation. */
     void removeClip (const ActionContext& context, const std::shared_ptr<Clip>& clip);
 
-    /** Re-derives every note sequence; the project calls it after loading. */
+    /** Re-derives every note sequence, the master track's clips before the clips that follow
+        them; the project calls it after loading. */
     void refresh();
 
     /** A new track after the given one (appended when none has that uid); 0 when it would be a

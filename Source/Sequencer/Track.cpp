@@ -6,6 +6,9 @@
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
+// voicing and inversion
+#include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/TransformFactory.h"
 
@@ -49,11 +52,12 @@ std::vector<std::pair<unsigned int, std::pair<double, double>>> sortedByStart (c
     return entries;
 }
 
-// Creates and attaches a T unless the chain holds a live one (global ones included).
+// Creates and attaches a T unless the chain holds a live one (global ones included unless
+// skipped).
 template <class T>
-void attachIfMissing (Project& project, NoteSequence& sequence, bool serialise, const ActionContext& context)
+void attachIfMissing (Project& project, NoteSequence& sequence, bool serialise, const ActionContext& context, bool skipGlobal = false)
 {
-    if (sequence.getTransformOfType (typeid (T), false).expired())
+    if (sequence.getTransformOfType (typeid (T), skipGlobal).expired())
         sequence.attachTransform (project.createTransform<T> (serialise, context), context);
 }
 } // namespace
@@ -148,17 +152,22 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     if (shouldAttachMasterTransform (arrangement, getUid(), clipUid))
         setupMasterTransform (project, arrangement.getUid(), getUid(), clipUid);
 
-    // The inversion, chord-density, voicing, pitch and humanize transforms take their places
-    // in these lists as their classes arrive.
+    // The chord-density, pitch and humanize transforms take their places in these lists as
+    // their classes arrive.
+    attachIfMissing<Transforms::Modifiers::Inversion> (project, sequence, serialise, inner);
+
     if (isMaster())
     {
         sequence.attachGlobalTransforms (inner);
         attachIfMissing<Transforms::Modifiers::Semitones> (project, sequence, serialise, inner);
         attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
+        // A master clip voices its chords itself even when the global voicing is attached.
+        attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner, true);
     }
     else if (! sequence.properties.getOrDefault ("detached", false))
     {
         attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
+        attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner);
     }
 
     attachIfMissing<Transforms::Modifiers::Velocity> (project, sequence, serialise, inner);

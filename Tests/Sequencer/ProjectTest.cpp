@@ -150,7 +150,15 @@ TEST_F (ProjectTest, UnmanagedCreationMatchesNamesExactly)
     EXPECT_EQ (Project::createTransformUnmanaged (project, undoManager, "", 9, {}, true), nullptr);
     EXPECT_TRUE (project.getTransform (9).expired());
 
-    for (const auto* name : { "masterTransform", "velocityTransform", "octaveModifierTransform", "semitonesModifierTransform" })
+    for (const auto* name : {
+             "masterTransform",
+             "velocityTransform",
+             "octaveModifierTransform",
+             "semitonesModifierTransform",
+             // voicing and inversion
+             "voiceGroupingTransform",
+             "inversionTransform",
+         })
         EXPECT_EQ (Project::createTransformUnmanaged (project, undoManager, name, 1, {}, true)->getTypeString(), name);
 }
 

@@ -75,17 +75,19 @@ TEST_F (TrackTest, PlacedClipsGetTheTransformsOfTheirTrack)
     master->attachClip (chord, 0, 3840, userEdit);
     const auto& chordSequence = *arrangement->getClip (chord)->getNoteSequence();
 
-    EXPECT_EQ (chainOf (chordSequence), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "velocityTransform", "octaveModifierTransform" }));
+    EXPECT_EQ (chainOf (chordSequence), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "velocityTransform", "voiceGroupingTransform",
+                                                              "octaveModifierTransform", "inversionTransform" }));
     EXPECT_TRUE (chordSequence.hasTransform (global)) << "the global octave counts as the clip's octave";
 
     const auto plain = makeClip();
     notes->attachClip (plain, 0, 3840, userEdit);
     EXPECT_EQ (chainOf (*arrangement->getClip (plain)->getNoteSequence()),
-               (std::vector<std::string_view> { "masterTransform", "octaveModifierTransform", "velocityTransform" }));
+               (std::vector<std::string_view> { "masterTransform", "voiceGroupingTransform", "inversionTransform", "octaveModifierTransform",
+                                                 "velocityTransform" }));
 
     const auto detachedUid = arrangement->createClip ({ 1, "fixed" }, { true, false }, userEdit);
     notes->attachClip (detachedUid, 3840, 3840, userEdit);
-    EXPECT_EQ (chainOf (*arrangement->getClip (detachedUid)->getNoteSequence()), (std::vector<std::string_view> { "masterTransform", "velocityTransform" }));
+    EXPECT_EQ (chainOf (*arrangement->getClip (detachedUid)->getNoteSequence()), (std::vector<std::string_view> { "masterTransform", "inversionTransform", "velocityTransform" }));
 }
 
 TEST_F (TrackTest, ADetachedTrackDetachesItsClips)

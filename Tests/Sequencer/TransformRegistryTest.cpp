@@ -2,6 +2,7 @@
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/TransformFactory.h"
+#include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,51 @@ TEST_F (TransformRegistryTest, FactoriesCopyTheirPrototype)
     empty.deserialize (empty.serialize());
     EXPECT_EQ (empty.getPrototype(), nullptr);
     EXPECT_EQ (empty.createTransform (project, 1, true), nullptr);
+}
+
+TEST_F (TransformRegistryTest, ASavedProjectRestoresEveryType)
+{
+    // A master transform is saved only with the arrangement it serves.
+    const std::vector<std::string_view> names {
+        "velocityTransform",
+        "octaveModifierTransform",
+        "semitonesModifierTransform",
+        // voicing and inversion
+        "voiceGroupingTransform",
+        "inversionTransform",
+    };
+
+    std::vector<unsigned int> uids;
+
+    for (const auto name : names)
+    {
+        SerializedData saved;
+        saved.set ("transforms", Project::createTransformUnmanaged (project, TransformFactory::mockUndoManager, name, 0, {}, true)->serialize());
+        TransformFactory factory (project);
+        factory.deserialize (saved);
+        uids.push_back (project.createTransformUsingFactory (factory, true, userEdit));
+    }
+
+    Tonvia::Test::ProjectFixture other;
+    other.project.deserialize (SerializedData::fromJSONString (project.serialize().toJSONString()));
+
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const auto restored = other.project.getTransform (uids[i]).lock();
+        ASSERT_NE (restored, nullptr) << names[i];
+        EXPECT_EQ (restored->getTypeString(), names[i]);
+    }
+}
+
+TEST_F (TransformRegistryTest, AMasterClipKeepsItsOwnVoicingBesideTheGlobalOne)
+{
+    const auto global = project.createGlobalTransform<Voicing::Transform> (userEdit);
+    const auto sequence = placeChordClip (*makeArrangement());
+    const auto own = sequence->getTransformOfType (typeid (Voicing::Transform), true).lock();
+
+    EXPECT_TRUE (sequence->hasTransform (global));
+    ASSERT_NE (own, nullptr);
+    EXPECT_NE (own->getUid(), global);
 }
 } // namespace
 } // namespace Tonvia::Sequencer

@@ -5,6 +5,9 @@
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
+// voicing and inversion
+#include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <algorithm>
 
@@ -12,7 +15,7 @@ namespace Tonvia::Sequencer
 {
 using namespace Transforms::Modifiers;
 
-// The classes that do not exist yet (voicing, inversion, pitch, chord density, humanize and
+// The classes that do not exist yet (pitch, chord density, humanize and
 // the motions) slot in between these at their places as they arrive; the relative order of
 // the ones here is final.
 
@@ -24,19 +27,39 @@ const std::unordered_set<std::type_index>& getMotionTypes()
 
 const std::vector<std::type_index>& getTransformTypeOrdering()
 {
-    static const std::vector<std::type_index> ordering { typeid (MasterTransform), typeid (Semitones), typeid (Octaves), typeid (Velocity) };
+    static const std::vector<std::type_index> ordering {
+        typeid (MasterTransform),
+        typeid (Voicing::Transform),
+        typeid (Semitones),
+        typeid (Inversion),
+        typeid (Octaves),
+        typeid (Velocity),
+    };
     return ordering;
 }
 
 const std::vector<std::type_index>& getChordTransformTypeOrdering()
 {
-    static const std::vector<std::type_index> ordering { typeid (MasterTransform), typeid (Semitones), typeid (Velocity), typeid (Octaves) };
+    static const std::vector<std::type_index> ordering {
+        typeid (MasterTransform),
+        typeid (Semitones),
+        typeid (Velocity),
+        typeid (Voicing::Transform),
+        typeid (Octaves),
+        typeid (Inversion),
+    };
     return ordering;
 }
 
 std::vector<std::type_index> getSidebarTypeOrdering()
 {
-    return { typeid (MasterTransform), typeid (Octaves), typeid (Semitones) };
+    return {
+        typeid (MasterTransform),
+        typeid (Octaves),
+        typeid (Inversion),
+        typeid (Semitones),
+        typeid (Voicing::Transform),
+    };
 }
 
 std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering)

@@ -3,6 +3,9 @@
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
+// voicing and inversion
+#include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <functional>
 #include <string_view>
@@ -30,6 +33,9 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
         { "velocityTransform", plain<Transforms::Modifiers::Velocity>() },
         { "octaveModifierTransform", plain<Transforms::Modifiers::Octaves>() },
         { "semitonesModifierTransform", plain<Transforms::Modifiers::Semitones>() },
+        // voicing and inversion
+        { "voiceGroupingTransform", plain<Voicing::Transform>() },
+        { "inversionTransform", plain<Transforms::Modifiers::Inversion>() },
     };
 
     return table;

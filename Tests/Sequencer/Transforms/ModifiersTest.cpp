@@ -2,6 +2,7 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Support/ProjectFixture.h"
+#include "Support/TransformedNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,7 @@ namespace Tonvia::Sequencer::Transforms::Modifiers
 {
 namespace
 {
-std::vector<TransformedNote> notesWithKeys (std::initializer_list<unsigned char> keys, unsigned char velocity = 100)
-{
-    std::vector<TransformedNote> notes;
-
-    for (const auto key : keys)
-    {
-        TransformedNote note;
-        note.noteKey = key;
-        note.noteVelocity = velocity;
-        notes.push_back (note);
-    }
-
-    return notes;
-}
+using Test::notesWithKeys;
 
 class ModifiersTest : public testing::Test, protected Test::ProjectFixture
 {

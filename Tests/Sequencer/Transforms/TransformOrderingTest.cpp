@@ -1,8 +1,10 @@
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/Inversion.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/TransformOrdering.h"
+#include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,29 @@ TEST_F (TransformOrderingTest, ChainsSortByTypeWhateverTheAttachOrder)
 
     EXPECT_EQ (chainOf (*notes), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "octaveModifierTransform", "velocityTransform" }));
     EXPECT_EQ (chainOf (*chord), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "velocityTransform", "octaveModifierTransform" }));
+}
+
+TEST_F (TransformOrderingTest, VoicingAndInversionTakeTheirPlaces)
+{
+    const auto notes = makeSequence (false);
+    const auto chord = makeSequence (true);
+
+    for (const auto& sequence : { notes, chord })
+    {
+        sequence->attachTransform (project.createTransform<Inversion> (true, userEdit), userEdit);
+        sequence->attachTransform (project.createTransform<Octaves> (true, userEdit), userEdit);
+        sequence->attachTransform (project.createTransform<Voicing::Transform> (true, userEdit), userEdit);
+        sequence->attachTransform (project.createTransform<Semitones> (true, userEdit), userEdit);
+    }
+
+    EXPECT_EQ (chainOf (*notes), (std::vector<std::string_view> { "voiceGroupingTransform", "semitonesModifierTransform", "inversionTransform", "octaveModifierTransform" }));
+    EXPECT_EQ (chainOf (*chord), (std::vector<std::string_view> { "semitonesModifierTransform", "voiceGroupingTransform", "octaveModifierTransform", "inversionTransform" }));
+
+    const auto sidebar = getSidebarTypeOrdering();
+    const auto position = [&sidebar] (std::type_index type) { return std::find (sidebar.begin(), sidebar.end(), type) - sidebar.begin(); };
+    EXPECT_LT (position (typeid (Octaves)), position (typeid (Inversion)));
+    EXPECT_LT (position (typeid (Inversion)), position (typeid (Semitones)));
+    EXPECT_EQ (position (typeid (Voicing::Transform)), static_cast<std::ptrdiff_t> (sidebar.size()) - 1) << "voicing comes last";
 }
 
 TEST_F (TransformOrderingTest, EqualTypesKeepTheirAttachOrder)
