@@ -164,14 +164,27 @@ void Arrangement::removeClip (const ActionContext& context, const std::shared_pt
 
 void Arrangement::refresh()
 {
-    for (const auto& [uid, clip] : clips)
+    const auto refreshClip = [] (const Clip& clip)
     {
-        if (const auto& sequence = clip->getNoteSequence())
+        if (const auto& sequence = clip.getNoteSequence())
         {
             sequence->update();
             sequence->updateChord();
         }
-    }
+    };
+
+    // The master track's clips first: the clips that follow it read their chords while they
+    // update, and the table's order would otherwise leave some followers empty after a load.
+    const auto master = getMasterTrack();
+
+    if (master != nullptr)
+        for (const auto uid : master->getClips())
+            if (const auto clip = getClip (uid))
+                refreshClip (*clip);
+
+    for (const auto& [uid, clip] : clips)
+        if (master == nullptr || ! master->hasClip (uid))
+            refreshClip (*clip);
 }
 
 bool Arrangement::refusesMasterTrack (const Track::Args& args) const

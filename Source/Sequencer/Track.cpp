@@ -3,6 +3,7 @@
 #include "Sequencer/Actions/TrackActions.h"
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/Project.h"
+#include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
@@ -137,6 +138,7 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     else if (! sequence.properties.getOrDefault ("detached", false))
     {
         attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
+        attachIfMissing<Humanize::Transform> (project, sequence, serialise, inner);
     }
 
     attachIfMissing<Transforms::Modifiers::Velocity> (project, sequence, serialise, inner);

@@ -81,7 +81,7 @@ TEST_F (TrackTest, PlacedClipsGetTheTransformsOfTheirTrack)
     const auto plain = makeClip();
     notes->attachClip (plain, 0, 3840, userEdit);
     EXPECT_EQ (chainOf (*arrangement->getClip (plain)->getNoteSequence()),
-               (std::vector<std::string_view> { "masterTransform", "octaveModifierTransform", "velocityTransform" }));
+               (std::vector<std::string_view> { "masterTransform", "octaveModifierTransform", "humanizeTransform", "velocityTransform" }));
 
     const auto detachedUid = arrangement->createClip ({ 1, "fixed" }, { true, false }, userEdit);
     notes->attachClip (detachedUid, 3840, 3840, userEdit);

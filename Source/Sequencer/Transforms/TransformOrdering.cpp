@@ -1,6 +1,8 @@
 #include "Sequencer/Transforms/TransformOrdering.h"
 
 #include "Sequencer/Project.h"
+#include "Sequencer/Transforms/Arpeggio.h"
+#include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
@@ -18,25 +20,48 @@ using namespace Transforms::Modifiers;
 
 const std::unordered_set<std::type_index>& getMotionTypes()
 {
-    static const std::unordered_set<std::type_index> types;
+    static const std::unordered_set<std::type_index> types {
+        typeid (MotionTransform),
+        typeid (Arpeggio::Transform),
+    };
     return types;
 }
 
 const std::vector<std::type_index>& getTransformTypeOrdering()
 {
-    static const std::vector<std::type_index> ordering { typeid (MasterTransform), typeid (Semitones), typeid (Octaves), typeid (Velocity) };
+    static const std::vector<std::type_index> ordering {
+        typeid (MasterTransform),
+        typeid (Semitones),
+        typeid (MotionTransform),
+        typeid (Octaves),
+        typeid (Humanize::Transform),
+        typeid (Velocity),
+    };
     return ordering;
 }
 
 const std::vector<std::type_index>& getChordTransformTypeOrdering()
 {
-    static const std::vector<std::type_index> ordering { typeid (MasterTransform), typeid (Semitones), typeid (Velocity), typeid (Octaves) };
+    static const std::vector<std::type_index> ordering {
+        typeid (MasterTransform),
+        typeid (Semitones),
+        typeid (Velocity),
+        typeid (Octaves),
+        typeid (MotionTransform),
+        typeid (Humanize::Transform),
+    };
     return ordering;
 }
 
 std::vector<std::type_index> getSidebarTypeOrdering()
 {
-    return { typeid (MasterTransform), typeid (Octaves), typeid (Semitones) };
+    return {
+        typeid (MasterTransform),
+        typeid (Humanize::Transform),
+        typeid (MotionTransform),
+        typeid (Octaves),
+        typeid (Semitones),
+    };
 }
 
 std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering)
@@ -49,9 +74,12 @@ std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& pro
         if (a == nullptr || b == nullptr)
             return false;
 
-        // Motions rank as one entry; until a motion class exists no type is a motion.
+        // Every motion ranks as the motion entry.
         const auto rank = [&ordering] (const Transform& transform)
-        { return std::find (ordering.begin(), ordering.end(), transform.getType()) - ordering.begin(); };
+        {
+            const auto type = getMotionTypes().contains (transform.getType()) ? std::type_index (typeid (MotionTransform)) : transform.getType();
+            return std::find (ordering.begin(), ordering.end(), type) - ordering.begin();
+        };
 
         const auto rankA = rank (*a);
         const auto rankB = rank (*b);
