@@ -43,7 +43,8 @@ Tonvia::Test::ChordSlices barsOfChords (int bars, bool isChord)
 }
 
 // The whole chain of a one-bar eight-note chord clip on the master track, as every edit and
-// every master-chord change re-applies it.
+// every master-chord change re-applies it; argument 0 leaves out the arpeggio and the humanize
+// transform, to show their share.
 void ChainOnOneBarChordClip (benchmark::State& state)
 {
     ProjectFixture fixture;
@@ -57,8 +58,11 @@ void ChainOnOneBarChordClip (benchmark::State& state)
     fixture.project.getTransform (arpeggio).lock()->properties.set ("octaveRange", 2, InvisibleAction);
     const auto humanize = fixture.project.createTransform<Humanize::Transform> (true, ProjectFixture::userEdit);
     fixture.project.getTransform (humanize).lock()->properties.set ("mode", static_cast<int> (Humanize::Both), InvisibleAction);
-    sequence.attachTransform (arpeggio, ProjectFixture::userEdit);
-    sequence.attachTransform (humanize, ProjectFixture::userEdit);
+    if (state.range (0) != 0)
+    {
+        sequence.attachTransform (arpeggio, ProjectFixture::userEdit);
+        sequence.attachTransform (humanize, ProjectFixture::userEdit);
+    }
 
     const auto setOn = [&sequence] (std::type_index type, std::string_view key, auto value)
     { sequence.getTransformOfType (type, false).lock()->properties.set (key, value, InvisibleAction); };
@@ -158,7 +162,7 @@ void CreateByNameAndRead (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (ChainOnOneBarChordClip)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ChainOnOneBarChordClip)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ArpeggioOverSixtyFourBars)->Unit (benchmark::kMicrosecond);
 BENCHMARK (DensityOverSixtyFourBars)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ArpeggioSnapshotOnAHeldChord)->Unit (benchmark::kMicrosecond);
