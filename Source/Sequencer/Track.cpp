@@ -3,10 +3,10 @@
 #include "Sequencer/Actions/TrackActions.h"
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/Project.h"
+#include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
-// voicing and inversion
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
@@ -168,6 +168,7 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     {
         attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
         attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner);
+        attachIfMissing<Humanize::Transform> (project, sequence, serialise, inner);
     }
 
     attachIfMissing<Transforms::Modifiers::Velocity> (project, sequence, serialise, inner);

@@ -21,6 +21,10 @@ public:
     unsigned char noteKey = 0;
     unsigned char noteVelocity = 0;
     bool isChord = false;
+    /** Set by the motions on notes of the second or a later pass of a pattern within a slice. */
+    unsigned char repeatFlag = 0;
+    /** Written by the motion slicing: whether the pattern note starts before its slice's end. */
+    unsigned char sliceFlag = 0;
     std::weak_ptr<Chord> chord;
 };
 } // namespace Tonvia::Sequencer

@@ -155,9 +155,11 @@ TEST_F (ProjectTest, UnmanagedCreationMatchesNamesExactly)
              "velocityTransform",
              "octaveModifierTransform",
              "semitonesModifierTransform",
-             // voicing and inversion
              "voiceGroupingTransform",
              "inversionTransform",
+             "timingModifierTransform",
+             "humanizeTransform",
+             "arpeggioTransform",
          })
         EXPECT_EQ (Project::createTransformUnmanaged (project, undoManager, name, 1, {}, true)->getTypeString(), name);
 }

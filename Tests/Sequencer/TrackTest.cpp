@@ -83,7 +83,7 @@ TEST_F (TrackTest, PlacedClipsGetTheTransformsOfTheirTrack)
     notes->attachClip (plain, 0, 3840, userEdit);
     EXPECT_EQ (chainOf (*arrangement->getClip (plain)->getNoteSequence()),
                (std::vector<std::string_view> { "masterTransform", "voiceGroupingTransform", "inversionTransform", "octaveModifierTransform",
-                                                 "velocityTransform" }));
+                                                 "humanizeTransform", "velocityTransform" }));
 
     const auto detachedUid = arrangement->createClip ({ 1, "fixed" }, { true, false }, userEdit);
     notes->attachClip (detachedUid, 3840, 3840, userEdit);

@@ -146,9 +146,11 @@ TEST_F (TransformRegistryTest, ASavedProjectRestoresEveryType)
         "velocityTransform",
         "octaveModifierTransform",
         "semitonesModifierTransform",
-        // voicing and inversion
         "voiceGroupingTransform",
         "inversionTransform",
+        "timingModifierTransform",
+        "humanizeTransform",
+        "arpeggioTransform",
     };
 
     std::vector<unsigned int> uids;
@@ -156,7 +158,7 @@ TEST_F (TransformRegistryTest, ASavedProjectRestoresEveryType)
     for (const auto name : names)
     {
         SerializedData saved;
-        saved.set ("transforms", Project::createTransformUnmanaged (project, TransformFactory::mockUndoManager, name, 0, {}, true)->serialize());
+        saved.set ("transforms", Project::createTransformUnmanaged (project, TransformFactory::mockUndoManager(), name, 0, {}, true)->serialize());
         TransformFactory factory (project);
         factory.deserialize (saved);
         uids.push_back (project.createTransformUsingFactory (factory, true, userEdit));

@@ -116,6 +116,10 @@ public:
     /** The "serialize" property, true when absent. */
     bool shouldSerialize() const;
 
+    /** The attachments of the parameters, in registration order; the editor binds its controls
+        to them. */
+    const std::list<std::shared_ptr<IAttachment>>& getAttachments() const noexcept { return attachments; }
+
     /** The project that owns the transform. */
     Project& getProject() const noexcept { return project; }
 

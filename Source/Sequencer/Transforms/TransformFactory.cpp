@@ -4,7 +4,11 @@
 
 namespace Tonvia::Sequencer
 {
-MockUndoManager TransformFactory::mockUndoManager;
+MockUndoManager& TransformFactory::mockUndoManager()
+{
+    static MockUndoManager manager;
+    return manager;
+}
 
 TransformFactory::TransformFactory (Project& owner, Configure configureFunction, std::shared_ptr<Transform> prototypeTransform)
     : project (owner), configure (std::move (configureFunction)), prototype (std::move (prototypeTransform))
@@ -51,7 +55,7 @@ void TransformFactory::deserialize (const SerializedData& data)
     if (typeName.empty())
         return;
 
-    if (auto restored = Project::createTransformUnmanaged (project, mockUndoManager, typeName, InvalidUid, juce::Uuid::null(), true))
+    if (auto restored = Project::createTransformUnmanaged (project, mockUndoManager(), typeName, InvalidUid, juce::Uuid::null(), true))
     {
         restored->deserialize (tree);
         prototype = std::move (restored);

@@ -28,7 +28,7 @@ public:
     template <class T, class... Args>
     static std::unique_ptr<TransformFactory> create (Project& project, bool serialise, Configure configure, Args&&... args)
     {
-        auto prototype = Transform::make_shared<T> (InvalidUid, project, mockUndoManager, serialise, std::forward<Args> (args)...);
+        auto prototype = Transform::make_shared<T> (InvalidUid, project, mockUndoManager(), serialise, std::forward<Args> (args)...);
         return std::make_unique<TransformFactory> (project, std::move (configure), std::move (prototype));
     }
 
@@ -45,8 +45,9 @@ public:
     /** The prototype, empty when there is none. */
     const std::shared_ptr<Transform>& getPrototype() const noexcept { return prototype; }
 
-    /** The process-wide history nobody reads, for prototypes and unmanaged transforms. */
-    static MockUndoManager mockUndoManager;
+    /** The process-wide history nobody reads, for prototypes and unmanaged transforms; made on
+        first use, so no static initialisation can reach it unbuilt. */
+    static MockUndoManager& mockUndoManager();
 
 private:
     Project& project;

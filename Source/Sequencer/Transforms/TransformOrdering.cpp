@@ -1,11 +1,12 @@
 #include "Sequencer/Transforms/TransformOrdering.h"
 
 #include "Sequencer/Project.h"
+#include "Sequencer/Transforms/Arpeggio.h"
+#include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
-// voicing and inversion
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
@@ -21,7 +22,10 @@ using namespace Transforms::Modifiers;
 
 const std::unordered_set<std::type_index>& getMotionTypes()
 {
-    static const std::unordered_set<std::type_index> types;
+    static const std::unordered_set<std::type_index> types {
+        typeid (MotionTransform),
+        typeid (Arpeggio::Transform),
+    };
     return types;
 }
 
@@ -31,8 +35,10 @@ const std::vector<std::type_index>& getTransformTypeOrdering()
         typeid (MasterTransform),
         typeid (Voicing::Transform),
         typeid (Semitones),
+        typeid (MotionTransform),
         typeid (Inversion),
         typeid (Octaves),
+        typeid (Humanize::Transform),
         typeid (Velocity),
     };
     return ordering;
@@ -47,6 +53,8 @@ const std::vector<std::type_index>& getChordTransformTypeOrdering()
         typeid (Voicing::Transform),
         typeid (Octaves),
         typeid (Inversion),
+        typeid (MotionTransform),
+        typeid (Humanize::Transform),
     };
     return ordering;
 }
@@ -55,6 +63,8 @@ std::vector<std::type_index> getSidebarTypeOrdering()
 {
     return {
         typeid (MasterTransform),
+        typeid (Humanize::Transform),
+        typeid (MotionTransform),
         typeid (Octaves),
         typeid (Inversion),
         typeid (Semitones),
@@ -72,9 +82,12 @@ std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& pro
         if (a == nullptr || b == nullptr)
             return false;
 
-        // Motions rank as one entry; until a motion class exists no type is a motion.
+        // Every motion ranks as the motion entry.
         const auto rank = [&ordering] (const Transform& transform)
-        { return std::find (ordering.begin(), ordering.end(), transform.getType()) - ordering.begin(); };
+        {
+            const auto type = getMotionTypes().contains (transform.getType()) ? std::type_index (typeid (MotionTransform)) : transform.getType();
+            return std::find (ordering.begin(), ordering.end(), type) - ordering.begin();
+        };
 
         const auto rankA = rank (*a);
         const auto rankB = rank (*b);

@@ -1,9 +1,11 @@
 #include "Sequencer/Project.h"
+#include "Sequencer/Transforms/Arpeggio.h"
+#include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
-// voicing and inversion
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
@@ -33,9 +35,13 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
         { "velocityTransform", plain<Transforms::Modifiers::Velocity>() },
         { "octaveModifierTransform", plain<Transforms::Modifiers::Octaves>() },
         { "semitonesModifierTransform", plain<Transforms::Modifiers::Semitones>() },
-        // voicing and inversion
         { "voiceGroupingTransform", plain<Voicing::Transform>() },
         { "inversionTransform", plain<Transforms::Modifiers::Inversion>() },
+        { "timingModifierTransform", plain<Transforms::Modifiers::Timing>() },
+        { "humanizeTransform", plain<Humanize::Transform>() },
+        { "arpeggioTransform",
+          [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise)
+          { return Transform::make_shared<Arpeggio::Transform> (uid, project, undoManager, serialise, Arpeggio::Up, Arpeggio::Note1_8); } },
     };
 
     return table;

@@ -1,0 +1,74 @@
+#include "Sequencer/Transforms/TransformParameters.h"
+
+#include <cmath>
+
+namespace Tonvia::Sequencer::Transforms
+{
+ParameterManager::ParamData makeChoiceParameter (const juce::String& name,
+                                                 const juce::String& identifier,
+                                                 const juce::StringArray& texts,
+                                                 int value,
+                                                 std::function<ParameterManager::BigValue (const std::any&)> toBig,
+                                                 std::function<std::any (const ParameterManager::BigValue&)> fromBig)
+{
+    ParameterManager::ParamData description;
+    description.type = ParameterManager::ParamData::Type::Big;
+    description.name = name;
+    description.paramID = identifier;
+    description.isHostParameter = false;
+
+    for (int index = 0; index < texts.size(); ++index)
+        description.bigChoices[intToBig (index)] = texts[index];
+
+    description.defaultBigValue = intToBig (value);
+    description.bigValue = description.defaultBigValue;
+    description.dataValueToBig = std::move (toBig);
+    description.bigToDataValue = std::move (fromBig);
+    return description;
+}
+
+ParameterManager::ParamData makeIntParameter (const juce::String& name, const juce::String& identifier, int start, int end, int value)
+{
+    ParameterManager::ParamData description;
+    description.type = ParameterManager::ParamData::Type::Int;
+    description.name = name;
+    description.paramID = identifier;
+    description.isHostParameter = false;
+    description.range = { static_cast<float> (start), static_cast<float> (end), 1.0f };
+    description.defaultValue = static_cast<float> (value);
+    description.value = description.defaultValue;
+    description.dataValueToFloat = intDataToFloat;
+    description.floatToDataValue = floatToIntData;
+    return description;
+}
+
+ParameterManager::ParamData makeFloatParameter (const juce::String& name,
+                                                const juce::String& identifier,
+                                                juce::NormalisableRange<float> range,
+                                                float value)
+{
+    ParameterManager::ParamData description;
+    description.type = ParameterManager::ParamData::Type::Float;
+    description.name = name;
+    description.paramID = identifier;
+    description.isHostParameter = false;
+    description.range = range;
+    description.defaultValue = value;
+    description.value = value;
+    description.dataValueToFloat = floatDataToFloat;
+    description.floatToDataValue = floatTofloatData;
+    return description;
+}
+
+float getFiniteFloat (const Properties& properties, std::string_view key, float fallback)
+{
+    const auto value = properties.getOrDefault (key, fallback);
+    return std::isfinite (value) ? value : fallback;
+}
+
+int getIntInRange (const Properties& properties, std::string_view key, int lowest, int highest, int fallback)
+{
+    const auto value = properties.getOrDefault (key, fallback);
+    return value >= lowest && value <= highest ? value : fallback;
+}
+} // namespace Tonvia::Sequencer::Transforms
