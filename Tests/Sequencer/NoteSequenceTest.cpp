@@ -1,5 +1,6 @@
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
+#include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
@@ -185,6 +186,24 @@ TEST_F (NoteSequenceTest, ExportFollowsTheClipLength)
 
     EXPECT_EQ (offTimes, (std::set<double> { 1440.0, 3840.0 }));
     EXPECT_EQ (sequence.getContentLength(), 1440.0);
+}
+
+TEST_F (NoteSequenceTest, AnActiveMotionStopsTheChordBeingHeld)
+{
+    auto& sequence = makeSequence (false, true);
+    sequence.addNoteSelection ({ false, false, true, false }, { note (1, 60, 0, 480), note (2, 64, 0, 480) });
+    EXPECT_TRUE (sequence.isHeldChord()) << "an empty chain holds";
+    EXPECT_EQ (sequence.getLoopQuantization(), -1.0);
+
+    const auto arpeggioUid = project.createTransform<Arpeggio::Transform> (true, userEdit);
+    sequence.attachTransform (arpeggioUid, userEdit);
+    const auto arpeggio = project.getTransform (arpeggioUid).lock();
+    EXPECT_FALSE (sequence.isHeldChord());
+    EXPECT_EQ (sequence.getLoopQuantization(), arpeggio->getQuantization());
+
+    arpeggio->properties.set ("bypass", true, userEdit);
+    EXPECT_TRUE (sequence.isHeldChord()) << "a bypassed motion plays nothing";
+    EXPECT_EQ (sequence.getLoopQuantization(), -1.0);
 }
 
 TEST_F (NoteSequenceTest, OwnScaleEndsFollowingTheProject)
