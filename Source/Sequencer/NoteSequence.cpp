@@ -14,6 +14,7 @@
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 namespace Tonvia::Sequencer
@@ -764,12 +765,29 @@ void NoteSequence::deserialize (const SerializedData& data)
     }
 
     if (data.getOrDefault ("isChord", false))
-        setChord (Chord::getMidiNotes (notes), InvisibleAction);
+        readChordNotes (notes);
     else
         addNoteSelection (InvisibleAction, notes);
 
     for (const auto uid : data.getOrDefault ("attachedTransforms", std::vector<unsigned int> {}))
         addTransform (InvisibleAction, getLiveTransform (uid), false);
+}
+
+void NoteSequence::readChordNotes (const std::vector<std::shared_ptr<Note>>& read)
+{
+    // A chord's notes are rebuilt as setChord makes them, but keep the uids they were saved
+    // with: what is seeded from a note's uid (humanize) must play alike after reopening.
+    std::vector<std::shared_ptr<Note>> notes;
+    std::set<unsigned int> taken;
+
+    for (const auto& note : read)
+    {
+        const Note::Args args { note->noteKey, 127, 0.0, -1.0 };
+        const auto uid = note->getUid();
+        notes.push_back (uid != InvalidUid && taken.insert (uid).second ? std::make_shared<Note> (uid, args) : makeNote (args));
+    }
+
+    performAction (std::make_unique<NoteReplaceAction> (*this, std::move (notes), InvisibleAction), "NoteSequence::setChord");
 }
 
 void NoteSequence::onPropertyChanged (const Properties&, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue)

@@ -265,6 +265,7 @@ private:
     bool isDetached() const { return properties.getOrDefault ("detached", false); }
     std::shared_ptr<Transform> getLiveTransform (unsigned int uid) const;
     std::shared_ptr<Note> makeNote (const Note::Args& args);
+    void readChordNotes (const std::vector<std::shared_ptr<Note>>& read);
     std::shared_ptr<Chord> makeChordInScale (const std::vector<unsigned char>& keys) const;
     bool captureChord (std::optional<std::shared_ptr<Chord>>& member, std::vector<TransformedNote>& memberNotes, std::vector<TransformedNote>& notes);
     void notifyContentChanged (const ActionContext& context, bool transformsChanged);

@@ -110,6 +110,12 @@ TEST_F (NoteSequenceTest, DocumentsOfChordAndNoteSequences)
     EXPECT_EQ (rebuilt[0]->timeLength, -1.0);
     EXPECT_TRUE (chordCopy.properties.getOrDefault ("isChord", false));
 
+    std::vector<unsigned int> uids, copiedUids;
+    for (const auto& [notes, into] : { std::pair { chord.getModelNotes(), &uids }, { rebuilt, &copiedUids } })
+        for (const auto& n : notes)
+            into->push_back (n->getUid());
+    EXPECT_EQ (copiedUids, uids) << "note uids seed humanize, so a reopened chord keeps them";
+
     auto& plain = makeSequence (false, true);
     plain.addNoteSelection (InvisibleAction, { note (4, 62, 960, 240), note (9, 65) });
     const auto uid = project.createTransform<Octaves> (true, userEdit);
