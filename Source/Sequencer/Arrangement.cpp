@@ -346,9 +346,9 @@ void Arrangement::deserialize (const SerializedData& data)
 {
     setUid (readUid (data));
     clearContent();
-    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+    properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
-    for (const auto& tree : data.getOrDefault ("clips", std::vector<SerializedData> {}))
+    for (const auto& tree : data.getOrEmpty<std::vector<SerializedData>> ("clips"))
     {
         auto clip = std::make_shared<Clip> (InvalidUid, *this, undoManager, Clip::Args {});
         clip->deserialize (tree);
@@ -360,7 +360,7 @@ void Arrangement::deserialize (const SerializedData& data)
         UidOwner<unsigned int>::continueAfter (nextClipUid, clip->getUid());
     }
 
-    for (const auto& tree : data.getOrDefault ("tracks", std::vector<SerializedData> {}))
+    for (const auto& tree : data.getOrEmpty<std::vector<SerializedData>> ("tracks"))
     {
         auto track = std::make_shared<Track> (InvalidUid, *this, undoManager, Track::Args {}, InvisibleAction);
         track->deserialize (tree);

@@ -76,14 +76,14 @@ SerializedData Clip::serialize() const
 void Clip::deserialize (const SerializedData& data)
 {
     setUid (readUid (data));
-    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+    properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
     if (data.getOrDefault ("clipContentType", std::string {}) != "noteSequence")
         return;
 
     contentType = 1;
     auto sequence = std::make_shared<NoteSequence> (arrangement, arrangement.getUndoManager(), NoteSequence::Args {});
-    sequence->deserialize (data.getOrDefault ("clipContent", SerializedData {}));
+    sequence->deserialize (data.getOrEmpty<SerializedData> ("clipContent"));
     replaceNoteSequence (std::move (sequence));
 }
 

@@ -752,11 +752,11 @@ void NoteSequence::deserialize (const SerializedData& data)
 {
     modelNotes.clear();
     transformUids.clear();
-    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+    properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
     std::vector<std::shared_ptr<Note>> notes;
 
-    for (const auto& tree : data.getOrDefault ("notes", std::vector<SerializedData> {}))
+    for (const auto& tree : data.getOrEmpty<std::vector<SerializedData>> ("notes"))
     {
         auto note = std::make_shared<Note>();
         note->deserialize (tree);
@@ -769,7 +769,7 @@ void NoteSequence::deserialize (const SerializedData& data)
     else
         addNoteSelection (InvisibleAction, notes);
 
-    for (const auto uid : data.getOrDefault ("attachedTransforms", std::vector<unsigned int> {}))
+    for (const auto uid : data.getOrEmpty<std::vector<unsigned int>> ("attachedTransforms"))
         addTransform (InvisibleAction, getLiveTransform (uid), false);
 }
 

@@ -12,7 +12,10 @@ Project::Project (UndoManager& manager, Data::ExpressionSets& sets)
 {
 }
 
-Project::~Project() = default;
+Project::~Project()
+{
+    clearTransforms();
+}
 
 std::weak_ptr<Arrangement> Project::createArrangement (const Arrangement::Args& args, const ActionContext& context)
 {
@@ -54,7 +57,16 @@ void Project::removeArrangement (const ActionContext& context, const std::shared
 void Project::addTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform)
 {
     const auto uid = transform->getUid();
-    transforms.try_emplace (uid, transform);
+
+    if (transforms.try_emplace (uid, transform).second)
+    {
+        transform->properties.setWriteListener ([this, uid] (std::string_view key)
+                                                {
+                                                    if (key == "global")
+                                                        updateGlobalIndex (uid);
+                                                });
+        updateGlobalIndex (uid);
+    }
 
     if (context.notify)
         notify<Observer> ([this, uid] (Observer* observer) { observer->onTransformCreated (*this, uid); });
@@ -63,7 +75,13 @@ void Project::addTransform (const ActionContext& context, const std::shared_ptr<
 void Project::removeTransform (const ActionContext& context, const std::shared_ptr<Transform>& transform)
 {
     const auto uid = transform->getUid();
-    transforms.erase (uid);
+
+    if (const auto entry = transforms.find (uid); entry != transforms.end())
+    {
+        entry->second->properties.setWriteListener ({});
+        transforms.erase (entry);
+        globalTransforms.erase (uid);
+    }
 
     if (context.notify)
         notify<Observer> ([this, uid] (Observer* observer) { observer->onTransformDeleted (*this, uid); });
@@ -124,13 +142,25 @@ void Project::deleteTransform (unsigned int uid, const ActionContext& context)
 
 std::vector<unsigned int> Project::getGlobalTransforms() const
 {
-    std::vector<unsigned int> uids;
+    return { globalTransforms.begin(), globalTransforms.end() };
+}
 
+void Project::updateGlobalIndex (unsigned int uid)
+{
+    if (const auto transform = getTransform (uid).lock(); transform != nullptr && transform->properties.getOrDefault ("global", false))
+        globalTransforms.insert (uid);
+    else
+        globalTransforms.erase (uid);
+}
+
+void Project::clearTransforms()
+{
+    // A transform can outlive the project in the undo history: it must not reach the index.
     for (const auto& [uid, transform] : transforms)
-        if (transform->properties.getOrDefault ("global", false))
-            uids.push_back (uid);
+        transform->properties.setWriteListener ({});
 
-    return uids;
+    transforms.clear();
+    globalTransforms.clear();
 }
 
 unsigned int Project::completeGlobalTransform (unsigned int uid, const std::vector<unsigned int>& globalsBefore, const ActionContext& context)
@@ -267,15 +297,15 @@ void Project::readArrangements (const std::vector<SerializedData>& trees)
 
 void Project::deserialize (const SerializedData& data)
 {
-    transforms.clear();
+    clearTransforms();
     arrangements.clear();
 
-    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
-    extractedVoicing.deserialize (data.getOrDefault ("extractedVoicing", SerializedData {}));
+    properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
+    extractedVoicing.deserialize (data.getOrEmpty<SerializedData> ("extractedVoicing"));
 
     // Transforms first: the note sequences of the arrangements attach them by uid.
-    readTransforms (data.getOrDefault ("transforms", std::vector<SerializedData> {}));
-    readArrangements (data.getOrDefault ("arrangements", std::vector<SerializedData> {}));
+    readTransforms (data.getOrEmpty<std::vector<SerializedData>> ("transforms"));
+    readArrangements (data.getOrEmpty<std::vector<SerializedData>> ("arrangements"));
 
     for (const auto& [uid, transform] : transforms)
         if (auto* master = dynamic_cast<MasterTransform*> (transform.get()); master != nullptr && transform->getType() == typeid (MasterTransform))

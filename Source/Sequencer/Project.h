@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -88,7 +89,7 @@ public:
         the last detach. Nothing for an unknown uid. */
     void deleteTransform (unsigned int uid, const ActionContext& context);
 
-    /** Uids of the transforms whose "global" property is true, in table order. */
+    /** Uids of the transforms whose "global" property is true, in ascending order. */
     std::vector<unsigned int> getGlobalTransforms() const;
 
     /** Builds the transform class that the type name stands for; empty for any other name.
@@ -201,12 +202,16 @@ private:
     bool isSavedTransform (const Transform& transform) const;
     void readTransforms (const std::vector<SerializedData>& trees);
     void readArrangements (const std::vector<SerializedData>& trees);
+    void updateGlobalIndex (unsigned int uid);
+    void clearTransforms();
 
     ScopedObserver<Project, Properties> propertiesObserver;
     unsigned int nextArrangementUid = 1;
     std::unordered_map<unsigned int, std::shared_ptr<Arrangement>> arrangements;
     unsigned int nextTransformUid = 1;
     std::unordered_map<unsigned int, std::shared_ptr<Transform>> transforms;
+    // The uids in `transforms` whose "global" is true, kept by each table member's write listener.
+    std::set<unsigned int> globalTransforms;
     Data::ExpressionSets& expressionSets;
     Voicing::Data extractedVoicing;
     std::atomic<float> defaultNormVelocity { 110.0f / 127.0f };

@@ -43,7 +43,10 @@ SerializedData Properties::serialize() const
 void Properties::deserialize (const SerializedData& data)
 {
     for (const auto& [key, value] : data.getValues())
+    {
         values.insert_or_assign (key, SerializedData::SerializableTypesToAny (value));
+        tellWriteListener (key);
+    }
 
     // Observers may edit the bag while they hear of it, so walk a snapshot of the keys and
     // hand each one a copy of its value.
@@ -67,6 +70,8 @@ void Properties::_set (const ActionContext& context, std::string_view key, const
         values.emplace (keyText, value);
     }
 
+    tellWriteListener (keyText);
+
     if (context.notify)
         notifyChanged (keyText, value, oldValue);
 }
@@ -74,7 +79,22 @@ void Properties::_set (const ActionContext& context, std::string_view key, const
 void Properties::_remove (const ActionContext&, std::string_view key)
 {
     if (const auto entry = values.find (key); entry != values.end())
+    {
+        const std::string keyText (key); // the view may point into the erased entry
         values.erase (entry);
+        tellWriteListener (keyText);
+    }
+}
+
+void Properties::setWriteListener (std::function<void (std::string_view key)> listener)
+{
+    writeListener = std::move (listener);
+}
+
+void Properties::tellWriteListener (std::string_view key) const
+{
+    if (writeListener)
+        writeListener (key);
 }
 
 void Properties::notifyChanged (const std::string& key, const std::any& value, const std::optional<std::any>& oldValue)

@@ -104,15 +104,22 @@ public:
         observers of every entry of the bag. */
     void deserialize (const SerializedData& data) override;
 
+    /** Called with the key after every write or removal, notified or not (undo, redo and
+        deserialize included), so that an owner can keep an index of one key exact. One
+        listener at most; an empty function removes it. */
+    void setWriteListener (std::function<void (std::string_view key)> listener);
+
 private:
     friend class PropertiesSetAction;
 
     void _set (const ActionContext& context, std::string_view key, const std::any& value);
     void _remove (const ActionContext& context, std::string_view key);
 
+    void tellWriteListener (std::string_view key) const;
     void notifyChanged (const std::string& key, const std::any& value, const std::optional<std::any>& oldValue);
 
     std::unordered_map<std::string, std::any, string_hash, std::equal_to<>> values;
+    std::function<void (std::string_view)> writeListener;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Properties)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Properties)

@@ -354,9 +354,9 @@ private:
 
 namespace Tonvia::Sequencer
 {
-void SerializedData::set (const std::string& key, const SerializableTypes& value)
+void SerializedData::set (std::string key, SerializableTypes value)
 {
-    values.insert_or_assign (key, value);
+    values.insert_or_assign (std::move (key), std::move (value));
 }
 
 bool SerializedData::has (const std::string& key) const

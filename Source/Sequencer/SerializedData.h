@@ -48,7 +48,7 @@ public:
     const Values& getValues() const noexcept { return values; }
 
     /** Stores the value under the key, replacing whatever the key held. */
-    void set (const std::string& key, const SerializableTypes& value);
+    void set (std::string key, SerializableTypes value);
 
     bool has (const std::string& key) const;
 
@@ -62,6 +62,20 @@ public:
                 return *value;
 
         return defaultValue;
+    }
+
+    /** As getOrDefault with an empty default, but by reference, so that reading a subtree
+        does not copy it. */
+    template <class T>
+    const T& getOrEmpty (const std::string& key) const
+    {
+        static const T empty {};
+
+        if (const auto entry = values.find (key); entry != values.end())
+            if (const auto* value = std::get_if<T> (&entry->second))
+                return *value;
+
+        return empty;
     }
 
     /** The active alternative in a std::any of its own type (std::monostate for "nothing"). */

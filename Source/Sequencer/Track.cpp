@@ -71,7 +71,7 @@ SerializedData Track::ClipMeta::serialize() const
 
 void Track::ClipMeta::deserialize (const SerializedData& data)
 {
-    timeInterval.deserialize (data.getOrDefault ("timeInterval", SerializedData {}));
+    timeInterval.deserialize (data.getOrEmpty<SerializedData> ("timeInterval"));
 }
 
 Track::Track (unsigned int uid, Arrangement& owner, UndoManager& manager, const Args& args, const ActionContext& context)
@@ -494,12 +494,12 @@ void Track::deserialize (const SerializedData& data)
 
     clipMetas.clear();
     setUid (readUid (data));
-    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+    properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
     defaultTransformFactory = std::make_unique<TransformFactory> (getProject());
-    defaultTransformFactory->deserialize (data.getOrDefault ("defaultTransformFactory", SerializedData {}));
+    defaultTransformFactory->deserialize (data.getOrEmpty<SerializedData> ("defaultTransformFactory"));
 
-    for (const auto& entry : data.getOrDefault ("attachedClips", std::vector<SerializedData> {}))
+    for (const auto& entry : data.getOrEmpty<std::vector<SerializedData>> ("attachedClips"))
     {
         const auto clipUid = readUid (entry);
         const auto clip = arrangement.getClip (clipUid);
@@ -508,7 +508,7 @@ void Track::deserialize (const SerializedData& data)
             continue;
 
         ClipMeta meta;
-        meta.deserialize (entry.getOrDefault ("clipMetaData", SerializedData {}));
+        meta.deserialize (entry.getOrEmpty<SerializedData> ("clipMetaData"));
         clipMetas.emplace (clipUid, meta);
         observeClip (clip);
     }

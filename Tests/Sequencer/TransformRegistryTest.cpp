@@ -97,6 +97,38 @@ TEST_F (TransformRegistryTest, NewGlobalsReplaceOnlyWhatTheySupersede)
     EXPECT_EQ (project.getGlobalTransforms().size(), 3u) << "two plain globals and the superseding one";
 }
 
+// The list is kept as the flag is written, so every way of writing it must reach it.
+TEST_F (TransformRegistryTest, GlobalListFollowsEveryWriteOfTheFlag)
+{
+    const auto uid = project.createTransform<Octaves> (true, userEdit);
+    const auto transform = project.getTransform (uid).lock();
+    const std::vector<unsigned int> none, justIt { uid };
+
+    transform->properties.set ("global", true, InvisibleAction);
+    EXPECT_EQ (project.getGlobalTransforms(), justIt) << "a silent write";
+
+    transform->properties.set ("global", false, userEdit);
+    EXPECT_EQ (project.getGlobalTransforms(), none);
+    undoManager.undo();
+    EXPECT_EQ (project.getGlobalTransforms(), justIt) << "undo of a recorded write";
+
+    const auto clone = transform->clone (userEdit);
+    EXPECT_EQ (project.getGlobalTransforms(), (std::vector<unsigned int> { uid, clone })) << "a clone copies the flag";
+
+    project.deleteTransform (clone, userEdit);
+    EXPECT_EQ (project.getGlobalTransforms(), justIt) << "a removed transform leaves";
+    undoManager.undo();
+    EXPECT_EQ (project.getGlobalTransforms(), (std::vector<unsigned int> { uid, clone })) << "and comes back with it";
+
+    const auto saved = project.serialize();
+    project.deleteTransform (uid, userEdit);
+    project.deserialize (saved);
+    EXPECT_EQ (project.getGlobalTransforms(), (std::vector<unsigned int> { uid, clone })) << "a read document";
+
+    transform->properties.set ("global", false, InvisibleAction);
+    EXPECT_EQ (project.getGlobalTransforms().size(), 2u) << "the replaced transform no longer counts";
+}
+
 TEST_F (TransformRegistryTest, QuietCallerStillHearsCreationsButNotTheGlobalNotice)
 {
     GlobalLog log (project);

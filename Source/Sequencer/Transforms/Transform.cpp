@@ -47,7 +47,7 @@ SerializedData Transform::serialize() const
 void Transform::deserialize (const SerializedData& data)
 {
     setUid (readUid (data));
-    properties.deserialize (data.getOrDefault ("properties", SerializedData {}));
+    properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 }
 
 int Transform::getNumberMaximumAttachments() const
