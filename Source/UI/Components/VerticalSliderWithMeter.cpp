@@ -95,7 +95,9 @@ void VerticalSliderWithMeter::resized()
 void VerticalSliderWithMeter::paint (juce::Graphics& g)
 {
     setAlpha (isEnabled() ? 1.0f : 0.5f);
-    g.fillAll (Colours::ContentFill);
+    // Painting is unclipped: fillAll would cover the siblings too.
+    g.setColour (Colours::ContentFill);
+    g.fillRect (getLocalBounds());
 
     const auto [left, right] = readLevels();
     const auto meter = getMeterBounds();

@@ -93,6 +93,20 @@ TEST (VerticalSliderWithMeter, WithoutASourceShowsFixedLevelsUnlessDisabled)
     EXPECT_FALSE (lit (renderComponent (fader), meter.getX(), 0.1f));
 }
 
+TEST (VerticalSliderWithMeter, OpaqueUnclippedPaintingStaysInItsBounds)
+{
+    Tonvia::Test::WidgetParameters parameters;
+    juce::Component parent;
+    VerticalSliderWithMeter fader (parameters.manager, {}, "Vol");
+    parent.setSize (100, 120);
+    parent.addAndMakeVisible (fader);
+    fader.setBounds (60, 0, 40, 120);
+
+    const auto image = renderComponent (parent);
+    EXPECT_EQ (image.getPixelAt (10, 10).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (61, 1), Colours::ContentFill);
+}
+
 TEST (VerticalSliderWithMeter, ASourceIsReadOnItsTimer)
 {
     Tonvia::Test::WidgetParameters parameters;
