@@ -53,6 +53,7 @@ void ControlAttachedLabelEmitter::timerCallback()
 
 void ControlAttachedLabelEmitter::send (const juce::String& text)
 {
-    listeners.call ([&text] (Listener& l) { l.textChanged (text); });
+    // The member-function form: GCC's optimiser misreads the lambda form's iterator as dangling.
+    listeners.call (&Listener::textChanged, text);
 }
 } // namespace Tonvia::UI::Utility

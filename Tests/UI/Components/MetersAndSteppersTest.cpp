@@ -8,7 +8,7 @@
 #include "UI/Style/Colours.h"
 #include "UI/Style/Tooltips.h"
 
-#include "ParameterFixture.h"
+#include "Support/WidgetParameters.h"
 #include "Support/ComponentRender.h"
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"

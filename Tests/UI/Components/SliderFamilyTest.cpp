@@ -5,7 +5,7 @@
 #include "UI/Components/VerticalSlider.h"
 #include "UI/Style/Colours.h"
 
-#include "ParameterFixture.h"
+#include "Support/WidgetParameters.h"
 #include "Support/ComponentRender.h"
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"

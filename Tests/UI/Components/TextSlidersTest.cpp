@@ -7,7 +7,7 @@
 #include "UI/Components/TimeSigDoubleSlider.h"
 #include "Utilities/Constants.h"
 
-#include "ParameterFixture.h"
+#include "Support/WidgetParameters.h"
 #include "Support/ComponentRender.h"
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"

@@ -6,7 +6,7 @@
 #include "UI/Components/ThreeWayToggle.h"
 #include "UI/Components/VerticalSliderWithMeter.h"
 
-#include "ParameterFixture.h"
+#include "Support/WidgetParameters.h"
 #include "Support/ComponentRender.h"
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"
