@@ -33,6 +33,11 @@ function(tonvia_add_gtest name)
         set(command xvfb-run -a ${command})
     endif()
     add_test(NAME ${name} COMMAND ${command})
+    if(ARG_NEEDS_DISPLAY AND TONVIA_SANITIZE)
+        # The X library that the framework loads at run time keeps its connection data
+        # after it is unloaded, where the leak checker cannot name it.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
 endfunction()
 
 # tonvia_add_benchmark(<name> SOURCES ... [LINKS ...])

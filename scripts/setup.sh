@@ -14,7 +14,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl1-mesa-dev lv2-dev
     fonts-inter fonts-noto-core
-    xvfb xauth lilv-utils
+    xvfb xauth lilv-utils librsvg2-bin
     fluid-soundfont-gm fluidsynth sox flac
     lv2-examples synthv1-lv2
 )

@@ -6,15 +6,39 @@ namespace Tonvia::UI
 {
 namespace
 {
-TEST (Stylesheet, InterMediumIsTheEmbeddedFaceMadeOnce)
+struct FontCase
 {
-    const auto font = Stylesheet::getInterMedium();
+    juce::Font (*get)();
+    const char* name;
+    const char* style;
+};
 
-    EXPECT_EQ (font.getTypefaceName(), "Inter");
-    EXPECT_EQ (font.getTypefaceStyle(), "Medium");
-    EXPECT_FLOAT_EQ (font.getHeight(), juce::Font().getHeight());
-    EXPECT_EQ (font.getTypefacePtr().get(), Stylesheet::getInterMedium().getTypefacePtr().get());
-    EXPECT_FLOAT_EQ (font.withHeight (7.0f).getHeight(), 7.0f);
+TEST (Stylesheet, FontsAreTheEmbeddedFacesMadeOnce)
+{
+    for (const auto& [get, name, style] : { FontCase { Stylesheet::getInterRegular, "Inter", "Regular" },
+                                            FontCase { Stylesheet::getInterMedium, "Inter", "Medium" },
+                                            FontCase { Stylesheet::getInterSemiBold, "Inter", "Semi Bold" },
+                                            FontCase { Stylesheet::getNotoMusicRegular, "Noto Music", "Regular" } })
+    {
+        const auto font = get();
+
+        EXPECT_EQ (font.getTypefaceName(), name);
+        EXPECT_EQ (font.getTypefaceStyle(), style);
+        EXPECT_FLOAT_EQ (font.getHeight(), juce::Font().getHeight());
+        EXPECT_EQ (font.getTypefacePtr().get(), get().getTypefacePtr().get());
+        EXPECT_FLOAT_EQ (font.withHeight (7.0f).getHeight(), 7.0f);
+    }
+}
+
+TEST (Stylesheet, EachCursorIsMadeOnceUntilShutdown)
+{
+    for (auto* get : { Stylesheet::getCutCursor, Stylesheet::getGlueCursor, Stylesheet::getPencilCursor,
+                       Stylesheet::getEraseCursor })
+    {
+        EXPECT_EQ (&get(), &get());
+        EXPECT_NE (get(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    }
+    EXPECT_NE (Stylesheet::getCutCursor(), Stylesheet::getGlueCursor());
 }
 } // namespace
 } // namespace Tonvia::UI

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Plugin/ParameterManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace Tonvia::UI::Components
+{
+/** The main editor's page selector: three interlocking image segments (Browse, Create,
+    Arrange) that follow a choice parameter. A press writes the parameter; the selection changes
+    only when the parameter does. */
+class ThreeWayToggle : public juce::Component,
+                       public ParameterManager::Listener,
+                       private juce::AsyncUpdater,
+                       public juce::SettableTooltipClient
+{
+public:
+    /** Follows the parameter; with an empty identifier it shows Browse and ignores presses. */
+    ThreeWayToggle (ParameterManager& manager, const juce::String& parameterID);
+    ~ThreeWayToggle() override;
+
+    /** Segment rectangles for a width: thirds of (width − 14), each 14 wider so the images' 7-pixel
+        margins overlap. */
+    static std::array<juce::Rectangle<float>, 3> getSegmentBounds (juce::Rectangle<int> bounds);
+
+    /** The segment whose hit area (its rectangle less 7 pixels at each side) holds x, or -1. */
+    int getSegmentAt (float x) const;
+
+    /** The selected segment: 0 Browse, 1 Create, 2 Arrange. */
+    int getSelectedSegment() const noexcept { return selected; }
+
+    /** Any thread: off the message thread only an asynchronous update is posted. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+
+private:
+    void handleAsyncUpdate() override;
+    void readParameter();
+
+    ParameterManager& manager;
+    const juce::String parameterID;
+    int selected = 0;
+    std::array<juce::Rectangle<float>, 3> segments;
+    std::array<juce::Image, 3> onImages, offImages;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWayToggle)
+};
+} // namespace Tonvia::UI::Components

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""ImageSanity: the shipped icons are what tools/images/draw_icons.py draws: SVG text byte for
+byte, PNG sizes exactly and PNG pixels within a small tolerance (a librsvg update may move
+anti-aliased edges by a little)."""
+
+import importlib.util
+import struct
+import tempfile
+import unittest
+import zlib
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+IMAGES = REPO / "Source" / "Assets" / "Images"
+TOOL = REPO / "tools" / "images" / "draw_icons.py"
+TOLERANCE = 24
+
+spec = importlib.util.spec_from_file_location("draw_icons", TOOL)
+draw_icons = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(draw_icons)
+
+SIZES = {
+    "cut_on_icon": (65, 64), "glue_on_icon": (65, 64), "draw_on_icon": (65, 64), "erase_on_icon": (89, 88),
+    "selector_widget": (159, 32), "radiobtn_off": (24, 24), "radiobtn_on": (24, 24), "warning_icon": (76, 61),
+    "meter_slider_handle": (24, 24),
+    **{f"arrow_{side}_{state}_icon": (14, 22) for side in ("left", "right") for state in ("off", "on")},
+}
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+
+
+def read_png(path):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA or RGB PNG without interlacing."""
+    data = path.read_bytes()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, path
+        elif kind == b"IDAT":
+            idat += body
+        pos += length + 12
+    channels = 4 if colour == 6 else 3
+    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            line[i] = (line[i] + (0, left, up, (left + up) // 2, paeth(left, up, corner))[kind]) & 0xFF
+        rows.append(bytes(line) if channels == 4 else bytes(
+            b for x in range(width) for b in (*line[x * 3:x * 3 + 3], 255)))
+        previous = line
+    return width, height, rows
+
+
+class ImageSanity(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.images, cls.sources = Path(cls.scratch.name) / "images", Path(cls.scratch.name) / "svg"
+        draw_icons.main(cls.images, cls.sources)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_svg_text_regenerates_byte_for_byte(self):
+        for name in draw_icons.VECTOR:
+            self.assertEqual((self.images / name).read_bytes(), (IMAGES / name).read_bytes(), name)
+        for name in draw_icons.RENDERED:
+            self.assertEqual((self.sources / f"{name}.svg").read_bytes(),
+                             (draw_icons.SVG_SOURCES / f"{name}.svg").read_bytes(), name)
+
+    def test_png_pixels_regenerate_within_tolerance(self):
+        for name in [*draw_icons.RENDERED, *(n.removesuffix(".png") for n in draw_icons.PNG_ICONS)]:
+            fresh, shipped = read_png(self.images / f"{name}.png"), read_png(IMAGES / f"{name}.png")
+            self.assertEqual(fresh[:2], shipped[:2], name)
+            worst = max(abs(a - b) for f, s in zip(fresh[2], shipped[2]) for a, b in zip(f, s))
+            self.assertLessEqual(worst, TOLERANCE, name)
+
+    def test_sizes_the_views_rely_on(self):
+        for name, size in SIZES.items():
+            self.assertEqual(read_png(IMAGES / f"{name}.png")[:2], size, name)
+        tabs = [read_png(IMAGES / f"{page}_tab_{state}.png")[:2] for page in ("browse", "create", "arrange")
+                for state in ("off", "on")]
+        self.assertEqual(len(set(tabs)), 1)
+        self.assertEqual(read_png(IMAGES / "knob_base.png")[:2], read_png(IMAGES / "knob_indicator.png")[:2])
+
+    def test_view_boxes_of_the_vector_icons(self):
+        self.assertIn('viewBox="0 0 12 9"', (IMAGES / "check_icon.svg").read_text())
+        self.assertIn('viewBox="0 0 7 11"', (IMAGES / "arrow_right_select.svg").read_text())
+
+    def test_tab_margins_are_transparent(self):
+        # Neighbouring tabs overlap by their 7-pixel margins (14 at the drawn size).
+        _, _, rows = read_png(IMAGES / "browse_tab_on.png")
+        for row in rows:
+            self.assertTrue(all(row[x * 4 + 3] == 0 for x in (*range(14), *range(len(row) // 4 - 14, len(row) // 4))))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Tonvia::Test
+{
+/** Paints a component (and its children) into an ARGB image at its size, without a window.
+    With a name, the image is also written as a PNG into the build's "renders" folder (set by
+    TONVIA_RENDER_DIR), for people to look at. */
+inline juce::Image renderComponent (juce::Component& component, const juce::String& name = {})
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    {
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+    }
+
+#ifdef TONVIA_RENDER_DIR
+    if (name.isNotEmpty())
+    {
+        const auto file = juce::File (TONVIA_RENDER_DIR).getChildFile (name + ".png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream (image, stream);
+    }
+#endif
+
+    return image;
+}
+
+/** Paints into a fresh transparent image with a drawing function. */
+template <typename Draw>
+juce::Image renderWith (int width, int height, Draw&& draw)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    draw (g);
+    return image;
+}
+
+/** Whether any pixel of the area is not fully transparent. */
+inline bool anyPainted (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return true;
+
+    return false;
+}
+} // namespace Tonvia::Test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Tonvia::Test
+{
+/** A mouse event at a position of the component, for calling its mouse handlers directly
+    (headless: no window needed). `downAt` is where the press began. */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::ModifierKeys mods = {}, juce::Point<float> downAt = {}, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             mods.withFlags (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, now, downAt, now, clicks, position != downAt);
+}
+
+/** A press at `from`, a drag to each point in turn (with its modifiers) and a release. */
+struct MouseDrag
+{
+    juce::Component& component;
+    juce::Point<float> from;
+    juce::ModifierKeys mods {};
+
+    void press() { component.mouseDown (mouseEventAt (component, from, mods, from)); }
+    void to (juce::Point<float> position, juce::ModifierKeys dragMods)
+    {
+        mods = dragMods;
+        component.mouseDrag (mouseEventAt (component, position, mods, from));
+        last = position;
+    }
+    void to (juce::Point<float> position) { to (position, mods); }
+    void release() { component.mouseUp (mouseEventAt (component, last, mods, from)); }
+
+    juce::Point<float> last = from;
+};
+} // namespace Tonvia::Test
