@@ -74,6 +74,25 @@ TEST_F (PerformanceChainTest, AFollowerArpeggiatesTheMasterChordsAndSurvivesARou
     EXPECT_EQ (playedOf (*restored->getClip (clips.front())->getNoteSequence()), playedOf (follower)) << "bit-identical after the round trip";
 }
 
+TEST_F (PerformanceChainTest, RandomHumanizeIsTheSameAfterARoundTrip)
+{
+    auto& follower = follow();
+    follower.attachTransform (project.createTransform<Arpeggio::Transform> (true, userEdit), userEdit);
+    const auto humanize = follower.getTransformOfType (typeid (Humanize::Transform), false).lock();
+    ASSERT_NE (humanize, nullptr);
+    humanize->properties.set ("mode", static_cast<int> (Humanize::Both), userEdit);
+
+    Tonvia::Test::ProjectFixture other;
+    other.project.deserialize (SerializedData::fromJSONString (project.serialize().toJSONString()));
+
+    const auto restored = other.project.getArrangement (arrangement->getUid());
+    ASSERT_NE (restored, nullptr);
+    const auto clips = restored->getTrack (notes->getUid())->getClips();
+    ASSERT_EQ (clips.size(), 1u);
+    EXPECT_EQ (playedOf (*restored->getClip (clips.front())->getNoteSequence()), playedOf (follower))
+        << "humanize is seeded by note uids, which a reopened project keeps";
+}
+
 TEST_F (PerformanceChainTest, ATracksRestoredDefaultFactoryMakesTheSameArpeggio)
 {
     auto& first = follow();
