@@ -18,7 +18,7 @@ namespace Tonvia::Test
     - "fail to create": instances cannot be created
     - "bypass": the plug-in has a bypass parameter of its own
     - "state": the plug-in keeps the state it is given
-    - "impulses": an instrument writes note ÷ 128 at the sample of each note-on instead of
+    - "impulses": an instrument adds note ÷ 128 at the sample of each note-on instead of
       filling the block */
 class FakePluginFormat : public juce::AudioPluginFormat
 {

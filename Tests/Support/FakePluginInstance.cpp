@@ -81,7 +81,7 @@ void FakePluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         for (const auto event : midi)
             if (const auto message = event.getMessage(); message.isNoteOn())
                 for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-                    buffer.setSample (channel, event.samplePosition, static_cast<float> (message.getNoteNumber()) / 128.0f);
+                    buffer.addSample (channel, event.samplePosition, static_cast<float> (message.getNoteNumber()) / 128.0f);
 
         return;
     }
