@@ -77,6 +77,8 @@ void PlaybackEngineManager::insertEngine (std::unique_ptr<PlaybackEngine> engine
 
 void PlaybackEngineManager::onTrackCreated (Sequencer::Arrangement& arrangementWithTrack, unsigned int trackUid)
 {
+    // Setting up the engine is part of the track's creation, never an undo step of its own.
+    const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
     auto track = arrangementWithTrack.getTrack (trackUid);
     auto engine = std::make_unique<PlaybackEngine> (Sequencer::UidOwner<unsigned int>::takeNextUid (nextEngineId), PlaybackEngine::TrackEngine,
                                                     track, host, getSoloCheckFunction(), undoManager);
