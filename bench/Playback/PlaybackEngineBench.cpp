@@ -60,8 +60,7 @@ struct Rig
             ppq = ppq >= 15.0 ? 0.0 : ppq + blockSize * 2.0 / sampleRate;
         }
 
-        state.counters["block_fraction"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / sampleRate,
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        // A 512-sample block lasts 10.67 ms at 48 kHz: the time shown is that share of it.
         Tonvia::Test::reportRealtimeAllocations (state, allocations);
     }
 
