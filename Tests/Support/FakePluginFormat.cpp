@@ -50,6 +50,7 @@ FakePluginFormat::Behaviour FakePluginFormat::Behaviour::read (const juce::File&
         behaviour.failToCreate |= line == "fail to create";
         behaviour.bypass |= line == "bypass";
         behaviour.state |= line == "state";
+        behaviour.impulses |= line == "impulses";
     }
 
     return behaviour;

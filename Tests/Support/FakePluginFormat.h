@@ -17,7 +17,9 @@ namespace Tonvia::Test
       its probe)
     - "fail to create": instances cannot be created
     - "bypass": the plug-in has a bypass parameter of its own
-    - "state": the plug-in keeps the state it is given */
+    - "state": the plug-in keeps the state it is given
+    - "impulses": an instrument adds note ÷ 128 at the sample of each note-on instead of
+      filling the block */
 class FakePluginFormat : public juce::AudioPluginFormat
 {
 public:
@@ -38,6 +40,7 @@ public:
         bool failToCreate = false;
         bool bypass = false;
         bool state = false;
+        bool impulses = false;
 
         /** Reads a fake file; a missing file gives the defaults with an empty name. */
         static Behaviour read (const juce::File& file);

@@ -74,6 +74,18 @@ void FakePluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (! behaviour.isInstrument)
         return;
 
+    if (behaviour.impulses)
+    {
+        buffer.clear();
+
+        for (const auto event : midi)
+            if (const auto message = event.getMessage(); message.isNoteOn())
+                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                    buffer.addSample (channel, event.samplePosition, static_cast<float> (message.getNoteNumber()) / 128.0f);
+
+        return;
+    }
+
     const auto hasNoteOn = std::any_of (midi.begin(), midi.end(), [] (const auto& event) { return event.getMessage().isNoteOn(); });
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), hasNoteOn ? noteLevel : 0.0f, buffer.getNumSamples());

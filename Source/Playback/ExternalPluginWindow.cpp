@@ -1,0 +1,62 @@
+#include "Playback/ExternalPluginWindow.h"
+
+#include "Playback/PluginWindowColours.h"
+
+namespace Tonvia::Playback
+{
+ExternalPluginWindow::ExternalPluginWindow (juce::AudioProcessor* processor, const juce::String& title)
+    : juce::DocumentWindow (title, Stylesheet::PLUGIN_TITLEBAR_COLOR,
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+{
+    setColour (juce::DocumentWindow::textColourId, Stylesheet::CHAIN_HEADER_COLOR);
+    setUsingNativeTitleBar (true);
+
+    if (processor == nullptr)
+        return;
+
+    if (auto* editor = processor->createEditorIfNeeded())
+    {
+        setContentOwned (editor, true);
+
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        {
+            const auto area = display->totalArea;
+            setTopLeftPosition (area.getX() + area.getWidth() / 2 - editor->getWidth() / 2,
+                                area.getY() + area.getHeight() / 2 - editor->getHeight() / 2);
+        }
+    }
+
+    setVisible (true);
+}
+
+ExternalPluginWindow::~ExternalPluginWindow()
+{
+    setLookAndFeel (nullptr);
+    clearContentComponent();
+}
+
+bool ExternalPluginWindow::hitTest (int, int y)
+{
+    return y <= getTitleBarHeight();
+}
+
+bool ExternalPluginWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+        closeButtonPressed();
+
+    return false;
+}
+
+void ExternalPluginWindow::moved() {}
+
+void ExternalPluginWindow::closeButtonPressed()
+{
+    setVisible (false);
+}
+
+std::unique_ptr<juce::DocumentWindow> ExternalPluginWindow::create (juce::AudioProcessor* processor, const juce::String& title)
+{
+    return std::make_unique<ExternalPluginWindow> (processor, title);
+}
+} // namespace Tonvia::Playback

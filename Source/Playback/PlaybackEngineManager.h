@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Playback/PlaybackEngine.h"
+#include "Sequencer/Arrangement.h"
+#include "Sequencer/ScopedObserver.h"
+#include "Sequencer/Serializable.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace Tonvia::Playback
+{
+class EngineHost;
+
+/** Owns the playback engines of the main arrangement: one per track, created and destroyed
+    with the tracks, and the master bus over their mix. Per block it runs every engine,
+    collects the MIDI they forward and lights the keys they sound.
+
+    The engine map changes only on the message thread, under the engine lock, and never
+    allocates or frees there: entries move in and out as node handles. The audio thread
+    reaches engines only under the same lock, through the operations marked below. */
+class PlaybackEngineManager : public Sequencer::Arrangement::Observer,
+                              public Sequencer::Serializable
+{
+public:
+    /** Creates the master bus (id 1) and one engine per track of the arrangement, in order. */
+    PlaybackEngineManager (EngineHost& host, Sequencer::UndoManager& undoManager, std::shared_ptr<Sequencer::Arrangement> arrangement);
+
+    /** Stops observing and destroys every engine. */
+    ~PlaybackEngineManager() override;
+
+    void onTrackCreated (Sequencer::Arrangement& arrangement, unsigned int trackUid) override;
+    void onTrackDeleted (Sequencer::Arrangement& arrangement, unsigned int trackUid) override;
+    void onTransformCreated (Sequencer::Arrangement&, unsigned int) override {}
+    void onTransformDeleted (Sequencer::Arrangement&, unsigned int) override {}
+
+    /** Audio thread: the position of the coming block. */
+    void setCurrentPlayhead (const juce::AudioPlayHead::PositionInfo& position) noexcept { blockPosition = position; }
+
+    /** Audio thread: renders every engine into buffer; only the master track's engine hears
+        midi, the others its All-Notes-Off messages. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** The MIDI of the last block for the host. */
+    const juce::MidiBuffer& getForwardingMidi() const noexcept { return forwardingMidi; }
+
+    /** Stores the format and prepares every engine. */
+    void prepareToPlay (double sampleRate, int blockSize, int numChannels);
+
+    /** The engine with the id. Message thread. */
+    PlaybackEngine* getEngine (unsigned int engineId) const;
+
+    /** The first track engine attached to the track. Message thread. */
+    PlaybackEngine* getEngineForTrack (unsigned int trackUid) const;
+
+    /** Every engine that is not a track engine. Message thread. */
+    std::vector<PlaybackEngine*> getBusEngines() const;
+
+    /** Drags an insert from one slot to another of the same or another engine; replace is true
+        for a drop onto a slot, false for a drop between slots. */
+    void moveInsert (int sourceSlot, unsigned int sourceEngineId, int targetSlot, unsigned int targetEngineId, bool replace) const;
+
+    /** Gives the target the source's instrument, a hosted one with its state. */
+    void copyInstrument (unsigned int sourceEngineId, unsigned int targetEngineId) const;
+
+    /** Every engine renders its track again. Message thread. */
+    void updateTrackMidiSequences();
+
+    /** Audio thread: chord-mutes the master track's engine (or lets it play again). */
+    void setChordMute (bool shouldMute);
+
+    /** Audio thread: ends the running notes of every track engine at its next block. */
+    void endAllRunningNotes();
+
+    /** Audio thread: adds the MIDI to the block of the track's engine; false when the track
+        has no engine. */
+    bool injectMidiForTrack (unsigned int trackUid, const juce::MidiBuffer& midi);
+
+    /** True for an engine id when another engine that is not the master bus is soloed. Called
+        by the engines inside processBlock. */
+    std::function<bool (unsigned int)> getSoloCheckFunction();
+
+    /** "engines": one element per engine. */
+    Sequencer::SerializedData serialize() const override;
+
+    /** Replaces every engine by those of the data. */
+    void deserialize (const Sequencer::SerializedData& data) override;
+
+private:
+    using EngineMap = std::unordered_map<unsigned int, std::unique_ptr<PlaybackEngine>>;
+
+    static constexpr size_t reservedEngines = 24;
+    static constexpr int midiBufferBytes = 1024 * 1024;
+
+    void insertEngine (std::unique_ptr<PlaybackEngine> engine);
+    PlaybackEngine* findTrackEngine (unsigned int trackUid) const;
+    PlaybackEngine* findMasterTrackEngine() const;
+
+    EngineHost& host;
+    Sequencer::UndoManager& undoManager;
+    double sampleRate;
+    int blockSize = 512;
+    int numChannels = 2;
+    juce::MidiBuffer allNotesOffMidi;
+    unsigned int nextEngineId = 1;
+    juce::SpinLock engineLock;
+    EngineMap engines;
+    unsigned int masterTrackEngineId = 0;
+    juce::AudioPlayHead::PositionInfo blockPosition;
+    juce::MidiBuffer forwardingMidi;
+    std::shared_ptr<Sequencer::Arrangement> arrangement;
+    std::unique_ptr<Sequencer::ScopedObserver<PlaybackEngineManager, Sequencer::Arrangement>> arrangementObserver;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaybackEngineManager)
+};
+} // namespace Tonvia::Playback
