@@ -1,26 +1,37 @@
 #!/usr/bin/env python3
-"""Writes notes.json, chords.json and scales.json; every run gives the same bytes."""
+"""Writes the embedded music catalogues and the expression archive; every run gives the same bytes."""
 
 import argparse
 import json
+import re
 import sys
 from pathlib import Path
 
 TOOLS = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TOOLS))
 
-import chords  # noqa: E402  (needs the shared tools folder on the path)
+import charts  # noqa: E402  (needs the shared tools folder on the path)
+import chords  # noqa: E402
+import expressions  # noqa: E402
 import notes  # noqa: E402
 import scales  # noqa: E402
+import tunings  # noqa: E402
 
 DEFAULT_OUT = TOOLS.parent / "Source" / "Assets" / "MusicData"
 CATALOGUES = {"notes.json": notes.catalogue, "chords.json": chords.catalogue,
-              "scales.json": scales.catalogue}
+              "scales.json": scales.catalogue, "chordCharts.json": charts.catalogue,
+              "tunings.json": tunings.catalogue, "tagging.json": expressions.tagging_rows}
+
+# Lists of numbers on one line: the chart and tuning lists hold hundreds of them.
+COMPACT_NUMBER_LISTS = {"chordCharts.json", "tunings.json"}
+NUMBER_LIST = re.compile(r"\[\s+(-?\d+(?:,\s+-?\d+)*)\s+\]")
 
 
 def write_json(path: Path, value) -> None:
     # Embedded as they are: two-space indent, ASCII only, no newline after the closing bracket.
     text = json.dumps(value, indent=2, separators=(",", ": "), ensure_ascii=True)
+    if path.name in COMPACT_NUMBER_LISTS:
+        text = NUMBER_LIST.sub(lambda m: "[" + re.sub(r",\s+", ", ", m.group(1)) + "]", text)
     path.write_bytes(text.encode("ascii"))
 
 
@@ -31,6 +42,7 @@ def main() -> None:
     out.mkdir(parents=True, exist_ok=True)
     for file_name, build in CATALOGUES.items():
         write_json(out / file_name, build())
+    (out / "ExpressionsData.zip").write_bytes(expressions.archive())
 
 
 if __name__ == "__main__":
