@@ -74,32 +74,34 @@ void ChordsUIData::loadChord (PositionMap& map, const rapidjson::Value& entry, c
     if (chordType.isNull())
         return;
 
+    const auto* array = Json::getArray (entry, "positions");
+    std::vector<ChordPositionData> shapes;
+
+    // Each shape is read once and then moved to every key.
+    if (array != nullptr)
+        for (const auto& object : array->GetArray())
+            if (object.IsObject())
+                if (auto shape = readShape (object))
+                    shapes.push_back (std::move (*shape));
+
     for (int pitch = 0; pitch < notesPerOctave; ++pitch)
     {
-        const auto key = MusicTheory::NotesData::get().getNoteFromPitch (pitch)->getUuid();
-        auto& ofKey = map[key];
+        auto& ofKey = map[MusicTheory::NotesData::get().getNoteFromPitch (pitch)->getUuid()];
 
-        if (ofKey.count (chordType) != 0)
-            return;
-
-        const auto* shapes = Json::getArray (entry, "positions");
-
-        if (shapes == nullptr)
+        if (ofKey.count (chordType) != 0 || array == nullptr)
             return;
 
         auto& list = ofKey[chordType];
 
-        for (const auto& shape : shapes->GetArray())
-            if (shape.IsObject())
-                if (auto position = loadChordPosition (shape, key, instrumentToUse))
-                    list.push_back (std::move (position));
+        for (const auto& shape : shapes)
+            if (auto position = moveToKey (shape, pitch, instrumentToUse))
+                list.push_back (std::move (position));
 
         sortChords (list);
     }
 }
 
-ChordsUIData::PositionPtr ChordsUIData::loadChordPosition (const rapidjson::Value& object, const juce::Uuid& keyNoteUuid,
-                                                           const InstrumentData& instrumentToUse)
+std::optional<ChordPositionData> ChordsUIData::readShape (const rapidjson::Value& object)
 {
     ChordPositionData shape;
     auto frets = Json::getIntArray (object, "frets");
@@ -111,7 +113,7 @@ ChordsUIData::PositionPtr ChordsUIData::loadChordPosition (const rapidjson::Valu
 
     if (! frets || ! fingers || ! openFingers || ! barres || tonic == object.MemberEnd() || ! tonic->value.IsInt()
         || transposable == object.MemberEnd() || ! transposable->value.IsBool())
-        return nullptr;
+        return std::nullopt;
 
     shape.frets = std::move (*frets);
     shape.fingers = std::move (*fingers);
@@ -121,18 +123,25 @@ ChordsUIData::PositionPtr ChordsUIData::loadChordPosition (const rapidjson::Valu
     shape.transposable = transposable->value.GetBool();
     shape.uuid = Json::getUuid (object, "position_uuid");
 
-    const auto root = writtenRoot (shape, instrumentToUse);
-    const auto key = pitchClassOfKey (keyNoteUuid);
+    if (shape.uuid.isNull())
+        return std::nullopt;
 
-    if (shape.uuid.isNull() || root < 0 || key < 0)
+    return shape;
+}
+
+ChordsUIData::PositionPtr ChordsUIData::moveToKey (ChordPositionData shape, int keyPitchClass, const InstrumentData& instrumentToUse)
+{
+    const auto root = writtenRoot (shape, instrumentToUse);
+
+    if (root < 0 || keyPitchClass < 0)
         return nullptr;
 
-    if (root != key)
+    if (root != keyPitchClass)
     {
         if (! shape.transposable)
             return nullptr;
 
-        shape.offsetFrets ((key - root + notesPerOctave) % notesPerOctave);
+        shape.offsetFrets ((keyPitchClass - root + notesPerOctave) % notesPerOctave);
     }
 
     const auto highest = shape.frets.empty() ? 0 : *std::max_element (shape.frets.begin(), shape.frets.end());
@@ -144,6 +153,13 @@ ChordsUIData::PositionPtr ChordsUIData::loadChordPosition (const rapidjson::Valu
         shape.baseFret = highest - instrumentToUse.fretsOnChord + 1;
 
     return shape.validate (instrumentToUse) ? std::make_shared<const ChordPositionData> (std::move (shape)) : nullptr;
+}
+
+ChordsUIData::PositionPtr ChordsUIData::loadChordPosition (const rapidjson::Value& object, const juce::Uuid& keyNoteUuid,
+                                                           const InstrumentData& instrumentToUse)
+{
+    auto shape = readShape (object);
+    return shape ? moveToKey (std::move (*shape), pitchClassOfKey (keyNoteUuid), instrumentToUse) : nullptr;
 }
 
 ChordsUIData::Positions ChordsUIData::getPositions (const juce::Uuid& keyNoteUuid, const juce::Uuid& chordTypeUuid) const

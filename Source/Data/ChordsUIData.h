@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
 
 private:
     static PositionMap load (std::string_view json, const InstrumentData& instrument);
+    static std::optional<ChordPositionData> readShape (const rapidjson::Value& object);
+    static PositionPtr moveToKey (ChordPositionData shape, int keyPitchClass, const InstrumentData& instrument);
 
     std::shared_ptr<const InstrumentData> instrument;
     std::shared_ptr<const PositionMap> positions;

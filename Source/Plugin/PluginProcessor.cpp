@@ -1,5 +1,9 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "MusicTheory/ChordTypeData.h"
+#include "MusicTheory/NotesData.h"
+#include "MusicTheory/ScalesData.h"
+
 namespace Tonvia::Plugin
 {
 PluginAudioProcessor::PluginAudioProcessor()
@@ -7,6 +11,11 @@ PluginAudioProcessor::PluginAudioProcessor()
                                 .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    // The base scales of the phrases are read from the note, chord and scale catalogues.
+    MusicTheory::NotesData::get();
+    MusicTheory::ChordTypeData::get();
+    MusicTheory::ScalesData::get();
+    expressionSets.initExpressionsSets (false);
 }
 
 void PluginAudioProcessor::prepareToPlay (double, int) {}

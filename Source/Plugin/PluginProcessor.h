@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Data/ExpressionSets.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace Tonvia::Plugin
@@ -34,7 +36,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** The expression library of the motions, loaded once per process after the music catalogues. */
+    const Data::ExpressionSets& getExpressionSets() const noexcept { return expressionSets; }
+
 private:
+    Data::ExpressionSets expressionSets;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };
 } // namespace Tonvia::Plugin

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <dawgdic/dictionary.h>
+#include <dawgdic/ranked-guide.h>
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tonvia::MusicTheory
+{
+class Analyse;
+class Chord;
+class Scale;
+} // namespace Tonvia::MusicTheory
+
+namespace Tonvia::Data
+{
+/** Suggests the chords that may follow a chord in a scale, from two-chord steps of the factory
+    progressions counted in two word graphs: a tonal one ("5_maj-7_maj": semitones above the
+    scale's root and chord type) and a scale-degree one ("IV_maj-V_maj").
+
+    Built once on the message thread and read-only afterwards; a query keeps its completion
+    state in locals, but allocates, so it belongs on the message thread too.
+*/
+class ChordSuggestions
+{
+public:
+    using Chords = std::vector<std::shared_ptr<MusicTheory::Chord>>;
+    using StringList = std::vector<std::string>;
+    using StringLists = std::vector<StringList>;
+
+    /** Empty dictionaries. */
+    ChordSuggestions();
+
+    /** Builds both dictionaries from collections of progressions (each a list of chords, one per
+        voicing of a chord set): one analyser per collection, steps counted with their transpositions.
+    */
+    void initialise (const std::vector<std::vector<Chords>>& collections);
+
+    /** Appends one progression's tonal and scale-degree steps: of n >= 4 chords the n - 2 steps
+        from positions 0 to n - 3, in the progression's analysed scale, skipping steps between
+        equal chords and, in scale-degree form, steps with a root outside the scale.
+    */
+    static void getTonalAndDegreeSuggestionFromChords (StringList& tonal, StringList& degree, const Chords& chords,
+                                                       MusicTheory::Analyse& analyse);
+
+    /** "<semitones above the scale's root>_<type>", or empty without a chord, root, type or scale. */
+    static std::string getTonalProgressionStringForChordInScale (const std::shared_ptr<const MusicTheory::Chord>& chord,
+                                                                 const std::shared_ptr<const MusicTheory::Scale>& scale);
+
+    /** "<degree numeral>_<type>" (numeral empty for a root outside the scale), or empty as above. */
+    static std::string getScaleDegreeProgressionStringForChordInScale (const std::shared_ptr<const MusicTheory::Chord>& chord,
+                                                                       const std::shared_ptr<const MusicTheory::Scale>& scale);
+
+    /** Adds the 11 transpositions when asked, then builds the tonal dictionary. */
+    void buildTonalSuggestionDic (const StringLists& lists, bool withTranspositions);
+
+    /** Adds the 6 degree rotations when asked, then builds the scale-degree dictionary. */
+    void buildScaleDegreeSuggestionDic (const StringLists& lists, bool withTranspositions);
+
+    /** Counts every distinct string and builds one word graph with its ranked guide. */
+    static void buildSuggestionDic (const StringLists& lists, dawgdic::Dictionary& dictionary, dawgdic::RankedGuide& guide);
+
+    /** Every key beginning with token + "-", with its count, highest count first. */
+    static std::vector<std::pair<std::string, int>> getSuggestionStringsForProgressionStringInDic (
+        const std::string& token, const dawgdic::Dictionary& dictionary, const dawgdic::RankedGuide& guide);
+
+    /** The most frequent next chords after a chord in a scale, at most maximum, tonal form. */
+    Chords getTonalSuggestionFromChordInScale (const std::shared_ptr<const MusicTheory::Chord>& chord,
+                                               const std::shared_ptr<const MusicTheory::Scale>& scale, int maximum) const;
+
+    /** The same in scale-degree form; only chords the scale contains. */
+    Chords getScaleDegreeSuggestionFromChordInScale (const std::shared_ptr<const MusicTheory::Chord>& chord,
+                                                     const std::shared_ptr<const MusicTheory::Scale>& scale, int maximum) const;
+
+    /** The seven degree numerals, "I" to "VII". */
+    const juce::StringArray degreeNumerals;
+
+private:
+    dawgdic::Dictionary tonalDictionary;
+    dawgdic::RankedGuide tonalGuide;
+    dawgdic::Dictionary degreeDictionary;
+    dawgdic::RankedGuide degreeGuide;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordSuggestions)
+};
+} // namespace Tonvia::Data
