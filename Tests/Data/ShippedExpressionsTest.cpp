@@ -1,7 +1,14 @@
 #include "Data/CacheManager.h"
+#include "Data/ChordsUIData.h"
+#include "Data/FretboardTunings.h"
+#include "MusicTheory/ChordType.h"
+#include "MusicTheory/ChordTypeData.h"
+#include "MusicTheory/NotesData.h"
 #include "Data/ExpressionSets.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace Tonvia::Data
 {
@@ -119,18 +126,39 @@ TEST_F (ShippedLibrary, EveryFixedKeyNamesARegularSetThatHasItsKey)
     }
 }
 
-TEST_F (ShippedLibrary, EveryInstanceSharesOneLibrary)
+TEST_F (ShippedLibrary, InstancesOnSeveralThreadsShareOneBuild)
 {
     // The default cache holds the shipped library already, so the first instance reads it.
     const auto defaultCache = CacheManager().getCacheFile();
     ASSERT_TRUE (defaultCache.getParentDirectory().createDirectory());
     ASSERT_TRUE (defaultCache.replaceWithData (savedBytes.getData(), savedBytes.getSize()));
 
-    ExpressionSets first, second;
-    first.initExpressionsSets (false);
-    second.initExpressionsSets (false);
-    ASSERT_FALSE (first.getAllExpressionSets().empty());
-    EXPECT_EQ (first.getAllExpressionSets().front(), second.getAllExpressionSets().front());
-    EXPECT_TRUE (sameLibrary (first, *built));
+    constexpr size_t instances = 4;
+    std::vector<ExpressionSets> libraries (instances);
+    std::vector<std::unique_ptr<ChordsUIData>> charts (instances);
+    std::vector<std::thread> threads;
+
+    for (size_t i = 0; i < instances; ++i)
+        threads.emplace_back ([&, i]
+                              {
+                                  libraries[i].initExpressionsSets (false);
+                                  charts[i] = std::make_unique<ChordsUIData>();
+                                  FretboardTunings::initFretboardTuningsFromJSON();
+                              });
+    for (auto& thread : threads)
+        thread.join();
+
+    const auto keyOfC = MusicTheory::NotesData::get().getNoteFromPitch (0)->getUuid();
+    const auto major = MusicTheory::ChordTypeData::get().getChordTypeFromName ("maj")->uuid;
+    const auto majorKeyOfC = charts[0]->getPositions (keyOfC, major);
+    ASSERT_FALSE (majorKeyOfC.empty());
+    for (size_t i = 1; i < instances; ++i)
+    {
+        ASSERT_FALSE (libraries[i].getAllExpressionSets().empty());
+        EXPECT_EQ (libraries[i].getAllExpressionSets().front(), libraries[0].getAllExpressionSets().front());
+        EXPECT_EQ (charts[i]->getPositions (keyOfC, major), majorKeyOfC);
+    }
+    EXPECT_TRUE (sameLibrary (libraries[0], *built));
+    EXPECT_EQ (FretboardTunings::fretboardTuningsById.size(), 34u);
 }
 } // namespace Tonvia::Data
