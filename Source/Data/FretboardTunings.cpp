@@ -3,6 +3,7 @@
 #include "Data/EmbeddedContent.h"
 #include "Data/JsonReading.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace Tonvia::Data
@@ -11,7 +12,18 @@ void FretboardTunings::initFretboardTuningsFromJSON()
 {
     // Refilling on every new instance would empty the maps under a reader of another instance.
     static std::once_flag filled;
-    std::call_once (filled, [] { loadFretboardTunings (EmbeddedContent::getTuningsJson()); });
+    std::call_once (filled, []
+    {
+        loadFretboardTunings (EmbeddedContent::getTuningsJson());
+
+        // The maps were made before JUCE's leak counters, so they would end after them and be
+        // reported as leaks when the plug-in is unloaded; emptied at exit, they end first.
+        std::atexit ([]
+        {
+            fretboardTuningsById.clear();
+            fretboardTuningsIdByUuid.clear();
+        });
+    });
 }
 
 void FretboardTunings::loadFretboardTunings (std::string_view json)
