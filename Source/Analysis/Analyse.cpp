@@ -19,6 +19,20 @@ bool isCommonFamily (const Scale& scale)
     return family == "major" || family == "harmonic major" || family == "harmonic minor" || family == "melodic minor";
 }
 
+// The scales of the four common families, in catalogue order, picked out once.
+const std::vector<std::shared_ptr<Scale>>& commonFamilyScales()
+{
+    static const auto scales = []
+    {
+        std::vector<std::shared_ptr<Scale>> result;
+        for (const auto& scale : ScalesData::get().getScales())
+            if (isCommonFamily (*scale))
+                result.push_back (scale);
+        return result;
+    }();
+    return scales;
+}
+
 std::vector<std::shared_ptr<Note>> notesInScale (const Scale& scale, const std::vector<std::shared_ptr<Note>>& notes)
 {
     std::vector<std::shared_ptr<Note>> result;
@@ -31,15 +45,28 @@ std::vector<std::shared_ptr<Note>> notesInScale (const Scale& scale, const std::
     return result;
 }
 
+// The two first ranking keys of a scale for the recorded inputs: notes in the scale and chords
+// wholly in it, counted on bit masks without building a result.
+std::pair<int, int> leadingKeys (const Scale& scale, const AnalyseResult::RecordedData& recorded)
+{
+    const auto mask = scale.getPitchClassMask();
+    int notes = 0, chords = 0;
+
+    for (const auto& note : recorded.notes)
+        notes += (note != nullptr && note->getPitch() >= 0 && note->getPitch() < 12 && ((mask >> note->getPitch()) & 1) != 0) ? 1 : 0;
+
+    for (auto chordMask : recorded.chordPitchClasses)
+        chords += (chordMask != 0 && (chordMask & ~mask) == 0) ? 1 : 0;
+
+    return { notes, chords };
+}
+
 // Calls visit with every candidate scale that holds at least one of the recorded notes, in catalogue order.
 template <typename Visit>
 void forEachResult (const std::shared_ptr<const AnalyseResult::RecordedData>& recorded, bool commonFamiliesOnly, Visit&& visit)
 {
-    for (const auto& scale : ScalesData::get().getScales())
+    for (const auto& scale : commonFamiliesOnly ? commonFamilyScales() : ScalesData::get().getScales())
     {
-        if (commonFamiliesOnly && ! isCommonFamily (*scale))
-            continue;
-
         auto matched = notesInScale (*scale, recorded->notes);
 
         if (! matched.empty())
@@ -123,13 +150,28 @@ void Analyse::runOver (bool commonFamiliesOnly)
 
 void Analyse::quickRunSingleResult()
 {
+    const auto recorded = recordInputs();
     std::optional<AnalyseResult> best;
+    std::pair<int, int> bestKeys { 0, 0 };
+    // With several notes the ranking starts with these two counts, so a scale behind the best on
+    // them cannot win and needs no result of its own; one note ranks by other rules.
+    const auto prune = recorded->notes.size() > 1;
 
-    forEachResult (recordInputs(), true, [&best] (AnalyseResult&& result)
+    for (const auto& scale : commonFamilyScales())
     {
+        const auto keys = leadingKeys (*scale, *recorded);
+
+        if (keys.first == 0 || (prune && best.has_value() && keys < bestKeys))
+            continue;
+
+        AnalyseResult result (scale, notesInScale (*scale, recorded->notes), recorded);
+
         if (! best.has_value() || result < *best)
+        {
             best = std::move (result);
-    });
+            bestKeys = keys;
+        }
+    }
 
     Results list;
 

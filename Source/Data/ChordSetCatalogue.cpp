@@ -2,11 +2,10 @@
 
 #include "Analysis/Analyse.h"
 #include "Data/EmbeddedContent.h"
+#include "Data/JsonReading.h"
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "MusicTheory/Voicing.h"
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -18,27 +17,6 @@ namespace
 const juce::String voicingsGroup { "Voicings" };
 const juce::String uncommonGroup { "Uncommon" };
 const juce::String commonProgressionsFolder { "Common Progressions" };
-
-juce::String getText (const rapidjson::Value& object, const char* key)
-{
-    const auto member = object.FindMember (key);
-
-    if (member == object.MemberEnd() || ! member->value.IsString())
-        return {};
-
-    return juce::String::fromUTF8 (member->value.GetString(), static_cast<int> (member->value.GetStringLength()));
-}
-
-const rapidjson::Value* getArray (const rapidjson::Value& object, const char* key)
-{
-    const auto member = object.FindMember (key);
-    return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
-}
-
-juce::Uuid readUuid (const juce::String& text)
-{
-    return juce::Uuid (text.removeCharacters ("-"));
-}
 
 // Voicings of a "voicings" array: lists of fewer than two intervals are dropped, and so is anything
 // that is not an array of objects holding lists of integers.
@@ -54,20 +32,10 @@ ChordSet::Voicings extractVoicings (const rapidjson::Value* array, const juce::S
         if (! element.IsObject())
             continue;
 
-        const auto* intervals = getArray (element, "intervals");
+        auto intervals = Json::getIntArray (element, "intervals");
 
-        if (intervals == nullptr || intervals->Size() < 2)
-            continue;
-
-        std::vector<int> values;
-        values.reserve (intervals->Size());
-
-        for (const auto& value : intervals->GetArray())
-            if (value.IsInt())
-                values.push_back (value.GetInt());
-
-        if (values.size() == intervals->Size())
-            voicings.push_back (std::make_shared<MusicTheory::Voicing> (std::move (values), type, 0, 0));
+        if (intervals.has_value() && intervals->size() >= 2)
+            voicings.push_back (std::make_shared<MusicTheory::Voicing> (std::move (*intervals), type, 0, 0));
     }
 
     return voicings;
@@ -75,8 +43,7 @@ ChordSet::Voicings extractVoicings (const rapidjson::Value* array, const juce::S
 
 bool parseObject (rapidjson::Document& document, std::string_view text)
 {
-    document.Parse (text.data(), text.size());
-    return ! document.HasParseError() && document.IsObject();
+    return Json::parse (document, text) && document.IsObject();
 }
 } // namespace
 
@@ -93,14 +60,14 @@ struct ChordSetCatalogue::Loader
     explicit Loader (std::string_view taggingJson)
     {
         rapidjson::Document table;
-        table.Parse (taggingJson.data(), taggingJson.size());
 
-        if (table.HasParseError() || ! table.IsArray())
+        if (! Json::parse (table, taggingJson) || ! table.IsArray())
             return;
 
         for (const auto& row : table.GetArray())
             if (row.IsObject())
-                rowsByName[getText (row, "Name").toLowerCase()].push_back ({ getText (row, "Type"), getText (row, "Feel/Mood") });
+                rowsByName[Json::getText (row, "Name").toLowerCase()].push_back (
+                    { Json::getText (row, "Type"), Json::getText (row, "Feel/Mood") });
     }
 
     static bool typeMatches (const juce::String& rowType, const juce::String& group)
@@ -170,18 +137,18 @@ ChordSetCatalogue::ChordSetCatalogue (std::string_view chordSetsJson, std::strin
                 if (! entry.IsObject())
                     continue;
 
-                const auto type = getText (entry, "type");
-                const auto entryName = getText (entry, "name");
-                auto voicings = extractVoicings (getArray (entry, "voicings"), type);
+                const auto type = Json::getText (entry, "type");
+                const auto entryName = Json::getText (entry, "name");
+                auto voicings = extractVoicings (Json::getArray (entry, "voicings"), type);
 
                 if (voicings.empty())
                     continue;
 
                 const auto name = groupName == uncommonGroup ? entryName.fromFirstOccurrenceOf (" ", false, false) : entryName;
                 auto& counter = isVoicingGroup ? voicingCounter : setCounter;
-                auto set = std::make_shared<const ChordSet> (name, std::move (voicings), groupName, getText (entry, "subfolder"),
-                                                             readUuid (getText (entry, "uuid")), counter++, type,
-                                                             getText (entry, "category"), getText (entry, "source"), juce::String());
+                auto set = std::make_shared<const ChordSet> (name, std::move (voicings), groupName, Json::getText (entry, "subfolder"),
+                                                             Json::getUuid (entry, "uuid"), counter++, type,
+                                                             Json::getText (entry, "category"), Json::getText (entry, "source"), juce::String());
                 const auto registered = addFactoryChordSetToDatabase (std::move (set));
 
                 for (const auto& mood : tagging.moodsOf (name, groupName))
@@ -208,16 +175,16 @@ ChordSetCatalogue::ChordSetCatalogue (std::string_view chordSetsJson, std::strin
                 if (! entry.IsObject())
                     continue;
 
-                const auto type = getText (entry, "type");
-                auto voicings = extractVoicings (getArray (entry, "voicings"), type);
+                const auto type = Json::getText (entry, "type");
+                auto voicings = extractVoicings (Json::getArray (entry, "voicings"), type);
 
                 if (voicings.empty())
                     continue;
 
-                auto set = std::make_shared<const ChordSet> (getText (entry, "name"), std::move (voicings), groupName,
-                                                             getText (entry, "subfolder"), readUuid (getText (entry, "uuid")),
-                                                             exploreCounter++, type, getText (entry, "category"),
-                                                             getText (entry, "source"), juce::String());
+                auto set = std::make_shared<const ChordSet> (Json::getText (entry, "name"), std::move (voicings), groupName,
+                                                             Json::getText (entry, "subfolder"), Json::getUuid (entry, "uuid"),
+                                                             exploreCounter++, type, Json::getText (entry, "category"),
+                                                             Json::getText (entry, "source"), juce::String());
                 exploreChordSets.push_back (set);
                 exploreChordSetsByUuid.emplace (set->uuid, set);
             }

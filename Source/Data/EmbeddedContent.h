@@ -4,8 +4,9 @@
 
 namespace Tonvia::Data
 {
-/** The embedded content catalogues as UTF-8 text. The only place that reads their resources, so that
-    the loaders themselves can be fed any text in tests. The texts live as long as the process.
+/** The embedded content resources as bytes (the catalogues as UTF-8 text). The only place that reads
+    them, so that the loaders themselves can be fed other content in tests. The bytes live as long as
+    the process.
 */
 struct EmbeddedContent
 {
@@ -17,5 +18,14 @@ struct EmbeddedContent
 
     /** The tagging table (moods and descriptions of chord sets and phrases). */
     static std::string_view getTaggingJson();
+
+    /** The expression library archive, "ExpressionsData.zip". */
+    static std::string_view getExpressionsZip();
+
+    /** The guitar chord charts. */
+    static std::string_view getChordChartsJson();
+
+    /** The fretboard tunings. */
+    static std::string_view getTuningsJson();
 };
 } // namespace Tonvia::Data

@@ -1,5 +1,8 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "MusicTheory/ChordTypeData.h"
+#include "MusicTheory/NotesData.h"
+#include "MusicTheory/ScalesData.h"
 #include "Utilities/FileLocations.h"
 
 namespace Tonvia::Plugin
@@ -9,6 +12,12 @@ PluginAudioProcessor::PluginAudioProcessor()
                                 .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    // The phrases' base scales are read from the note, chord and scale catalogues (the chord sets
+    // above have loaded them already; they load once, on first use).
+    MusicTheory::NotesData::get();
+    MusicTheory::ChordTypeData::get();
+    MusicTheory::ScalesData::get();
+    expressionSets.initExpressionsSets (false);
 }
 
 void PluginAudioProcessor::prepareToPlay (double, int) {}

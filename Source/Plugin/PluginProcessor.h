@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data/ExpressionSets.h"
 #include "Data/TonviaData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -39,11 +40,15 @@ public:
     /** The content bundle: chord sets, tunings, chord charts and suggestions. */
     Data::TonviaData& getTonviaData() noexcept { return tonviaData; }
 
+    /** The expression library of the motions, loaded once per process after the music catalogues. */
+    const Data::ExpressionSets& getExpressionSets() const noexcept { return expressionSets; }
+
     /** The user chord-set folder, created when missing. */
     static juce::File getUserChordSetsDirectory();
 
 private:
     Data::TonviaData tonviaData { getUserChordSetsDirectory() };
+    Data::ExpressionSets expressionSets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -17,8 +17,15 @@ inline constexpr const char* CompanyName = "Tonvia Music";
 /** Second level of the data folders. */
 inline constexpr const char* ProductName = "Tonvia 3";
 
+#ifndef TONVIA_VERSION_BUILD
+ #error "TONVIA_VERSION_BUILD comes with tonvia_utilities: link it"
+#endif
+
+/** The build code: 7 hex digits of a hash of the embedded phrase content and its loader's revision. */
+inline constexpr const char* VersionBuild = TONVIA_VERSION_BUILD;
+
 /** The release number and the build code; a cache written by another version is rebuilt. */
-inline constexpr const char* VersionString = "1.0.2.b657b0d";
+inline constexpr const char* VersionString = "1.0.2." TONVIA_VERSION_BUILD;
 } // namespace Tonvia::Config
 
 /** Plug-in-wide constants shared by the models, the processor and the views. */

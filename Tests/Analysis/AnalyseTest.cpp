@@ -121,6 +121,47 @@ TEST (Analyse, QuickRunsKeepTheCommonFamilies)
     EXPECT_TRUE (analyse.getResults()->empty());
 }
 
+TEST (Analyse, SingleResultRanksLikeTheFirstOfTheQuickRun)
+{
+    // The single-result run skips scales that cannot win; it must still agree with the full ranking.
+    const std::vector<std::vector<std::shared_ptr<Chord>>> progressions {
+        { chord ("C", "maj"), chord ("F", "maj"), chord ("G", "maj"), chord ("C", "maj") },
+        { chord ("A", "min"), chord ("D", "min"), chord ("E", "maj"), chord ("A", "min") },
+        { chord ("D", "min7"), chord ("G", "7"), chord ("C", "maj7"), chord ("F#/Gb", "dim") },
+        { chord ("E", "min"), chord ("C", "maj"), chord ("B", "maj"), chord ("D#/Eb", "aug") },
+        { chord ("C", "maj") },
+    };
+    const std::vector<std::vector<std::shared_ptr<Note>>> noteSets { notes ({ "C", "E", "G", "C" }), notes ({ "A", "C", "E", "G#/Ab" }),
+                                                                     notes ({ "D" }), notes ({ "C#/Db", "F", "B" }) };
+
+    const auto agree = [] (Analyse& analyse)
+    {
+        analyse.quickRun();
+        const auto all = analyse.getResults();
+        analyse.quickRunSingleResult();
+        const auto single = analyse.getResults();
+        ASSERT_EQ (single->size(), all->empty() ? 0u : 1u);
+        if (! all->empty())
+        {
+            EXPECT_FALSE (all->front() < single->front());
+            EXPECT_FALSE (single->front() < all->front());
+        }
+    };
+
+    Analyse analyse;
+    for (const auto& progression : progressions)
+    {
+        analyse.setChords (progression);
+        agree (analyse);
+    }
+    for (const auto& noteSet : noteSets)
+    {
+        analyse.clear();
+        analyse.setNotes (noteSet);
+        agree (analyse);
+    }
+}
+
 TEST (Analyse, SingleNoteRanksItsRootFirst)
 {
     const auto results = runOn ({ "D" });

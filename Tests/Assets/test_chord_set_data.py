@@ -1,21 +1,18 @@
 #!/usr/bin/env python3
-"""ChordSetDataSanity: the shipped chordsets.json, explorechords.json and tagging.json hold the figures
-the chord-set store relies on, and the generators under tools/musicdata reproduce them."""
+"""ChordSetDataSanity: the shipped chordsets.json, explorechords.json and the chord-set rows of
+tagging.json hold the figures the chord-set store relies on."""
 
 import re
-import subprocess
 import sys
-import tempfile
 import unittest
 from collections import Counter
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from test_music_data import (FORMULA_SEMITONES, GENERATOR, MUSIC_DATA, REPO, assert_fixed_uuids,  # noqa: E402
+from test_music_data import (FORMULA_SEMITONES, REPO, assert_fixed_uuids,  # noqa: E402
                              load, matching_intervals)
 
-FILE_NAMES = ("chordsets.json", "explorechords.json", "tagging.json")
 GROUPS = [("Voicings", 14), ("Song Sets", 636), ("Artist Sets", 298), ("Community", 30), ("Uncommon", 20)]
 ENTRY_KEYS = ["name", "type", "category", "source", "folder", "subfolder", "voicings", "uuid"]
 TYPES = {"Voicings": "voicing", "Song Sets": "song", "Artist Sets": "artist", "Community": "community"}
@@ -24,6 +21,8 @@ VOICING_SET_NAMES = ["Voicing 1", "Voicing 2", "Voicing 3", "Voicing 4", "Voicin
                      "Suspended 4ths, 7ths & 9ths", "Triads Inverted"]
 TAGGING_KEYS = ["Type", "Name", "Sub Category", "Genre", "Style (Scale)", "Feel/Mood", "Key Feel", "Complexity",
                 "Scale Mode", "Function", "Tempo", "TO DO (octave)", "FIELD13"]
+CHORD_SET_ROWS = 916
+TAGGING_ROWS = 1887
 IRREGULAR_MOODS = "Chill, Smooth,Playful,, Driving, Animated, Happy, Lighthearted, Fun, Funky,"
 C_MAJOR = {0, 2, 4, 5, 7, 9, 11}
 FIRST_EXPLORE_UUID = "6a08de79-aa6c-457d-ba55-066d66442555"
@@ -142,9 +141,13 @@ class ChordSetCatalogueTest(unittest.TestCase):
 
 class TaggingTableTest(unittest.TestCase):
     def test_rows(self):
-        rows = load("tagging.json")
+        # The chord-set rows lead the table; the phrase rows follow them.
+        all_rows = load("tagging.json")
+        self.assertEqual(len(all_rows), TAGGING_ROWS)
+        rows = all_rows[:CHORD_SET_ROWS]
+        self.assertFalse({row["Type"] for row in all_rows[CHORD_SET_ROWS:]} & {row["Type"] for row in rows})
         sets = load("chordsets.json")
-        for row in rows:
+        for row in all_rows:
             self.assertEqual(list(row), TAGGING_KEYS)
             self.assertTrue(all(value is None or isinstance(value, str) for value in row.values()))
         by_type = Counter(row["Type"] for row in rows)
@@ -155,15 +158,6 @@ class TaggingTableTest(unittest.TestCase):
         self.assertEqual(sorted(row["Name"] for row in rows if row["Type"] == "Artist Sets"),
                          sorted(e["name"] for e in sets["Artist Sets"]))
         self.assertEqual([row["Feel/Mood"] for row in rows].count(IRREGULAR_MOODS), 1)
-
-
-class GeneratorTest(unittest.TestCase):
-    def test_generator_reproduces_the_committed_files(self):
-        with tempfile.TemporaryDirectory() as out:
-            subprocess.run([sys.executable, str(GENERATOR), "--out", out], check=True)
-            for file_name in FILE_NAMES:
-                with self.subTest(file=file_name):
-                    self.assertEqual((Path(out) / file_name).read_bytes(), (MUSIC_DATA / file_name).read_bytes())
 
 
 if __name__ == "__main__":

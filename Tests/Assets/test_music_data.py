@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """MusicDataSanity: the shipped notes.json, chords.json and scales.json hold the catalogue figures
-the music-theory core relies on, and the generators under tools/musicdata reproduce them."""
+the music-theory core relies on, and the generators under tools/musicdata reproduce every embedded
+music-data file."""
 
 import json
 import subprocess
@@ -15,7 +16,6 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 MUSIC_DATA = REPO / "Source" / "Assets" / "MusicData"
 GENERATOR = REPO / "tools" / "musicdata" / "generate.py"
-FILE_NAMES = ("notes.json", "chords.json", "scales.json")
 
 FORMULA_SEMITONES = {
     "1": 0, "b2": 1, "2": 2, "#2": 3, "bb3": 2, "b3": 3, "3": 4, "#3": 5, "b4": 4, "4": 5,
@@ -330,12 +330,15 @@ class ScaleCatalogueTest(unittest.TestCase):
 
 class GeneratorTest(unittest.TestCase):
     def test_generator_reproduces_the_committed_files(self):
+        # One run writes every file of the folder; each must match byte for byte.
         with tempfile.TemporaryDirectory() as out:
             subprocess.run([sys.executable, str(GENERATOR), "--out", out], check=True)
-            for file_name in FILE_NAMES:
+            written = sorted(path.name for path in Path(out).iterdir())
+            self.assertGreaterEqual(set(written), {"notes.json", "chordsets.json", "tagging.json", "tunings.json",
+                                                   "ExpressionsData.zip"})
+            for file_name in written:
                 with self.subTest(file=file_name):
-                    self.assertEqual((Path(out) / file_name).read_bytes(),
-                                     (MUSIC_DATA / file_name).read_bytes())
+                    self.assertEqual((Path(out) / file_name).read_bytes(), (MUSIC_DATA / file_name).read_bytes())
 
 
 if __name__ == "__main__":
