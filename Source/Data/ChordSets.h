@@ -52,6 +52,9 @@ public:
     /** The factory, Explore and voicing sets with their category lists and id maps. */
     const ChordSetCatalogue& getCatalogue() const noexcept { return *catalogue; }
 
+    /** The same catalogue, for holders that must tell catalogues apart over time. */
+    std::shared_ptr<const ChordSetCatalogue> getSharedCatalogue() const noexcept { return catalogue; }
+
     //==============================================================================
     /** Reloads every user set from the folder. */
     void initUserChordSetsFromXML (const juce::File& folder);

@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
+#include <mutex>
 #include <tuple>
 
 namespace Tonvia::Data
@@ -169,16 +171,48 @@ std::optional<int> semitonesOf (const std::string& text)
 } // namespace
 
 ChordSuggestions::ChordSuggestions()
-    : degreeNumerals ([] { juce::StringArray numerals; for (const auto& d : MusicTheory::ScalesData::degrees) numerals.add (d); return numerals; }())
+    : degreeNumerals ([] { juce::StringArray numerals; for (const auto& d : MusicTheory::ScalesData::degrees) numerals.add (d); return numerals; }()),
+      tonalGraph (std::make_shared<WordGraph>()),
+      degreeGraph (std::make_shared<WordGraph>())
 {
 }
 
 void ChordSuggestions::initialise (const ChordSets& chordSetsToUse)
 {
+    struct Built
+    {
+        std::weak_ptr<const ChordSetCatalogue> catalogue;
+        std::weak_ptr<const WordGraph> tonal, degree;
+    };
+
+    // Every instance reads the same shipped catalogue: its dictionaries are built once while any
+    // instance holds them. The lock also keeps two first instances from building both.
+    static std::mutex lock;
+    static std::vector<Built> built;
+
     chordSets = &chordSetsToUse;
-    const auto [tonal, degree] = preBuildSuggestionDictsParallel();
-    buildTonalSuggestionDic (tonal, true);
-    buildScaleDegreeSuggestionDic (degree, true);
+    const auto catalogue = chordSetsToUse.getSharedCatalogue();
+    const std::scoped_lock guard (lock);
+
+    std::erase_if (built, [] (const Built& entry) { return entry.catalogue.expired() || entry.tonal.expired() || entry.degree.expired(); });
+
+    for (const auto& entry : built)
+    {
+        auto sharedTonal = entry.tonal.lock();
+        auto sharedDegree = entry.degree.lock();
+
+        if (entry.catalogue.lock() == catalogue && sharedTonal != nullptr && sharedDegree != nullptr)
+        {
+            tonalGraph = std::move (sharedTonal);
+            degreeGraph = std::move (sharedDegree);
+            return;
+        }
+    }
+
+    const auto [tonalLists, degreeLists] = preBuildSuggestionDictsParallel();
+    buildTonalSuggestionDic (tonalLists, true);
+    buildScaleDegreeSuggestionDic (degreeLists, true);
+    built.push_back ({ catalogue, tonalGraph, degreeGraph });
 }
 
 std::pair<ChordSuggestions::StringLists, ChordSuggestions::StringLists> ChordSuggestions::preBuildSuggestionDictsParallel() const
@@ -308,27 +342,41 @@ std::string ChordSuggestions::getScaleDegreeProgressionStringForChordInScale (co
     return parts ? scale->getPitchDegree (parts->first).toStdString() + "_" + parts->second : std::string {};
 }
 
+std::shared_ptr<const ChordSuggestions::WordGraph> ChordSuggestions::buildWordGraph (const std::function<void (WordGraph&)>& build)
+{
+    // A fresh graph each time: a graph another instance shares is never changed.
+    auto graph = std::make_shared<WordGraph>();
+    build (*graph);
+    return graph;
+}
+
 void ChordSuggestions::buildTonalSuggestionDic (const StringLists& lists, bool withTranspositions)
 {
-    if (! withTranspositions)
-        return buildSuggestionDic (lists, tonalDictionary, tonalGuide);
+    tonalGraph = buildWordGraph ([&] (WordGraph& graph)
+    {
+        if (! withTranspositions)
+            return buildSuggestionDic (lists, graph.dictionary, graph.guide);
 
-    buildFromCounts (countTranspositionClasses (lists, notesPerOctave, semitonesOf, [] (int shift) { return std::to_string (shift); }),
-                     tonalDictionary, tonalGuide);
+        buildFromCounts (countTranspositionClasses (lists, notesPerOctave, semitonesOf, [] (int shift) { return std::to_string (shift); }),
+                         graph.dictionary, graph.guide);
+    });
 }
 
 void ChordSuggestions::buildScaleDegreeSuggestionDic (const StringLists& lists, bool withTranspositions)
 {
-    if (! withTranspositions)
-        return buildSuggestionDic (lists, degreeDictionary, degreeGuide);
-
-    const auto positionOf = [this] (const std::string& numeral) -> std::optional<int>
+    degreeGraph = buildWordGraph ([&] (WordGraph& graph)
     {
-        const auto index = degreeNumerals.indexOf (juce::String (numeral));
-        return index >= 0 ? std::optional (index) : std::nullopt;
-    };
-    const auto nameOf = [this] (int place) { return degreeNumerals[place].toStdString(); };
-    buildFromCounts (countTranspositionClasses (lists, degreesPerScale, positionOf, nameOf), degreeDictionary, degreeGuide);
+        if (! withTranspositions)
+            return buildSuggestionDic (lists, graph.dictionary, graph.guide);
+
+        const auto positionOf = [this] (const std::string& numeral) -> std::optional<int>
+        {
+            const auto index = degreeNumerals.indexOf (juce::String (numeral));
+            return index >= 0 ? std::optional (index) : std::nullopt;
+        };
+        const auto nameOf = [this] (int place) { return degreeNumerals[place].toStdString(); };
+        buildFromCounts (countTranspositionClasses (lists, degreesPerScale, positionOf, nameOf), graph.dictionary, graph.guide);
+    });
 }
 
 void ChordSuggestions::buildSuggestionDic (const StringLists& lists, dawgdic::Dictionary& dictionary, dawgdic::RankedGuide& guide)
@@ -372,7 +420,7 @@ ChordSuggestions::Chords ChordSuggestions::getTonalSuggestionFromChordInScale (c
 
     Chords result;
 
-    for (const auto& [text, count] : getSuggestionStringsForProgressionStringInDic (token, tonalDictionary, tonalGuide))
+    for (const auto& [text, count] : getSuggestionStringsForProgressionStringInDic (token, tonalGraph->dictionary, tonalGraph->guide))
     {
         const auto step = Step::parse (text);
         const auto distance = step ? semitonesOf (step->secondPosition) : std::nullopt;
@@ -401,7 +449,7 @@ ChordSuggestions::Chords ChordSuggestions::getScaleDegreeSuggestionFromChordInSc
 
     Chords result;
 
-    for (const auto& [text, count] : getSuggestionStringsForProgressionStringInDic (token, degreeDictionary, degreeGuide))
+    for (const auto& [text, count] : getSuggestionStringsForProgressionStringInDic (token, degreeGraph->dictionary, degreeGraph->guide))
     {
         const auto step = Step::parse (text);
         const auto type = step ? MusicTheory::ChordTypeData::get().getChordTypeFromName (step->secondType) : nullptr;

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,9 +44,14 @@ public:
     ChordSuggestions();
 
     /** Builds both dictionaries, with transpositions, from the factory song sets and the artist and
-        community sets of the chord sets, which must outlive this object.
+        community sets of the chord sets, which must outlive this object. They depend only on the
+        shared catalogue: while another instance holds dictionaries of the same catalogue, those are
+        shared instead of built again.
     */
     void initialise (const ChordSets& chordSetsToUse);
+
+    /** True when both dictionaries are the very ones the other object reads. */
+    bool sharesDictionariesWith (const ChordSuggestions& other) const noexcept { return tonalGraph == other.tonalGraph && degreeGraph == other.degreeGraph; }
 
     /** The chord sets of the last initialise from chord sets, or null. */
     const ChordSets* getChordSets() const noexcept { return chordSets; }
@@ -116,13 +122,19 @@ public:
     const juce::StringArray degreeNumerals;
 
 private:
+    /** One word graph with its ranked guide; immutable once built, so instances can share it. */
+    struct WordGraph
+    {
+        dawgdic::Dictionary dictionary;
+        dawgdic::RankedGuide guide;
+    };
+
     static std::shared_ptr<const MusicTheory::Scale> analyseScale (const Chords& chords, MusicTheory::Analyse& analyse);
+    static std::shared_ptr<const WordGraph> buildWordGraph (const std::function<void (WordGraph&)>& build);
 
     const ChordSets* chordSets = nullptr;
-    dawgdic::Dictionary tonalDictionary;
-    dawgdic::RankedGuide tonalGuide;
-    dawgdic::Dictionary degreeDictionary;
-    dawgdic::RankedGuide degreeGuide;
+    std::shared_ptr<const WordGraph> tonalGraph;
+    std::shared_ptr<const WordGraph> degreeGraph;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordSuggestions)
 };

@@ -218,6 +218,26 @@ TEST (ChordSuggestionsFromChordSets, ShippedSetsGiveStepsAndSuggestions)
     EXPECT_EQ (suggestions.getTonalSuggestionFromChordInScale (chord ("C", "maj"), cMajor, 20).size(), 20u);
 }
 
+TEST (ChordSuggestionsFromChordSets, InstancesOnOneCatalogueShareTheirDictionaries)
+{
+    ChordSets firstSets, secondSets;
+    firstSets.initChordSetsFromJSON();
+    secondSets.initChordSetsFromJSON();
+    ChordSuggestions first, second;
+    first.initialise (firstSets);
+    second.initialise (secondSets);
+    EXPECT_TRUE (second.sharesDictionariesWith (first)) << "a second instance builds nothing again";
+
+    const auto cMajor = scale ("C Major scale");
+    const auto before = second.getTonalSuggestionFromChordInScale (chord ("C", "maj"), cMajor, 20);
+
+    // Rebuilding one leaves the other's dictionaries as they were.
+    first.buildTonalSuggestionDic ({}, false);
+    EXPECT_FALSE (second.sharesDictionariesWith (first));
+    EXPECT_TRUE (first.getTonalSuggestionFromChordInScale (chord ("C", "maj"), cMajor, 20).empty());
+    EXPECT_EQ (second.getTonalSuggestionFromChordInScale (chord ("C", "maj"), cMajor, 20).size(), before.size());
+}
+
 TEST (ChordSuggestionsFromChordSets, ASetIsReadUntransposedAtOctaveThree)
 {
     ChordSets sets;
