@@ -7,7 +7,9 @@
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Modifiers/Pitch.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/TransformFactory.h"
@@ -152,8 +154,6 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     if (shouldAttachMasterTransform (arrangement, getUid(), clipUid))
         setupMasterTransform (project, arrangement.getUid(), getUid(), clipUid);
 
-    // The chord-density, pitch and humanize transforms take their places in these lists as
-    // their classes arrive.
     attachIfMissing<Transforms::Modifiers::Inversion> (project, sequence, serialise, inner);
 
     if (isMaster())
@@ -161,11 +161,13 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
         sequence.attachGlobalTransforms (inner);
         attachIfMissing<Transforms::Modifiers::Semitones> (project, sequence, serialise, inner);
         attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::ChordDensity> (project, sequence, serialise, inner);
         // A master clip voices its chords itself even when the global voicing is attached.
         attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner, true);
     }
     else if (! sequence.properties.getOrDefault ("detached", false))
     {
+        attachIfMissing<Transforms::Modifiers::Pitch> (project, sequence, serialise, inner);
         attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
         attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner);
         attachIfMissing<Humanize::Transform> (project, sequence, serialise, inner);

@@ -157,6 +157,8 @@ TEST_F (ProjectTest, UnmanagedCreationMatchesNamesExactly)
              "semitonesModifierTransform",
              "voiceGroupingTransform",
              "inversionTransform",
+             "pitchModifierTransform",
+             "chordDensityTransform",
              "timingModifierTransform",
              "humanizeTransform",
              "arpeggioTransform",

@@ -76,14 +76,14 @@ TEST_F (TrackTest, PlacedClipsGetTheTransformsOfTheirTrack)
     const auto& chordSequence = *arrangement->getClip (chord)->getNoteSequence();
 
     EXPECT_EQ (chainOf (chordSequence), (std::vector<std::string_view> { "masterTransform", "semitonesModifierTransform", "velocityTransform", "voiceGroupingTransform",
-                                                              "octaveModifierTransform", "inversionTransform" }));
+                                                              "octaveModifierTransform", "inversionTransform", "chordDensityTransform" }));
     EXPECT_TRUE (chordSequence.hasTransform (global)) << "the global octave counts as the clip's octave";
 
     const auto plain = makeClip();
     notes->attachClip (plain, 0, 3840, userEdit);
     EXPECT_EQ (chainOf (*arrangement->getClip (plain)->getNoteSequence()),
                (std::vector<std::string_view> { "masterTransform", "voiceGroupingTransform", "inversionTransform", "octaveModifierTransform",
-                                                 "humanizeTransform", "velocityTransform" }));
+                                                 "pitchModifierTransform", "humanizeTransform", "velocityTransform" }));
 
     const auto detachedUid = arrangement->createClip ({ 1, "fixed" }, { true, false }, userEdit);
     notes->attachClip (detachedUid, 3840, 3840, userEdit);

@@ -180,6 +180,8 @@ TEST_F (TransformRegistryTest, ASavedProjectRestoresEveryType)
         "semitonesModifierTransform",
         "voiceGroupingTransform",
         "inversionTransform",
+        "pitchModifierTransform",
+        "chordDensityTransform",
         "timingModifierTransform",
         "humanizeTransform",
         "arpeggioTransform",

@@ -1,6 +1,10 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
+#include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Pitch.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
@@ -117,6 +121,45 @@ void DensityOverSixtyFourBars (benchmark::State& state)
     state.counters["notes"] = static_cast<double> (notes.size());
 }
 
+// One eight-note chord through the pitch modifier in C major (transpose +1, range +1).
+void PitchOnAnEightNoteChord (benchmark::State& state)
+{
+    ProjectFixture fixture;
+    fixture.project.setScaleId (Tonvia::MusicTheory::ScalesData::get().getScaleFromName ("C Major scale")->getScaleId());
+    const auto pitch = Transform::make_shared<Transforms::Modifiers::Pitch> (1, fixture.project, fixture.undoManager, true);
+    pitch->properties.set ("transpose", 1, InvisibleAction);
+    pitch->properties.set ("range", 1, InvisibleAction);
+    const auto slices = barsOfChords (1, true);
+    std::vector<TransformedNote> notes;
+
+    for (auto _ : state)
+    {
+        notes = slices.notes;
+        pitch->apply (notes, false);
+        benchmark::DoNotOptimize (notes.data());
+    }
+}
+
+// One eight-note chord thickened by six bass notes and doubled an octave up.
+void ChordDensityOnAnEightNoteChord (benchmark::State& state)
+{
+    ProjectFixture fixture;
+    const auto density = Transform::make_shared<Transforms::Modifiers::ChordDensity> (1, fixture.project, fixture.undoManager, true);
+    density->properties.set ("density", 6, InvisibleAction);
+    density->properties.set ("octaveRange", 1, InvisibleAction);
+    const auto slices = barsOfChords (1, true);
+    std::vector<TransformedNote> notes;
+
+    for (auto _ : state)
+    {
+        notes = slices.notes;
+        density->apply (notes, false);
+        benchmark::DoNotOptimize (notes.data());
+    }
+
+    state.counters["notes"] = static_cast<double> (notes.size());
+}
+
 // What the live engine does with a held chord on the audio thread.
 void ArpeggioSnapshotOnAHeldChord (benchmark::State& state)
 {
@@ -165,5 +208,7 @@ void CreateByNameAndRead (benchmark::State& state)
 BENCHMARK (ChainOnOneBarChordClip)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ArpeggioOverSixtyFourBars)->Unit (benchmark::kMicrosecond);
 BENCHMARK (DensityOverSixtyFourBars)->Unit (benchmark::kMicrosecond);
+BENCHMARK (PitchOnAnEightNoteChord)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ChordDensityOnAnEightNoteChord)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ArpeggioSnapshotOnAHeldChord)->Unit (benchmark::kMicrosecond);
 BENCHMARK (CreateByNameAndRead)->Unit (benchmark::kMicrosecond);

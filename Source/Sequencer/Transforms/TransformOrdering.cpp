@@ -4,7 +4,9 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Pitch.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
@@ -16,8 +18,7 @@ namespace Tonvia::Sequencer
 {
 using namespace Transforms::Modifiers;
 
-// The classes that do not exist yet (pitch, chord density, humanize and
-// the motions) slot in between these at their places as they arrive; the relative order of
+// The motions that do not exist yet slot in between these at their places as they arrive; the relative order of
 // the ones here is final.
 
 const std::unordered_set<std::type_index>& getMotionTypes()
@@ -38,6 +39,7 @@ const std::vector<std::type_index>& getTransformTypeOrdering()
         typeid (MotionTransform),
         typeid (Inversion),
         typeid (Octaves),
+        typeid (Pitch),
         typeid (Humanize::Transform),
         typeid (Velocity),
     };
@@ -53,7 +55,9 @@ const std::vector<std::type_index>& getChordTransformTypeOrdering()
         typeid (Voicing::Transform),
         typeid (Octaves),
         typeid (Inversion),
+        typeid (ChordDensity),
         typeid (MotionTransform),
+        typeid (Pitch),
         typeid (Humanize::Transform),
     };
     return ordering;
@@ -68,6 +72,8 @@ std::vector<std::type_index> getSidebarTypeOrdering()
         typeid (Octaves),
         typeid (Inversion),
         typeid (Semitones),
+        typeid (ChordDensity),
+        typeid (Pitch),
         typeid (Voicing::Transform),
     };
 }

@@ -2,7 +2,9 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Pitch.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
@@ -37,6 +39,8 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
         { "semitonesModifierTransform", plain<Transforms::Modifiers::Semitones>() },
         { "voiceGroupingTransform", plain<Voicing::Transform>() },
         { "inversionTransform", plain<Transforms::Modifiers::Inversion>() },
+        { "pitchModifierTransform", plain<Transforms::Modifiers::Pitch>() },
+        { "chordDensityTransform", plain<Transforms::Modifiers::ChordDensity>() },
         { "timingModifierTransform", plain<Transforms::Modifiers::Timing>() },
         { "humanizeTransform", plain<Humanize::Transform>() },
         { "arpeggioTransform",

@@ -1,6 +1,9 @@
+#include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/Modifiers/Pitch.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/TransformOrdering.h"
@@ -75,6 +78,27 @@ TEST_F (TransformOrderingTest, VoicingAndInversionTakeTheirPlaces)
     EXPECT_LT (position (typeid (Octaves)), position (typeid (Inversion)));
     EXPECT_LT (position (typeid (Inversion)), position (typeid (Semitones)));
     EXPECT_EQ (position (typeid (Voicing::Transform)), static_cast<std::ptrdiff_t> (sidebar.size()) - 1) << "voicing comes last";
+}
+
+TEST_F (TransformOrderingTest, PitchAndChordDensityTakeTheirPlaces)
+{
+    const auto notes = makeSequence (false);
+    notes->attachTransform (project.createTransform<Velocity> (true, userEdit), userEdit);
+    notes->attachTransform (project.createTransform<Pitch> (true, userEdit), userEdit);
+    notes->attachTransform (project.createTransform<Octaves> (true, userEdit), userEdit);
+    EXPECT_EQ (chainOf (*notes), (std::vector<std::string_view> { "octaveModifierTransform", "pitchModifierTransform", "velocityTransform" }));
+
+    const auto chord = makeSequence (true);
+    chord->attachTransform (project.createTransform<Pitch> (true, userEdit), userEdit);
+    chord->attachTransform (project.createTransform<Arpeggio::Transform> (true, userEdit), userEdit);
+    chord->attachTransform (project.createTransform<ChordDensity> (true, userEdit), userEdit);
+    chord->attachTransform (project.createTransform<Semitones> (true, userEdit), userEdit);
+    EXPECT_EQ (chainOf (*chord), (std::vector<std::string_view> { "semitonesModifierTransform", "chordDensityTransform", "arpeggioTransform", "pitchModifierTransform" }));
+
+    const auto sidebar = getSidebarTypeOrdering();
+    const auto at = [&sidebar] (std::type_index type) { return std::find (sidebar.begin(), sidebar.end(), type) - sidebar.begin(); };
+    EXPECT_EQ (at (typeid (ChordDensity)) + 1, at (typeid (Pitch)));
+    EXPECT_EQ (at (typeid (Pitch)) + 1, at (typeid (Voicing::Transform)));
 }
 
 TEST_F (TransformOrderingTest, EqualTypesKeepTheirAttachOrder)
