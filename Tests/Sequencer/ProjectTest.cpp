@@ -150,19 +150,7 @@ TEST_F (ProjectTest, UnmanagedCreationMatchesNamesExactly)
     EXPECT_EQ (Project::createTransformUnmanaged (project, undoManager, "", 9, {}, true), nullptr);
     EXPECT_TRUE (project.getTransform (9).expired());
 
-    for (const auto* name : {
-             "masterTransform",
-             "velocityTransform",
-             "octaveModifierTransform",
-             "semitonesModifierTransform",
-             "voiceGroupingTransform",
-             "inversionTransform",
-             "pitchModifierTransform",
-             "chordDensityTransform",
-             "timingModifierTransform",
-             "humanizeTransform",
-             "arpeggioTransform",
-         })
+    for (const auto name : Tonvia::Test::transformTypeNames)
         EXPECT_EQ (Project::createTransformUnmanaged (project, undoManager, name, 1, {}, true)->getTypeString(), name);
 }
 

@@ -174,18 +174,7 @@ TEST_F (TransformRegistryTest, FactoriesCopyTheirPrototype)
 TEST_F (TransformRegistryTest, ASavedProjectRestoresEveryType)
 {
     // A master transform is saved only with the arrangement it serves.
-    const std::vector<std::string_view> names {
-        "velocityTransform",
-        "octaveModifierTransform",
-        "semitonesModifierTransform",
-        "voiceGroupingTransform",
-        "inversionTransform",
-        "pitchModifierTransform",
-        "chordDensityTransform",
-        "timingModifierTransform",
-        "humanizeTransform",
-        "arpeggioTransform",
-    };
+    const std::vector<std::string_view> names (Tonvia::Test::transformTypeNames.begin() + 1, Tonvia::Test::transformTypeNames.end());
 
     std::vector<unsigned int> uids;
 

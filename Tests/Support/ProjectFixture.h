@@ -5,9 +5,26 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Tonvia::Test
 {
+/** Every name of the transform type table; each new transform class adds its name here once. */
+inline const std::vector<std::string_view> transformTypeNames {
+    "masterTransform",
+    "velocityTransform",
+    "octaveModifierTransform",
+    "semitonesModifierTransform",
+    "voiceGroupingTransform",
+    "inversionTransform",
+    "pitchModifierTransform",
+    "chordDensityTransform",
+    "timingModifierTransform",
+    "humanizeTransform",
+    "arpeggioTransform",
+};
+
 /** A project on its own undo manager, with helpers for the arrangements, tracks and clips
     that most model tests start from. */
 class ProjectFixture
