@@ -1,5 +1,5 @@
 #include "Data/CacheManager.h"
-#include "ExpressionFixtures.h"
+#include "Support/ExpressionFixtures.h"
 
 #include "Data/ReadValue.h"
 #include "Utilities/Constants.h"

@@ -1,4 +1,4 @@
-#include "ExpressionFixtures.h"
+#include "Support/ExpressionFixtures.h"
 
 #include "Analysis/Analyse.h"
 #include "MusicTheory/NotesData.h"

@@ -1,4 +1,4 @@
-#include "ExpressionFixtures.h"
+#include "Support/ExpressionFixtures.h"
 
 #include "Utilities/Constants.h"
 

@@ -9,7 +9,17 @@
 
 namespace Tonvia::Test
 {
-/** One phrase file of a fixture archive. */
+/** One event of a fixture phrase; its note number is the phrase's note at noteIndex (or 0 when
+    the index lies outside the notes). */
+struct EventFixture
+{
+    int noteIndex = 0;
+    int position = 0;
+    int duration = 480;
+    int velocity = 100;
+};
+
+/** One phrase of a fixture: a phrase file of an archive, or an expression set made directly. */
 struct PhraseFixture
 {
     juce::String name;
@@ -18,7 +28,20 @@ struct PhraseFixture
     std::vector<int> notes { 60, 64, 67 };
     juce::String uuid {};       // derived from the name and folders when empty
     bool withTimeSignature = true;
+    int ticksPerBeat = 480;
+    std::vector<EventFixture> events {}; // empty: one event per note, a beat apart
+    int octaveDiff = 0;
+    Data::MetaData::TimeSignature timeSignature { 3, 4 };
+    juce::String baseScale {};   // a scale name; only for sets made directly
 };
+
+/** The events of a phrase: its own, or one per note a beat apart. */
+std::vector<Data::ExpressionEvent> makeEvents (const PhraseFixture& phrase);
+
+/** The set of a phrase made directly, as the library would hold it (events sorted), with an
+    optional relative-minor twin. */
+std::shared_ptr<const Data::ExpressionSet> makeExpressionSet (const PhraseFixture& phrase,
+                                                              std::shared_ptr<const Data::ExpressionSet> minorTwin = {});
 
 /** The JSON file of a phrase: one event per note, a beat apart. */
 juce::String makePhraseJson (const PhraseFixture& phrase);

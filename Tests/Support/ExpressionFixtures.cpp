@@ -1,4 +1,7 @@
-#include "ExpressionFixtures.h"
+#include "Support/ExpressionFixtures.h"
+
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
 
 namespace Tonvia::Test
 {
@@ -13,37 +16,95 @@ juce::Uuid fixtureUuid (const PhraseFixture& phrase)
     return juce::Uuid { hex (path) + hex (path + "#") };
 }
 
+std::vector<Data::ExpressionEvent> makeEvents (const PhraseFixture& phrase)
+{
+    std::vector<EventFixture> rows = phrase.events;
+
+    if (rows.empty())
+        for (size_t i = 0; i < phrase.notes.size(); ++i)
+            rows.push_back ({ static_cast<int> (i), static_cast<int> (i) * phrase.ticksPerBeat, phrase.ticksPerBeat, 100 });
+
+    std::vector<Data::ExpressionEvent> events;
+
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const auto& row = rows[i];
+        const auto inRange = row.noteIndex >= 0 && row.noteIndex < static_cast<int> (phrase.notes.size());
+        events.push_back ({ static_cast<std::int32_t> (i), row.noteIndex, inRange ? phrase.notes[(size_t) row.noteIndex] : 0,
+                            row.velocity, row.position, 0, row.duration, 0 });
+    }
+
+    return events;
+}
+
+namespace
+{
+int lastPositionOf (const std::vector<Data::ExpressionEvent>& events)
+{
+    int last = 0;
+
+    for (const auto& event : events)
+        last = std::max (last, event.position + event.duration);
+
+    return last;
+}
+} // namespace
+
+std::shared_ptr<const Data::ExpressionSet> makeExpressionSet (const PhraseFixture& phrase,
+                                                              std::shared_ptr<const Data::ExpressionSet> minorTwin)
+{
+    Data::ExpressionsData data;
+    data.metaData.ticksPerBeat = phrase.ticksPerBeat;
+    data.metaData.timeSignature = phrase.timeSignature;
+    data.metaData.allNotesNumber.assign (phrase.notes.begin(), phrase.notes.end());
+    data.events = makeEvents (phrase);
+    data.metaData.lastPosition = lastPositionOf (data.events);
+
+    const auto scale = phrase.baseScale.isEmpty() ? nullptr : MusicTheory::ScalesData::get().getScaleFromName (phrase.baseScale);
+    jassert (phrase.baseScale.isEmpty() || scale != nullptr);
+
+    const Data::ExpressionSet set { fixtureUuid (phrase), phrase.name, phrase.folder, phrase.subfolder, {}, {}, {},
+                                    std::move (data), phrase.octaveDiff,
+                                    scale != nullptr ? scale->getScaleId() : MusicTheory::ScaleId {}, std::move (minorTwin) };
+    return std::make_shared<const Data::ExpressionSet> (set.withSortedEvents());
+}
+
 juce::String makePhraseJson (const PhraseFixture& phrase)
 {
     auto meta = std::make_unique<juce::DynamicObject>();
-    meta->setProperty ("ticksPerBeat", 480);
+    meta->setProperty ("ticksPerBeat", phrase.ticksPerBeat);
 
     if (phrase.withTimeSignature)
     {
         auto signature = std::make_unique<juce::DynamicObject>();
-        signature->setProperty ("numerator", 3);
-        signature->setProperty ("denominator", 4);
+        signature->setProperty ("numerator", phrase.timeSignature.numerator);
+        signature->setProperty ("denominator", phrase.timeSignature.denominator);
         meta->setProperty ("timeSignature", signature.release());
     }
 
     juce::Array<juce::var> notes, events;
-    for (size_t i = 0; i < phrase.notes.size(); ++i)
+
+    for (const auto note : phrase.notes)
+        notes.add (note);
+
+    const auto rows = makeEvents (phrase);
+
+    for (const auto& row : rows)
     {
-        notes.add (phrase.notes[i]);
         auto event = std::make_unique<juce::DynamicObject>();
-        for (const auto* key : { "noteId", "noteIndex" })
-            event->setProperty (key, static_cast<int> (i));
-        event->setProperty ("noteNumber", phrase.notes[i]);
-        event->setProperty ("velocity", 100);
-        event->setProperty ("position", static_cast<int> (i) * 480);
+        event->setProperty ("noteId", row.noteId);
+        event->setProperty ("noteIndex", row.noteIndex);
+        event->setProperty ("noteNumber", row.noteNumber);
+        event->setProperty ("velocity", row.velocity);
+        event->setProperty ("position", row.position);
         event->setProperty ("position_offset", 0);
-        event->setProperty ("duration", 480);
+        event->setProperty ("duration", row.duration);
         event->setProperty ("duration_offset", 0);
         events.add (event.release());
     }
 
     meta->setProperty ("allNotesNumber", notes);
-    meta->setProperty ("lastPosition", static_cast<int> (phrase.notes.size()) * 480);
+    meta->setProperty ("lastPosition", lastPositionOf (rows));
 
     auto data = std::make_unique<juce::DynamicObject>();
     data->setProperty ("metaData", meta.release());
@@ -54,7 +115,7 @@ juce::String makePhraseJson (const PhraseFixture& phrase)
     root->setProperty ("folder", phrase.folder);
     root->setProperty ("subfolder", phrase.subfolder);
     root->setProperty ("uuid", fixtureUuid (phrase).toDashedString());
-    root->setProperty ("octaveDiff", 0);
+    root->setProperty ("octaveDiff", phrase.octaveDiff);
     root->setProperty ("expressionsData", data.release());
     return juce::JSON::toString (juce::var (root.release()), true);
 }
