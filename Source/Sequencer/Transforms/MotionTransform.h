@@ -54,7 +54,7 @@ public:
     /** Buffers reused from one application to the next; their capacities persist. */
     struct Workspace
     {
-        std::vector<TransformedNote> result, slice, chord, pattern, pool;
+        std::vector<TransformedNote> result, slice, chord, pattern, pool, strum;
         std::vector<int> indices;
     };
 
@@ -65,7 +65,7 @@ public:
         virtual ~Pattern() = default;
 
         /** Replaces the slice's notes by the pattern, timed from 0; may use the workspace's
-            `pool` and `indices`, never its other buffers. False, with the slice untouched,
+            `pool`, `strum` and `indices`, never its other buffers. False, with the slice untouched,
             when it cannot apply. */
         virtual bool makePattern (std::vector<TransformedNote>& slice, Workspace& workspace) const = 0;
     };

@@ -10,6 +10,8 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Rhythms.h"
+#include "Sequencer/Transforms/StrummedSequences.h"
 #include "Sequencer/Transforms/Strumming.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
@@ -28,6 +30,8 @@ const std::unordered_set<std::type_index>& getMotionTypes()
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
         typeid (Strumming::Transform),
+        typeid (Expression::Rhythms::Transform),
+        typeid (Expression::StrummedSequences::Transform),
     };
     return types;
 }

@@ -9,6 +9,8 @@
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Rhythms.h"
+#include "Sequencer/Transforms/StrummedSequences.h"
 #include "Sequencer/Transforms/Strumming.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
@@ -48,6 +50,8 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
           [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise)
           { return Transform::make_shared<Arpeggio::Transform> (uid, project, undoManager, serialise, Arpeggio::Up, Arpeggio::Note1_8); } },
         { "strummingTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise) { return Transform::make_shared<Strumming::Transform> (uid, project, undoManager, serialise, Strumming::ProfileType::Slow); } },
+        { "rhythmsTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::Rhythms::Transform> (uid, project, undoManager, serialise, pattern); } },
+        { "strummedSequencesTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::StrummedSequences::Transform> (uid, project, undoManager, serialise, pattern); } },
     };
 
     return table;
