@@ -178,7 +178,7 @@ TEST_F (RhythmsLibraryTest, CreatedByNamePlaysItsSetOnEveryChord)
     EXPECT_EQ (keys, (std::vector<int> { 60, 64, 67, 64, 57, 60, 64, 60 }));
     EXPECT_EQ (starts, (std::vector<int> { 0, 960, 1920, 2880, 3840, 4800, 5760, 6720 }));
 
-    const auto restored = Project::createTransformUnmanaged (project, undoManager, "rhythmsTransform", 2, {}, true);
+    const auto restored = Project::createTransformUnmanaged (project, undoManager, "rhythmsTransform", 2, juce::Uuid::null(), true);
     restored->deserialize (SerializedData::fromJSONString (rhythms->serialize().toJSONString()));
     auto replayed = held;
     ASSERT_TRUE (restored->apply (replayed, false));
