@@ -99,6 +99,7 @@ bool strumPhrase (std::vector<TransformedNote>& slice,
     const auto transposition = 12 * static_cast<long long> (set.octaveDiff);
     auto ok = true;
     output.clear();
+    output.reserve (set.expressionsData.events.size());
 
     for (size_t g = 0; g < groups.size(); ++g)
     {
