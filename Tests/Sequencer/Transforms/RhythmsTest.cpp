@@ -66,7 +66,7 @@ TEST_F (RhythmsTest, EventsPlayTheSliceNotesTheyIndexAnOctaveUp)
     {
         const char* name;
         PhraseFixture phrase;
-        std::initializer_list<unsigned char> keys;
+        std::vector<unsigned char> keys;
         double speedFactor;
         std::vector<Played> expected;
     };

@@ -47,7 +47,7 @@ void expectStarts (const std::vector<TransformedNote>& notes, const std::vector<
 struct StrumCase
 {
     const char* name;
-    std::initializer_list<unsigned char> keys;
+    std::vector<unsigned char> keys;
     unsigned char velocity;
     int direction, profile;
     double tempo;
