@@ -26,10 +26,10 @@ void ExpressionSnapshot::prepare (const MotionTransform::Settings& settings, con
         const auto played = getPlayedSet (set, notes);
 
         // Up to the set's own note count every slice plays the set itself.
-        if (! phrases.empty() && played == phrases.back().set)
-            phrases.push_back (phrases.back());
-        else
+        if (phrases.empty() || played != phrases.back().set)
             phrases.push_back ({ played, MotionTransform::groupSimultaneousEvents (played->expressionsData.events) });
+
+        formOf[notes - 1] = static_cast<unsigned char> (phrases.size() - 1);
     }
 }
 
@@ -40,7 +40,7 @@ bool ExpressionSnapshot::makePattern (std::vector<TransformedNote>& slice, Motio
     if (phrases.empty() || ! ExpressionTransform::getSliceChord (slice, chord))
         return false;
 
-    return playPhrase (slice, phrases[std::min (slice.size(), maxPreparedNotes) - 1], workspace);
+    return playPhrase (slice, phrases[formOf[std::min (slice.size(), maxPreparedNotes) - 1]], workspace);
 }
 
 bool ExpressionSnapshot::apply (std::vector<TransformedNote>& notes, MotionTransform::Workspace& workspace) const

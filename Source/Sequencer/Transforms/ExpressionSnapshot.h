@@ -3,6 +3,7 @@
 #include "Data/ExpressionSet.h"
 #include "Sequencer/Transforms/MotionTransform.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@ protected:
     virtual bool playPhrase (std::vector<TransformedNote>& slice, const Phrase& phrase, MotionTransform::Workspace& workspace) const = 0;
 
 private:
-    std::vector<Phrase> phrases; // the form for n notes at n - 1
+    std::vector<Phrase> phrases;                          // each distinct form once
+    std::array<unsigned char, maxPreparedNotes> formOf {}; // the form for n notes at n - 1
 };
 } // namespace Tonvia::Sequencer::Expression
