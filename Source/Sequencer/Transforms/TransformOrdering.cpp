@@ -10,6 +10,7 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Passages.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ const std::unordered_set<std::type_index>& getMotionTypes()
     static const std::unordered_set<std::type_index> types {
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
+        typeid (Passages::Transform),
     };
     return types;
 }
