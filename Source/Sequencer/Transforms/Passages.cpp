@@ -3,6 +3,7 @@
 #include "MusicTheory/Note.h"
 #include "Sequencer/Chord.h"
 #include "Sequencer/Project.h"
+#include "Sequencer/Transforms/Expressions.h"
 #include "Sequencer/Transforms/TransformParameters.h"
 #include "Utilities/Constants.h"
 
@@ -13,18 +14,6 @@ namespace Tonvia::Sequencer::Passages
 namespace
 {
 constexpr int highestMidiNote = 127;
-
-const juce::StringArray& getResolutionDescriptions()
-{
-    static const juce::StringArray descriptions { "x0.5", "x0.75", "x1", "x1.5", "x2" };
-    return descriptions;
-}
-
-double getSpeedFactor (int resolution)
-{
-    static constexpr std::array<double, 5> factors { 0.5, 0.75, 1.0, 1.5, 2.0 };
-    return resolution >= 0 && resolution < static_cast<int> (factors.size()) ? factors[static_cast<size_t> (resolution)] : 1.0;
-}
 
 int classOf (int pitch)
 {
@@ -252,7 +241,7 @@ void playPassingTones (const Phrase& phrase, const std::vector<TransformedNote>&
 
 double getPassageBeats (int resolution)
 {
-    return 4.0 / getSpeedFactor (resolution);
+    return 4.0 / Expression::getSpeedFactor (resolution);
 }
 
 Phrase::Phrase (std::shared_ptr<const Data::ExpressionSet> passageSet) : set (std::move (passageSet))
@@ -340,7 +329,7 @@ void Transform::init (const juce::Uuid& pattern)
 
     using namespace Transforms;
     registerParameter (makeExpressionSetParameter ("Pattern", "pattern", getProject().getExpressionSets().getPassageSets(), pattern));
-    registerParameter (makeChoiceParameter<Resolution> ("Resolution", "resolution", getResolutionDescriptions(), properties.getOrDefault ("resolution", 2)));
+    registerParameter (makeChoiceParameter<Resolution> ("Resolution", "resolution", Expression::getResolutionNames(), properties.getOrDefault ("resolution", 2)));
 }
 
 void Transform::deserialize (const SerializedData& data)
@@ -351,7 +340,7 @@ void Transform::deserialize (const SerializedData& data)
 
 double Transform::getQuantization() const
 {
-    return 960.0 / getSpeedFactor (properties.getOrDefault ("resolution", 2));
+    return 960.0 / Expression::getSpeedFactor (properties.getOrDefault ("resolution", 2));
 }
 
 juce::String Transform::getTitle() const

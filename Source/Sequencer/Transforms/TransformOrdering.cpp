@@ -11,6 +11,7 @@
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
 #include "Sequencer/Transforms/Passages.h"
+#include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ const std::unordered_set<std::type_index>& getMotionTypes()
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
         typeid (Passages::Transform),
+        typeid (Expression::Performances::Transform),
     };
     return types;
 }
