@@ -1,3 +1,5 @@
+#include "Sequencer/Transforms/Arpeggio.h"
+#include "Sequencer/Transforms/Passages.h"
 #include "Sequencer/Transforms/Performances.h"
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
@@ -168,6 +170,22 @@ TEST_F (PerformancesTest, PlaysTheLibrarysGestureOverEveryChordOfAClip)
     // Six beats of the gesture, quantized to two bars, once per chord.
     EXPECT_EQ (keysOf (notes), (std::vector<int> { 57, 60, 69, 72, 76, 81, 60, 64, 72, 76, 79, 84 }));
     EXPECT_DOUBLE_EQ (notes[6].timeStart, 7680.0);
+}
+
+TEST_F (PerformancesTest, MadeByNameItAndThePassageReplaceAnyOtherMotion)
+{
+    Tonvia::Test::buildLibrary (expressionSets, { everyVoice ({ 60, 64, 67 }, 3) });
+    const auto uuid = expressionSets.getAllExpressionSets().front()->uuid;
+    const auto performance = Project::createTransformUnmanaged (project, undoManager, "performancesTransform", 1, uuid, true);
+    ASSERT_NE (dynamic_cast<Transform*> (performance.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<Transform&> (*performance).getExpressionUuid(), uuid);
+
+    const auto passage = Project::createTransformUnmanaged (project, undoManager, "passageTransform", 2, uuid, true);
+    ASSERT_NE (dynamic_cast<Passages::Transform*> (passage.get()), nullptr);
+    const std::shared_ptr<Sequencer::Transform> arpeggio = Sequencer::Transform::make_shared<Arpeggio::Transform> (3, project, undoManager, true);
+
+    for (const auto& [newer, older] : { std::pair { performance, passage }, { passage, performance }, { performance, arpeggio }, { arpeggio, passage } })
+        EXPECT_TRUE (newer->shouldReplace (*older)) << newer->getTypeString() << " over " << older->getTypeString();
 }
 
 TEST_F (PerformancesTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
