@@ -26,19 +26,11 @@ int distanceUp (int fromClass, int toClass)
     return classOf (toClass - fromClass);
 }
 
-// The chord the slice's notes all belong to; empty when one has none or another.
+// The live chord that all the slice's notes belong to; empty when some note has none or another.
 std::shared_ptr<Chord> getSliceChord (const std::vector<TransformedNote>& slice)
 {
-    auto chord = slice.empty() ? nullptr : slice.front().chord.lock();
-
-    if (chord == nullptr)
-        return nullptr;
-
-    for (const auto& note : slice)
-        if (note.chord.lock() != chord)
-            return nullptr;
-
-    return chord;
+    std::shared_ptr<Chord> chord;
+    return Expression::ExpressionTransform::getSliceChord (slice, chord) ? chord : nullptr;
 }
 
 // The root's pitch class; -1 for no chord, no root or the rest chord.
@@ -88,6 +80,7 @@ bool isTemplateBlock (const std::vector<Data::ExpressionEvent>& group, const std
 
     return true;
 }
+
 // Phrase ticks stretched so that the phrase's last position falls on `beats` beats.
 struct Stretch
 {

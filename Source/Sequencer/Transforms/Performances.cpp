@@ -28,6 +28,88 @@ int pitchOf (int voice)
 {
     return (voice - chordClassOf (voice)) / classSlots;
 }
+
+// The chord's classes: the first note of each pitch class, in list order.
+struct ChordClasses
+{
+    std::array<size_t, 12> notes {};
+    int count = 0;
+    int averageVelocity = 0;
+};
+
+ChordClasses readChordClasses (const std::vector<TransformedNote>& notes)
+{
+    ChordClasses classes;
+    std::array<bool, 12> seen {};
+    auto velocitySum = 0;
+
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        velocitySum += notes[i].noteVelocity;
+
+        if (auto& classSeen = seen[notes[i].noteKey % 12]; ! classSeen)
+        {
+            classSeen = true;
+            classes.notes[static_cast<size_t> (classes.count++)] = i;
+        }
+    }
+
+    classes.averageVelocity = velocitySum / static_cast<int> (notes.size());
+    return classes;
+}
+
+// The gesture's classes laid upwards from the chord's first note onto the chord's classes, as
+// packed voices sorted by pitch. From three chord classes on, the gesture's further classes fold
+// onto the chord's, round and round; with fewer they are dropped.
+void layVoices (const std::vector<std::vector<int>>& octaveLists, const std::vector<TransformedNote>& notes,
+                const ChordClasses& chordClasses, std::vector<int>& voices)
+{
+    const auto numClasses = static_cast<int> (octaveLists.size());
+    std::array<size_t, 12> folds {};
+
+    if (chordClasses.count >= 3)
+        for (auto i = chordClasses.count; i < numClasses; ++i)
+            folds[static_cast<size_t> (i % chordClasses.count)] += octaveLists[static_cast<size_t> (i)].size();
+
+    const auto firstClass = notes[chordClasses.notes[0]].noteKey % 12;
+    const auto baseOctave = notes[chordClasses.notes[0]].noteKey / 12;
+    auto carry = 0;
+    voices.clear();
+
+    for (auto j = 0; j < std::min (chordClasses.count, numClasses); ++j)
+    {
+        const auto pitchClass = notes[chordClasses.notes[static_cast<size_t> (j)]].noteKey % 12;
+
+        // Classes below the first note's go up an octave, and so does every class after them.
+        if (j > 0 && pitchClass < firstClass)
+            carry = 1;
+
+        const auto octave = baseOctave + carry;
+        const auto& offsets = octaveLists[static_cast<size_t> (j)];
+
+        for (const auto offset : offsets)
+            voices.push_back (packVoice ((octave + offset) * 12 + pitchClass, j));
+
+        // Each folded entry goes an octave above the newest one, or, past offset 8, below the
+        // first; the list's first entry never changes.
+        auto newest = offsets.back();
+
+        for (size_t fold = 0; fold < folds[static_cast<size_t> (j)]; ++fold)
+        {
+            if (newest <= 7)
+                newest = newest + 1;
+            else if (offsets.front() >= -1)
+                newest = offsets.front() - 1;
+            else
+                break;
+
+            voices.push_back (packVoice ((octave + newest) * 12 + pitchClass, j));
+        }
+    }
+
+    // Equal pitches come from one chord note, so the order among them does not matter.
+    std::sort (voices.begin(), voices.end());
+}
 } // namespace
 
 Gesture::Gesture (std::shared_ptr<const Data::ExpressionSet> expressionSet) : set (std::move (expressionSet))
@@ -59,73 +141,10 @@ bool Gesture::play (std::vector<TransformedNote>& notes, double speedFactor,
     if (notes.empty() || set == nullptr)
         return false;
 
-    // The chord classes: the first note of each pitch class, in list order.
-    std::array<size_t, 12> chordClasses {};
-    std::array<bool, 12> seen {};
-    auto numChordClasses = 0;
-    auto velocitySum = 0;
-
-    for (size_t i = 0; i < notes.size(); ++i)
-    {
-        velocitySum += notes[i].noteVelocity;
-
-        if (auto& classSeen = seen[notes[i].noteKey % 12]; ! classSeen)
-        {
-            classSeen = true;
-            chordClasses[static_cast<size_t> (numChordClasses++)] = i;
-        }
-    }
-
-    // From three chord classes on, the gesture's further classes fold onto the chord's, round
-    // and round; with fewer they are dropped.
-    const auto numClasses = static_cast<int> (octaveLists.size());
-    std::array<size_t, 12> folds {};
-
-    if (numChordClasses >= 3)
-        for (auto i = numChordClasses; i < numClasses; ++i)
-            folds[static_cast<size_t> (i % numChordClasses)] += octaveLists[static_cast<size_t> (i)].size();
-
-    // The voices, laid upwards from the chord's first note.
-    const auto& lowest = notes[chordClasses[0]];
-    const auto baseOctave = lowest.noteKey / 12;
-    auto carry = 0;
-    voices.clear();
-
-    for (auto j = 0; j < std::min (numChordClasses, numClasses); ++j)
-    {
-        const auto pitchClass = notes[chordClasses[static_cast<size_t> (j)]].noteKey % 12;
-
-        if (j > 0 && pitchClass < lowest.noteKey % 12)
-            carry = 1;
-
-        const auto octave = baseOctave + carry;
-        const auto& offsets = octaveLists[static_cast<size_t> (j)];
-
-        for (const auto offset : offsets)
-            voices.push_back (packVoice ((octave + offset) * 12 + pitchClass, j));
-
-        // Each folded entry goes an octave above the newest one, or, past offset 8, below the
-        // first; the list's first entry never changes.
-        auto newest = offsets.back();
-
-        for (size_t fold = 0; fold < folds[static_cast<size_t> (j)]; ++fold)
-        {
-            if (newest <= 7)
-                newest = newest + 1;
-            else if (offsets.front() >= -1)
-                newest = offsets.front() - 1;
-            else
-                break;
-
-            voices.push_back (packVoice ((octave + newest) * 12 + pitchClass, j));
-        }
-    }
-
-    // Equal pitches come from one chord note, so the order among them does not matter.
-    std::sort (voices.begin(), voices.end());
+    const auto chordClasses = readChordClasses (notes);
+    layVoices (octaveLists, notes, chordClasses, voices);
 
     const auto& data = set->expressionsData;
-    const auto average = velocitySum / static_cast<int> (notes.size());
     const auto beatTicks = 960.0 / speedFactor;
     result.clear();
 
@@ -143,9 +162,9 @@ bool Gesture::play (std::vector<TransformedNote>& notes, double speedFactor,
         if (pitch < 0 || pitch > highestMidiNote)
             continue;
 
-        auto& note = result.emplace_back (notes[chordClasses[static_cast<size_t> (chordClassOf (voice))]]);
+        auto& note = result.emplace_back (notes[chordClasses.notes[static_cast<size_t> (chordClassOf (voice))]]);
         note.noteKey = static_cast<unsigned char> (pitch);
-        note.noteVelocity = ExpressionTransform::getExpressionVelocity (average, event.velocity);
+        note.noteVelocity = ExpressionTransform::getExpressionVelocity (chordClasses.averageVelocity, event.velocity);
         note.timeStart = event.position * beatTicks / data.metaData.ticksPerBeat;
         note.timeLength = event.duration * beatTicks / data.metaData.ticksPerBeat;
     }
@@ -157,8 +176,7 @@ bool Gesture::play (std::vector<TransformedNote>& notes, double speedFactor,
 bool Snapshot::makePattern (std::vector<TransformedNote>& slice, MotionTransform::Workspace& workspace) const
 {
     std::shared_ptr<Chord> chord;
-    return ! slice.empty() && ExpressionTransform::getSliceChord (slice, chord)
-           && gesture.play (slice, speedFactor, workspace.pool, workspace.indices);
+    return ExpressionTransform::getSliceChord (slice, chord) && gesture.play (slice, speedFactor, workspace.pool, workspace.indices);
 }
 
 bool Snapshot::apply (std::vector<TransformedNote>& notes, MotionTransform::Workspace& workspace) const
