@@ -23,6 +23,8 @@ inline const std::vector<std::string_view> transformTypeNames {
     "timingModifierTransform",
     "humanizeTransform",
     "arpeggioTransform",
+    "passageTransform",
+    "performancesTransform",
 };
 
 /** A project on its own undo manager, with helpers for the arrangements, tracks and clips

@@ -10,6 +10,8 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Passages.h"
+#include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -26,6 +28,8 @@ const std::unordered_set<std::type_index>& getMotionTypes()
     static const std::unordered_set<std::type_index> types {
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
+        typeid (Passages::Transform),
+        typeid (Expression::Performances::Transform),
     };
     return types;
 }
