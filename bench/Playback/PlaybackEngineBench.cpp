@@ -2,8 +2,10 @@
 
 #include "Playback/PlaybackEngineManager.h"
 #include "Support/AllocationCounter.h"
+#include "Support/AudioFixtures.h"
 #include "Support/BenchmarkAllocations.h"
 #include "Support/FakeEngineHost.h"
+#include "Utilities/FileLocations.h"
 
 #include "pluginmanager/PluginInstance.h"
 
@@ -49,19 +51,24 @@ struct Rig
         juce::MidiBuffer midi;
         double ppq = 0.0;
         std::size_t allocations = 0;
+        std::size_t soundingBlocks = 0;
 
         for (auto _ : state)
         {
             buffer.clear();
             manager.setCurrentPlayhead (positionAt (ppq, playing));
-            const Tonvia::Test::ScopedAllocationCounter counter;
-            manager.processBlock (buffer, midi);
-            allocations += counter.getCounts().total();
+            {
+                const Tonvia::Test::ScopedAllocationCounter counter;
+                manager.processBlock (buffer, midi);
+                allocations += counter.getCounts().total();
+            }
+            soundingBlocks += buffer.getMagnitude (0, blockSize) > 0.0f ? 1u : 0u;
             ppq = ppq >= 15.0 ? 0.0 : ppq + blockSize * 2.0 / sampleRate;
         }
 
         // A 512-sample block lasts 10.67 ms at 48 kHz: the time shown is that share of it.
         Tonvia::Test::reportRealtimeAllocations (state, allocations);
+        state.counters["sounding"] = benchmark::Counter (static_cast<double> (soundingBlocks), benchmark::Counter::kAvgIterations);
     }
 
     // First, so that the host below only ever sees the temporary folders.
@@ -70,6 +77,7 @@ struct Rig
         Environment() { Tonvia::Bench::usePluginBenchEnvironment(); }
     } environment;
 
+    Tonvia::Test::ScopedFixtureSound samples { Tonvia::Test::builtInSound41(), Tonvia::Utilities::FileLocations::getSamplesDirectory() };
     Tonvia::Test::FakeEngineHost host;
 };
 } // namespace
