@@ -4,7 +4,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/AudioFixtures.h"
 #include "Support/BenchmarkAllocations.h"
-#include "Support/FakeEngineHost.h"
+#include "Support/EngineTestSupport.h"
 #include "Utilities/FileLocations.h"
 
 #include "pluginmanager/PluginInstance.h"
@@ -18,15 +18,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-juce::AudioPlayHead::PositionInfo positionAt (double ppq, bool playing)
-{
-    juce::AudioPlayHead::PositionInfo position;
-    position.setIsPlaying (playing);
-    position.setBpm (120.0);
-    position.setPpqPosition (ppq);
-    return position;
-}
 
 struct Rig
 {
@@ -56,7 +47,9 @@ struct Rig
         for (auto _ : state)
         {
             buffer.clear();
-            manager.setCurrentPlayhead (positionAt (ppq, playing));
+            auto position = Tonvia::Test::playingAt (ppq);
+            position.setIsPlaying (playing);
+            manager.setCurrentPlayhead (position);
             {
                 const Tonvia::Test::ScopedAllocationCounter counter;
                 manager.processBlock (buffer, midi);
