@@ -80,7 +80,34 @@ void PerformanceSnapshotOnASixNoteChord (benchmark::State& state)
     Tonvia::Test::reportRealtimeAllocations (state, Tonvia::Test::getThreadAllocationCounts().total() - before.total());
     state.counters["notes"] = static_cast<double> (notes.size());
 }
+
+// What project loading pays per expression motion: a library of 1,000 sets with three tags each
+// (two moods and a genre), walked for the set choice's entries.
+void ConstructOverAThousandSetLibrary (benchmark::State& state)
+{
+    ProjectFixture fixture;
+    std::vector<Tonvia::Test::PhraseFixture> phrases;
+    std::vector<Tonvia::Test::TagRow> tags;
+    const juce::StringArray moods { "Calm", "Bright", "Dark", "Warm" }, genres { "Pop", "Jazz", "Folk" };
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        const auto name = "Gesture " + juce::String (i);
+        const auto subfolder = "Group " + juce::String (i % 20);
+        phrases.push_back ({ name, "Performances", subfolder });
+        tags.push_back ({ "Performances", name, moods[i % 4] + ", " + moods[(i + 1) % 4], genres[i % 3] });
+    }
+
+    Tonvia::Test::buildLibrary (fixture.expressionSets, phrases, tags);
+    const auto pattern = fixture.expressionSets.getAllExpressionSets()[500]->uuid;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (Transform::make_shared<Expression::Performances::Transform> (1, fixture.project, fixture.undoManager, true, pattern));
+
+    state.counters["sets"] = static_cast<double> (fixture.expressionSets.getAllExpressionSets().size());
+}
 } // namespace
 
 BENCHMARK (PerformanceOnASixNoteChord)->Unit (benchmark::kMicrosecond);
 BENCHMARK (PerformanceSnapshotOnASixNoteChord)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ConstructOverAThousandSetLibrary)->Unit (benchmark::kMillisecond);
