@@ -108,6 +108,7 @@ void ExpressionSets::clearExpressionsSets()
     genreTree = juce::ValueTree { "GenreTree" };
     passageSetIndex.clear();
     passageSets.clear();
+    walkedSets.clear();
 }
 
 ExpressionSets::SetPtr ExpressionSets::findIn (const std::map<juce::Uuid, int>& index, const SetList& list,
@@ -135,16 +136,13 @@ const ExpressionSets::SetList& ExpressionSets::getExpressionSetsOfType (int type
     return found != expressionSetsByType.end() ? found->second : none;
 }
 
-ExpressionSets::SetList ExpressionSets::getAllExpressions() const
+void ExpressionSets::listWalkedSets()
 {
-    SetList result;
-    const auto append = [&result] (const ExpressionWalkPath&, const juce::String&, const SetPtr& set)
-    { result.push_back (set); };
+    walkedSets.clear();
+    const auto append = [this] (const ExpressionWalkPath&, const juce::String&, const SetPtr& set) { walkedSets.push_back (set); };
 
     for (const auto* tree : { &mainTree, &moodTree, &genreTree })
         walkExpressionsTree (*tree, append);
-
-    return result;
 }
 
 void ExpressionSets::walkExpressionsTree (const juce::ValueTree& tree, const WalkCallback& callback) const

@@ -78,8 +78,9 @@ public:
     const SetList& getAllExpressionSets() const noexcept { return expressionSets; }
     /** The regular sets of one expression type (an index into expressionFolderNames). */
     const SetList& getExpressionSetsOfType (int type) const;
-    /** Every set reported by walks of the main, mood and genre trees, in walk order. */
-    SetList getAllExpressions() const;
+    /** Every set reported by walks of the main, mood and genre trees, in walk order; listed once
+        when the library is complete, as every expression motion reads it. */
+    const SetList& getAllExpressions() const noexcept { return walkedSets; }
     /** Depth-first walk in child order, reporting each leaf with its path and folder prefix. */
     void walkExpressionsTree (const juce::ValueTree& tree, const WalkCallback& callback) const;
     /** The sets below child j of child i of the tree (and its child k when k >= 0). */
@@ -151,6 +152,7 @@ public:
 
 private:
     void fileSet (const std::shared_ptr<ExpressionSet>& set);
+    void listWalkedSets();
     bool readCache (CacheManager& cacheManager);
     SetPtr findIn (const std::map<juce::Uuid, int>& index, const SetList& list, const juce::Uuid& uuid) const;
     void walk (const juce::ValueTree& node, int depth, const juce::String& prefix, ExpressionWalkPath path,
@@ -164,5 +166,6 @@ private:
     juce::ValueTree genreTree;
     std::map<juce::Uuid, int> passageSetIndex;
     SetList passageSets;
+    SetList walkedSets;
 };
 } // namespace Tonvia::Data

@@ -453,6 +453,7 @@ void ExpressionSets::initExpressionsSetsFromJSON (const void* zipData, size_t zi
     sortMainTree (mainTree);
     sortMoodOrGenreTree (moodTree);
     sortMoodOrGenreTree (genreTree);
+    listWalkedSets();
 }
 
 //==============================================================================
@@ -505,7 +506,9 @@ bool ExpressionSets::readCache (CacheManager& cacheManager)
         expressionSetsByType[type].push_back (set);
     }
 
-    if (! reader.ok)
+    if (reader.ok)
+        listWalkedSets();
+    else
         clearExpressionsSets();
 
     return reader.ok;

@@ -23,6 +23,9 @@ namespace
     // 10^-0.6, about 0.2512.
     const float outputGain = juce::Decibels::decibelsToGain (-12.0f);
 
+    // -100 dB: below it the tails of the effect chain count as rung out.
+    constexpr float silenceLevel = 1.0e-5f;
+
     juce::var findEntry (const juce::var& list, int uid)
     {
         if (const auto* entries = list.getArray())
@@ -264,7 +267,7 @@ void SoundManager::prepareToPlay (double newSampleRate, int blockSize, int numCh
 {
     sampleRate = static_cast<float> (newSampleRate);
     synth.setCurrentPlaybackSampleRate (newSampleRate);
-    reverb.setSampleRate (newSampleRate);
+    reverb.setSampleRate (sampleRate); // as wake() does, so that it finds the sizes unchanged
 
     const juce::dsp::ProcessSpec spec { newSampleRate, static_cast<juce::uint32> (juce::jmax (1, blockSize)),
                                         static_cast<juce::uint32> (juce::jmax (1, numChannels)) };
@@ -274,6 +277,10 @@ void SoundManager::prepareToPlay (double newSampleRate, int blockSize, int numCh
     delayGain.prepare (spec);
     delayBuffer.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize));
     delay.initialize (spec);
+
+    // Preparing empties the delay lines, the reverb and the filter.
+    idle = ! synth.isAnyVoiceActive();
+    silentSamples = idle ? getTailSamples() : 0;
 }
 
 void SoundManager::setPlayhead (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
@@ -290,8 +297,20 @@ void SoundManager::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         return;
 
     applyPendingReverb();
-    synth.renderNextBlock (buffer, midi, 0, numSamples);
-    processDelay (buffer);
+
+    if (! idle || ! midi.isEmpty())
+        synth.renderNextBlock (buffer, midi, 0, numSamples);
+
+    if (idle)
+    {
+        // MIDI that starts no voice, a controller or a clock, leaves the chain resting.
+        if (! synth.isAnyVoiceActive() && buffer.getMagnitude (0, numSamples) == 0.0f)
+            return;
+
+        wake();
+    }
+
+    const auto echoLevel = processDelay (buffer);
 
     if (buffer.getNumChannels() > 1)
         reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
@@ -302,15 +321,17 @@ void SoundManager::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     auto filtered = block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), static_cast<size_t> (delayBuffer.getNumChannels())));
     updateFilter();
     filter.process (juce::dsp::ProcessContextReplacing<float> (filtered));
+    updateIdle (echoLevel, buffer.getMagnitude (0, numSamples), numSamples);
 
     buffer.applyGain (outputGain);
     bypassGain.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
-void SoundManager::processDelay (juce::AudioBuffer<float>& buffer)
+float SoundManager::processDelay (juce::AudioBuffer<float>& buffer)
 {
     const auto numChannels = juce::jmin (buffer.getNumChannels(), delayBuffer.getNumChannels());
     const auto capacity = delayBuffer.getNumSamples();
+    auto echoLevel = 0.0f;
 
     // A block longer than the prepared size is echoed in pieces, so the copy never reallocates.
     for (int start = 0; start < buffer.getNumSamples(); start += capacity)
@@ -322,12 +343,46 @@ void SoundManager::processDelay (juce::AudioBuffer<float>& buffer)
             wet.copyFrom (channel, 0, buffer, channel, start, length);
 
         delay.processBuffer (wet);
+        echoLevel = juce::jmax (echoLevel, wet.getMagnitude (0, length));
         auto wetBlock = juce::dsp::AudioBlock<float> (wet);
         delayGain.process (juce::dsp::ProcessContextReplacing<float> (wetBlock));
 
         for (int channel = 0; channel < numChannels; ++channel)
             buffer.addFrom (channel, start, wet, channel, 0, length);
     }
+
+    // Measured before the delay's level, which may hide an echo that is still circulating.
+    return echoLevel;
+}
+
+void SoundManager::updateIdle (float echoLevel, float outputLevel, int numSamples)
+{
+    if (echoLevel > silenceLevel || outputLevel > silenceLevel || synth.isAnyVoiceActive())
+    {
+        silentSamples = 0;
+        idle = false;
+        return;
+    }
+
+    // Once nothing above the level has entered the delay for as long as it holds, no echo can return.
+    const auto tail = getTailSamples();
+    silentSamples = juce::jmin (tail, silentSamples + numSamples);
+    idle = silentSamples >= tail;
+}
+
+void SoundManager::wake()
+{
+    // The ramps and the reverb's smoothing would have reached their targets in the silence; with the
+    // sizes unchanged the reverb only clears what is left of its rung-out tail.
+    bypassGain.reset();
+    delayGain.reset();
+    reverb.setSampleRate (sampleRate);
+    idle = false;
+}
+
+int SoundManager::getTailSamples() const noexcept
+{
+    return juce::jmax (delay.getCapacity (SyncedDelay::Left), delay.getCapacity (SyncedDelay::Right));
 }
 
 void SoundManager::applyPendingReverb()

@@ -58,9 +58,15 @@ public:
     void setPlayhead (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
 
     /** Adds the synthesiser's rendering of the MIDI to the buffer and runs the effect chain over it.
-        Allocates nothing.
+        While idle, a silent block that starts no voice is left untouched. Allocates nothing.
     */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** True once no voice sounds and the echo and the output have stayed below -100 dB for as long as
+        the delay can hold (every tail has rung out), and after preparation with no voice sounding.
+        A note or input ends it at once. Audio thread.
+    */
+    bool isIdle() const noexcept { return idle; }
 
     /** Reverb wet level in percent; the dry level is the rest. */
     void setReverbAmount (float percent);
@@ -125,7 +131,10 @@ private:
     juce::ReferenceCountedArray<juce::SynthesiserSound> buildSounds (const juce::var& entry);
     void applyPendingReverb();
     void updateFilter();
-    void processDelay (juce::AudioBuffer<float>& buffer);
+    float processDelay (juce::AudioBuffer<float>& buffer);
+    void updateIdle (float echoLevel, float outputLevel, int numSamples);
+    void wake();
+    int getTailSamples() const noexcept;
 
     TonviaSynthesiser synth;
     int selectedUid = 0;
@@ -143,6 +152,8 @@ private:
     juce::dsp::Gain<float> delayGain;
     SyncedDelay delay;
     float sampleRate = 44100.0f;
+    int silentSamples = 0;
+    bool idle = false;
     juce::AudioFormatManager formatManager;
 
     juce::File samplesDirectory;

@@ -89,12 +89,14 @@ void SyncedDelay::processBuffer (juce::AudioBuffer<float>& buffer)
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (numChannels > 1 ? 1 : 0);
-    const float delays[2] { getDelayInSamples (Left), getDelayInSamples (Right) };
+    // The times change only between blocks, so the lines take them once rather than every sample.
+    lines[Left].setDelay (getDelayInSamples (Left));
+    lines[Right].setDelay (getDelayInSamples (Right));
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const auto yl = lines[Left].popSample (0, delays[Left]);
-        const auto yr = lines[Right].popSample (0, delays[Right]);
+        const auto yl = lines[Left].popSample (0);
+        const auto yr = lines[Right].popSample (0);
         lines[Left].pushSample (0, left[i] + feedback * yl);
         lines[Right].pushSample (0, right[i] + feedback * yr);
 

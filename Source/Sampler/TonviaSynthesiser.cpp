@@ -3,6 +3,8 @@
 #include "Sampler/TonviaSamplerSound.h"
 #include "Sampler/TonviaSamplerVoice.h"
 
+#include <algorithm>
+
 namespace Tonvia::Sampler
 {
 void TonviaSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
@@ -50,5 +52,15 @@ void TonviaSynthesiser::replaceVoicesAndSounds (juce::OwnedArray<juce::Synthesis
         addVoice (incoming.removeAndReturn (0));
 
     sounds.swapWith (newSounds);
+}
+
+bool TonviaSynthesiser::isAnyVoiceActive() const
+{
+    const juce::ScopedTryLock sl (lock);
+
+    if (! sl.isLocked())
+        return true;
+
+    return std::any_of (voices.begin(), voices.end(), [] (const auto* voice) { return voice->isVoiceActive(); });
 }
 } // namespace Tonvia::Sampler

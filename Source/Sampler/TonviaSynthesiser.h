@@ -27,6 +27,9 @@ public:
     void replaceVoicesAndSounds (juce::OwnedArray<juce::SynthesiserVoice>& newVoices,
                                  juce::ReferenceCountedArray<juce::SynthesiserSound>& newSounds);
 
+    /** Whether a voice sounds; true as well while the voices are being replaced. Never waits. */
+    bool isAnyVoiceActive() const;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonviaSynthesiser)
 };

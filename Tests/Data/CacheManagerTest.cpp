@@ -282,6 +282,9 @@ TEST_F (CacheFolder, ALibraryRoundTripsAndDamageOnlyClearsTheFlag)
         expectSameSet (*loaded.getAllExpressionSets()[i], *library.getAllExpressionSets()[i]);
     EXPECT_EQ (loaded.getPassageSetFromUUID (library.getPassageSets()[1]->uuid)->name, "Passage 2");
     EXPECT_EQ (loaded.getExpressionSetsOfType (3).size(), 1u);
+    ASSERT_EQ (loaded.getAllExpressions().size(), library.getAllExpressions().size());
+    for (size_t i = 0; i < library.getAllExpressions().size(); ++i)
+        EXPECT_EQ (loaded.getAllExpressions()[i]->uuid, library.getAllExpressions()[i]->uuid) << i;
 
     loaded.saveCache (cache);
     EXPECT_EQ (bytes(), saved);

@@ -1,4 +1,4 @@
-#include "Playback/EngineTestSupport.h"
+#include "Support/EngineTestSupport.h"
 
 #include "Sampler/SoundManager.h"
 #include "Utilities/Constants.h"

@@ -1,4 +1,4 @@
-#include "Playback/EngineTestSupport.h"
+#include "Support/EngineTestSupport.h"
 #include "Playback/PlaybackEngineManager.h"
 
 #include "pluginmanager/PluginInstance.h"

@@ -417,6 +417,91 @@ TEST (SoundManager, ChordAtOneHundredAndTwentyBpmEchoesAfter375Milliseconds)
     EXPECT_NEAR (output.getSample (0, 36000 + 1200), 0.5f * dry, 0.01f * dry);
 }
 
+TEST (SoundManager, TailsRingOutThenSilentBlocksAreSkippedUntilTheNextNote)
+{
+    constexpr int blockSize = 480;
+    constexpr int blocksPerSecond = 100;
+    const auto silence = 1.0e-5f * 0.2512f; // -100 dB before the output gain
+
+    juce::AudioPlayHead::PositionInfo position;
+    position.setBpm (120.0);
+
+    const auto makeWet = []
+    {
+        auto manager = makeLoadedManager (48000.0);
+        manager->setIsBypassed (false);
+        manager->setDelayAmount (50.0f);
+        manager->setReverbAmount (30.0f);
+        return manager;
+    };
+
+    const auto render = [&position] (SoundManager& manager, const juce::MidiBuffer& midi)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        auto events = midi;
+        manager.setPlayhead (position);
+        manager.processBlock (buffer, events);
+        return buffer;
+    };
+
+    auto manager = makeWet();
+    EXPECT_TRUE (manager->isIdle()) << "nothing sounds after preparation";
+
+    // A 50 ms note, then its 0.75 s release, the echoes and the reverb.
+    juce::MidiBuffer on, off, none;
+    on.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    off.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+
+    int lastVoiceBlock = -1, lastAudibleBlock = -1, idleBlock = -1;
+    float tailAfterVoices = 0.0f;
+
+    for (int block = 0; block < 30 * blocksPerSecond && idleBlock < 0; ++block)
+    {
+        const auto level = render (*manager, block == 0 ? on : block == 5 ? off : none).getMagnitude (0, blockSize);
+
+        if (! getActiveVoices (manager->getSynth()).empty())
+            lastVoiceBlock = block;
+        else if (lastVoiceBlock >= 0)
+            tailAfterVoices = juce::jmax (tailAfterVoices, level);
+
+        if (level > silence)
+            lastAudibleBlock = block;
+
+        if (manager->isIdle())
+            idleBlock = block;
+    }
+
+    ASSERT_GT (lastVoiceBlock, 5);
+    EXPECT_GT (tailAfterVoices, 1.0e-3f) << "the echo and the reverb sound on after the voice";
+    ASSERT_GT (idleBlock, lastVoiceBlock) << "the chain rests once the tails have rung out";
+    EXPECT_GE (idleBlock - lastAudibleBlock, 4 * blocksPerSecond) << "an echo could return for as long as the delay holds";
+
+    // At rest a silent block runs nothing, a controller alone included: the buffer is not even written.
+    juce::MidiBuffer controller;
+    controller.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
+
+    for (const auto* midi : { &none, &controller })
+    {
+        EXPECT_TRUE (render (*manager, *midi).hasBeenCleared());
+        EXPECT_TRUE (manager->isIdle());
+    }
+
+    // A note sounds at once, from its sample, as from a fresh manager.
+    auto fresh = makeWet();
+    (void) render (*fresh, none);
+    juce::MidiBuffer late;
+    late.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 100);
+    const auto woken = render (*manager, late);
+    const auto expected = render (*fresh, late);
+    EXPECT_FALSE (manager->isIdle());
+    ASSERT_GT (expected.getMagnitude (0, 100, blockSize - 100), 1.0e-2f);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_NEAR (woken.getSample (channel, i), expected.getSample (channel, i), 1.0e-5f) << channel << " " << i;
+}
+
 TEST (SoundManager, LoadingWhileTheAudioThreadRenders)
 {
     auto manager = makeManager();

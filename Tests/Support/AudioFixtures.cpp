@@ -86,6 +86,17 @@ bool FixtureSound::writeFiles (const juce::File& samplesDirectory) const
     return true;
 }
 
+ScopedFixtureSound::ScopedFixtureSound (const FixtureSound& sound, const juce::File& samplesDirectory)
+    : folder (samplesDirectory.getChildFile (sound.getFolder())),
+      written (sound.writeFiles (samplesDirectory))
+{
+}
+
+ScopedFixtureSound::~ScopedFixtureSound()
+{
+    (void) folder.deleteRecursively();
+}
+
 juce::String toSoundListJson (const juce::Array<juce::var>& entries)
 {
     return juce::JSON::toString (entries);

@@ -49,6 +49,28 @@ struct FixtureSound
     bool writeFiles (const juce::File& samplesDirectory) const;
 };
 
+/** Sound 41 laid out as the embedded sound list names its files, each 3 s long: written into a test or
+    benchmark home, it lets the built-in sampler sound through a whole chord of a project.
+*/
+inline FixtureSound builtInSound41() { return { .numFrames = 3 * 44100 }; }
+
+/** A sound's files below a sample folder while it lives; its folder is deleted afterwards. */
+class ScopedFixtureSound
+{
+public:
+    ScopedFixtureSound (const FixtureSound& sound, const juce::File& samplesDirectory);
+    ~ScopedFixtureSound();
+
+    /** Whether every file could be written. */
+    bool wasWritten() const noexcept { return written; }
+
+private:
+    juce::File folder;
+    bool written;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedFixtureSound)
+};
+
 /** The notes of every fixture sound. */
 inline const juce::StringArray fixtureNotes { "C", "D#", "F#", "A" };
 

@@ -26,6 +26,8 @@ inline const std::vector<std::string_view> transformTypeNames {
     "strummingTransform",
     "rhythmsTransform",
     "strummedSequencesTransform",
+    "passageTransform",
+    "performancesTransform",
 };
 
 /** A project on its own undo manager, with helpers for the arrangements, tracks and clips

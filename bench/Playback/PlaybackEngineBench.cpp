@@ -2,8 +2,10 @@
 
 #include "Playback/PlaybackEngineManager.h"
 #include "Support/AllocationCounter.h"
+#include "Support/AudioFixtures.h"
 #include "Support/BenchmarkAllocations.h"
-#include "Support/FakeEngineHost.h"
+#include "Support/EngineTestSupport.h"
+#include "Utilities/FileLocations.h"
 
 #include "pluginmanager/PluginInstance.h"
 
@@ -16,15 +18,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-juce::AudioPlayHead::PositionInfo positionAt (double ppq, bool playing)
-{
-    juce::AudioPlayHead::PositionInfo position;
-    position.setIsPlaying (playing);
-    position.setBpm (120.0);
-    position.setPpqPosition (ppq);
-    return position;
-}
 
 struct Rig
 {
@@ -49,19 +42,26 @@ struct Rig
         juce::MidiBuffer midi;
         double ppq = 0.0;
         std::size_t allocations = 0;
+        std::size_t soundingBlocks = 0;
 
         for (auto _ : state)
         {
             buffer.clear();
-            manager.setCurrentPlayhead (positionAt (ppq, playing));
-            const Tonvia::Test::ScopedAllocationCounter counter;
-            manager.processBlock (buffer, midi);
-            allocations += counter.getCounts().total();
+            auto position = Tonvia::Test::playingAt (ppq);
+            position.setIsPlaying (playing);
+            manager.setCurrentPlayhead (position);
+            {
+                const Tonvia::Test::ScopedAllocationCounter counter;
+                manager.processBlock (buffer, midi);
+                allocations += counter.getCounts().total();
+            }
+            soundingBlocks += buffer.getMagnitude (0, blockSize) > 0.0f ? 1u : 0u;
             ppq = ppq >= 15.0 ? 0.0 : ppq + blockSize * 2.0 / sampleRate;
         }
 
         // A 512-sample block lasts 10.67 ms at 48 kHz: the time shown is that share of it.
         Tonvia::Test::reportRealtimeAllocations (state, allocations);
+        state.counters["sounding"] = benchmark::Counter (static_cast<double> (soundingBlocks), benchmark::Counter::kAvgIterations);
     }
 
     // First, so that the host below only ever sees the temporary folders.
@@ -70,6 +70,7 @@ struct Rig
         Environment() { Tonvia::Bench::usePluginBenchEnvironment(); }
     } environment;
 
+    Tonvia::Test::ScopedFixtureSound samples { Tonvia::Test::builtInSound41(), Tonvia::Utilities::FileLocations::getSamplesDirectory() };
     Tonvia::Test::FakeEngineHost host;
 };
 } // namespace

@@ -34,7 +34,19 @@ public:
     }
 
 private:
+    // The framework makes its list of objects deleted at shut-down on first use. Made here, before
+    // the initialiser, the list outlives this environment, whose initialiser empties it at exit.
+    struct ShutdownListFirst
+    {
+        struct Entry : juce::DeletedAtShutdown
+        {
+        };
+
+        ShutdownListFirst() { delete new Entry(); }
+    };
+
     std::filesystem::path root;
+    ShutdownListFirst shutdownListFirst;
     juce::ScopedJuceInitialiser_GUI juce;
 };
 } // namespace

@@ -13,6 +13,8 @@
 #include "Sequencer/Transforms/Rhythms.h"
 #include "Sequencer/Transforms/StrummedSequences.h"
 #include "Sequencer/Transforms/Strumming.h"
+#include "Sequencer/Transforms/Passages.h"
+#include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -32,6 +34,8 @@ const std::unordered_set<std::type_index>& getMotionTypes()
         typeid (Strumming::Transform),
         typeid (Expression::Rhythms::Transform),
         typeid (Expression::StrummedSequences::Transform),
+        typeid (Passages::Transform),
+        typeid (Expression::Performances::Transform),
     };
     return types;
 }

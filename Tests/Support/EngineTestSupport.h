@@ -3,8 +3,7 @@
 #include "Playback/PlaybackEngine.h"
 #include "Support/FakeEngineHost.h"
 
-#include <gtest/gtest.h>
-
+#include <ostream>
 #include <vector>
 
 namespace Tonvia::Test
@@ -55,6 +54,16 @@ inline std::shared_ptr<Sequencer::Track> makeTrackWithChord (FakeEngineHost& hos
     auto track = host.project.makeTrack (*host.arrangement, isMaster);
     const auto clip = host.project.makeChordClip (*host.arrangement, keys);
     track->attachClip (clip, start, length, ProjectFixture::userEdit);
+    return track;
+}
+
+/** A further track of the host's arrangement with one empty clip over [start, start + length) ticks,
+    which plays the master track's chords under it. */
+inline std::shared_ptr<Sequencer::Track> makeFollowerTrack (FakeEngineHost& host, double start, double length)
+{
+    auto track = host.project.makeTrack (*host.arrangement, false);
+    track->attachClip (host.arrangement->createNoteSequenceClip ("follower", false, ProjectFixture::userEdit), start, length,
+                       ProjectFixture::userEdit);
     return track;
 }
 } // namespace Tonvia::Test
