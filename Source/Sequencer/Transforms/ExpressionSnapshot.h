@@ -22,8 +22,8 @@ public:
     /** The set as played over a slice of `notes` notes, with its events grouped by position. */
     struct Phrase
     {
-        std::shared_ptr<const Data::ExpressionSet> set;
-        std::vector<std::vector<Data::ExpressionEvent>> groups;
+        std::shared_ptr<const Data::ExpressionSet> set;         ///< the set or its extended form
+        std::vector<std::vector<Data::ExpressionEvent>> groups; ///< its events in runs of one position
     };
 
     /** The set as played over `notes` notes: the set itself, or its extended form when it has
@@ -40,8 +40,8 @@ public:
     /** The whole motion over the notes. */
     bool apply (std::vector<TransformedNote>& notes, MotionTransform::Workspace& workspace) const;
 
-    MotionTransform::Settings motion;
-    double speedFactor = 1.0;
+    MotionTransform::Settings motion; ///< what the motion base reads of the motion
+    double speedFactor = 1.0;         ///< divides the phrase's time: 2 plays twice as fast
 
 protected:
     /** Plays the phrase over the slice, as the motion's applyExpressionTransform does. */

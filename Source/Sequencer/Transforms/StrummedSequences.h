@@ -11,11 +11,11 @@ namespace Tonvia::Sequencer::Expression::StrummedSequences
     to be applied without the transform. */
 struct Snapshot : public ExpressionSnapshot
 {
-    Strumming::Direction direction = Strumming::Direction::Alternate;
-    Strumming::ProfileType profile = Strumming::ProfileType::Medium;
-    Strumming::Alternative alternative = Strumming::Alternative::Off;
-    Data::MetaData::TimeSignature timeSignature;
-    double tempo = 120.0;
+    Strumming::Direction direction = Strumming::Direction::Alternate;  ///< the "direction" property
+    Strumming::ProfileType profile = Strumming::ProfileType::Medium;   ///< the "profile" property
+    Strumming::Alternative alternative = Strumming::Alternative::Off;  ///< the "alternative" property
+    Data::MetaData::TimeSignature timeSignature;                       ///< the project's, for the bar starts
+    double tempo = 120.0;                                              ///< BPM of the strums
 
 protected:
     bool playPhrase (std::vector<TransformedNote>& slice, const Phrase& phrase, MotionTransform::Workspace& workspace) const override;

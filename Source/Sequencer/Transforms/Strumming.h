@@ -12,10 +12,10 @@ namespace Tonvia::Sequencer::Strumming
     for a global motion. */
 struct Snapshot : public MotionTransform::Pattern
 {
-    MotionTransform::Settings motion;
-    Direction direction = Direction::Down;
-    ProfileType profile = ProfileType::Slow;
-    double tempo = 120.0;
+    MotionTransform::Settings motion;        ///< what the motion base reads of the motion
+    Direction direction = Direction::Down;   ///< the "pattern" property
+    ProfileType profile = ProfileType::Slow; ///< the "profile" property
+    double tempo = 120.0;                    ///< BPM; a player may follow the host's tempo here
 
     /** One strum of the slice, starting with no previous direction. */
     bool makePattern (std::vector<TransformedNote>& slice, MotionTransform::Workspace& workspace) const override;
