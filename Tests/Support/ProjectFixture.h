@@ -23,6 +23,7 @@ inline const std::vector<std::string_view> transformTypeNames {
     "timingModifierTransform",
     "humanizeTransform",
     "arpeggioTransform",
+    "melodicTransform",
 };
 
 /** A project on its own undo manager, with helpers for the arrangements, tracks and clips
