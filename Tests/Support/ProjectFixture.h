@@ -24,6 +24,8 @@ inline const std::vector<std::string_view> transformTypeNames {
     "humanizeTransform",
     "arpeggioTransform",
     "melodicTransform",
+    "passageTransform",
+    "performancesTransform",
 };
 
 /** A project on its own undo manager, with helpers for the arrangements, tracks and clips

@@ -27,20 +27,7 @@ constexpr double barTicks = 3840.0;
 // Every set the library's three trees list, keyed by its UUID; a set listed again keeps its place.
 ParameterManager::ParamData makePatternParameter (const Data::ExpressionSets& library, const juce::Uuid& pattern)
 {
-    ParameterManager::ParamData description;
-    description.type = ParameterManager::ParamData::Type::Big;
-    description.name = "ExpressionSet";
-    description.paramID = "pattern";
-    description.isHostParameter = false;
-
-    for (const auto& set : library.getAllExpressions())
-        description.bigChoices.emplace (Transforms::dataValueUuidToBig (set->uuid), set->name);
-
-    description.defaultBigValue = Transforms::dataValueUuidToBig (pattern);
-    description.bigValue = description.defaultBigValue;
-    description.dataValueToBig = Transforms::dataValueUuidToBig;
-    description.bigToDataValue = Transforms::bigToUuidChoiceData;
-    return description;
+    return Transforms::makeExpressionSetParameter ("ExpressionSet", "pattern", library.getAllExpressions(), pattern);
 }
 } // namespace
 

@@ -11,6 +11,8 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Passages.h"
+#include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@ const std::unordered_set<std::type_index>& getMotionTypes()
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
         typeid (Expression::MelodicTransform),
+        typeid (Passages::Transform),
+        typeid (Expression::Performances::Transform),
     };
     return types;
 }

@@ -4,6 +4,27 @@
 
 namespace Tonvia::Sequencer::Transforms
 {
+namespace
+{
+ParameterManager::ParamData makeBigParameter (const juce::String& name,
+                                              const juce::String& identifier,
+                                              const ParameterManager::BigValue& value,
+                                              std::function<ParameterManager::BigValue (const std::any&)> toBig,
+                                              std::function<std::any (const ParameterManager::BigValue&)> fromBig)
+{
+    ParameterManager::ParamData description;
+    description.type = ParameterManager::ParamData::Type::Big;
+    description.name = name;
+    description.paramID = identifier;
+    description.isHostParameter = false;
+    description.defaultBigValue = value;
+    description.bigValue = value;
+    description.dataValueToBig = std::move (toBig);
+    description.bigToDataValue = std::move (fromBig);
+    return description;
+}
+} // namespace
+
 ParameterManager::ParamData makeChoiceParameter (const juce::String& name,
                                                  const juce::String& identifier,
                                                  const juce::StringArray& texts,
@@ -11,19 +32,24 @@ ParameterManager::ParamData makeChoiceParameter (const juce::String& name,
                                                  std::function<ParameterManager::BigValue (const std::any&)> toBig,
                                                  std::function<std::any (const ParameterManager::BigValue&)> fromBig)
 {
-    ParameterManager::ParamData description;
-    description.type = ParameterManager::ParamData::Type::Big;
-    description.name = name;
-    description.paramID = identifier;
-    description.isHostParameter = false;
+    auto description = makeBigParameter (name, identifier, intToBig (value), std::move (toBig), std::move (fromBig));
 
     for (int index = 0; index < texts.size(); ++index)
         description.bigChoices[intToBig (index)] = texts[index];
 
-    description.defaultBigValue = intToBig (value);
-    description.bigValue = description.defaultBigValue;
-    description.dataValueToBig = std::move (toBig);
-    description.bigToDataValue = std::move (fromBig);
+    return description;
+}
+
+ParameterManager::ParamData makeExpressionSetParameter (const juce::String& name,
+                                                        const juce::String& identifier,
+                                                        const Data::ExpressionSets::SetList& sets,
+                                                        const juce::Uuid& value)
+{
+    auto description = makeBigParameter (name, identifier, dataValueUuidToBig (value), dataValueUuidToBig, bigToUuidChoiceData);
+
+    for (const auto& set : sets)
+        description.bigChoices.try_emplace (dataValueUuidToBig (set->uuid), set->name);
+
     return description;
 }
 

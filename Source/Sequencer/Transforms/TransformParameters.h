@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data/ExpressionSets.h"
 #include "Plugin/ParameterManager.h"
 #include "Sequencer/Properties.h"
 #include "Sequencer/Transforms/ValueConversions.h"
@@ -21,6 +22,14 @@ ParameterManager::ParamData makeChoiceParameter (const juce::String& name, const
 {
     return makeChoiceParameter (name, identifier, texts, value, choiceDataToBig<T>, bigToChoiceData<T>);
 }
+
+/** A hidden 16-byte choice over the expression sets, keyed by each set's UUID bytes and named
+    after the set (a UUID met twice keeps its first place), starting at `value`; its property is
+    a UUID. */
+ParameterManager::ParamData makeExpressionSetParameter (const juce::String& name,
+                                                        const juce::String& identifier,
+                                                        const Data::ExpressionSets::SetList& sets,
+                                                        const juce::Uuid& value);
 
 /** A hidden whole-number parameter from `start` to `end` in steps of 1, starting at `value`;
     its property is an int. */

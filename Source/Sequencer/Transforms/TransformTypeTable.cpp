@@ -10,6 +10,8 @@
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Passages.h"
+#include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 
 #include <functional>
@@ -48,6 +50,8 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
           [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise)
           { return Transform::make_shared<Arpeggio::Transform> (uid, project, undoManager, serialise, Arpeggio::Up, Arpeggio::Note1_8); } },
         { "melodicTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::MelodicTransform> (uid, project, undoManager, serialise, pattern); } },
+        { "passageTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Passages::Transform> (uid, project, undoManager, serialise, pattern); } },
+        { "performancesTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::Performances::Transform> (uid, project, undoManager, serialise, pattern); } },
     };
 
     return table;

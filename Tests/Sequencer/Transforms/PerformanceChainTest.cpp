@@ -1,6 +1,8 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
+#include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/TransformFactory.h"
+#include "Support/ExpressionFixtures.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,39 @@ TEST_F (PerformanceChainTest, ATracksRestoredDefaultFactoryMakesTheSameArpeggio)
     EXPECT_EQ (playedOf (second), playedOf (first));
     ASSERT_GE (second.getNotes().size(), 3u);
     EXPECT_EQ (second.getNotes()[1].noteKey, 67) << "converging: lowest, then highest";
+}
+TEST_F (PerformanceChainTest, AFollowerPerformsAGestureOnTheMasterChordsAndSurvivesARoundTrip)
+{
+    // A gesture over C E G, one voice a beat, an octave below where it plays: each bar plays its
+    // chord's notes laid upwards from its first note.
+    Tonvia::Test::PhraseFixture gesture;
+    gesture.name = "Rising";
+    gesture.folder = "Performances";
+    gesture.subfolder = "Common";
+    gesture.octaveDiff = -1;
+    Tonvia::Test::buildLibrary (expressionSets, { gesture });
+    const auto pattern = expressionSets.getAllExpressionSets().front()->uuid;
+
+    auto& follower = follow();
+    follower.attachTransform (project.createTransform<Expression::Performances::Transform> (true, userEdit, pattern), userEdit);
+
+    std::vector<std::pair<double, int>> expected;
+
+    for (const auto& [bar, keys] : { std::pair { 0, std::vector { 60, 64, 67 } }, { 1, { 65, 69, 72 } }, { 2, { 67, 71, 74 } }, { 3, { 69, 72, 76 } } })
+        for (size_t beat = 0; beat < keys.size(); ++beat)
+            expected.emplace_back (3840.0 * bar + 960.0 * static_cast<double> (beat), keys[beat]);
+
+    EXPECT_EQ (playedOf (follower), expected);
+
+    Tonvia::Test::ProjectFixture other;
+    Tonvia::Test::buildLibrary (other.expressionSets, { gesture });
+    other.project.deserialize (SerializedData::fromJSONString (project.serialize().toJSONString()));
+
+    const auto restored = other.project.getArrangement (arrangement->getUid());
+    ASSERT_NE (restored, nullptr);
+    const auto clips = restored->getTrack (notes->getUid())->getClips();
+    ASSERT_EQ (clips.size(), 1u);
+    EXPECT_EQ (playedOf (*restored->getClip (clips.front())->getNoteSequence()), expected);
 }
 } // namespace
 } // namespace Tonvia::Sequencer
