@@ -23,6 +23,7 @@ inline const std::vector<std::string_view> transformTypeNames {
     "timingModifierTransform",
     "humanizeTransform",
     "arpeggioTransform",
+    "melodicTransform",
     "passageTransform",
     "performancesTransform",
 };

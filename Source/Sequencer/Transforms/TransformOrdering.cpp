@@ -4,6 +4,7 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Melodic.h"
 #include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Pitch.h"
@@ -28,6 +29,7 @@ const std::unordered_set<std::type_index>& getMotionTypes()
     static const std::unordered_set<std::type_index> types {
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
+        typeid (Expression::MelodicTransform),
         typeid (Passages::Transform),
         typeid (Expression::Performances::Transform),
     };
