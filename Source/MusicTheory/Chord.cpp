@@ -3,6 +3,7 @@
 #include "MusicTheory/ChordType.h"
 #include "MusicTheory/ChordTypeData.h"
 #include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Midi.h"
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
@@ -75,11 +76,6 @@ namespace
             value += 12 * octaveShift;
 
         return shaped;
-    }
-
-    int pitchClassOf (int midiNote)
-    {
-        return (midiNote % 12 + 12) % 12;
     }
 
     int clampedOctave (int octave)
@@ -249,7 +245,7 @@ void Chord::identify (Content& content, const std::shared_ptr<Chord>& match, int
                     : distinctNotes == 1 ? ChordTypeData::getIntervalChordTypeName (0)
                                          : juce::String ("?");
 
-    content.chordType = std::make_shared<ChordType> (name, midi, pitchClassOf (midi.front()));
+    content.chordType = std::make_shared<ChordType> (name, midi, Midi::getPitchClass (midi.front()));
 }
 
 std::vector<int> Chord::computeMidiNotes (const std::vector<int>& sortedIntervals, const Voicing& voicing, int octave, int inversionIdx)
@@ -259,7 +255,7 @@ std::vector<int> Chord::computeMidiNotes (const std::vector<int>& sortedInterval
     // Interval 0 of a chord voicing is the root in the octave's base, whatever the lowest interval: one
     // below the root (a whole octave, or a note fitted into a scale) sounds below it on every root.
     if (voicing.kind == Voicing::chordKind)
-        base += pitchClassOf (voicing.rootOffset);
+        base += Midi::getPitchClass (voicing.rootOffset);
     else if (voicing.hasAbsoluteKind())
         base += voicing.transposition % 12;
 
@@ -340,7 +336,7 @@ juce::String Chord::getNameInScaleForChord (const std::shared_ptr<Scale>& scale,
 
     if (midiNotes.size() >= 3 && showBass && scale != nullptr)
     {
-        const auto bassPitch = pitchClassOf (midiNotes.front());
+        const auto bassPitch = Midi::getPitchClass (midiNotes.front());
 
         if (bassPitch != recognisedChord->root->getPitch())
             name << " / " << scale->getNoteNameInScale (NotesData::get().getNoteFromPitch (bassPitch));

@@ -4,6 +4,7 @@
 #include "MusicTheory/ChordType.h"
 #include "MusicTheory/ChordTypeData.h"
 #include "MusicTheory/CommonChordTypes.h"
+#include "MusicTheory/Midi.h"
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/ScalesData.h"
 #include "MusicTheory/Voicing.h"
@@ -19,11 +20,6 @@ namespace Tonvia::MusicTheory
 namespace
 {
     using KeepCandidate = std::function<bool (const Chord&)>;
-
-    int pitchClassOf (int midiNote)
-    {
-        return (midiNote % 12 + 12) % 12;
-    }
 
     bool contains (const std::vector<int>& values, int value)
     {
@@ -469,7 +465,7 @@ std::shared_ptr<Chord> ChordsData::recogniseUnknownChord (const std::shared_ptr<
     else if (const auto extendedName = findExtendedTriadName (distinctMidiNotes, bass); extendedName.isNotEmpty())
         name = extendedName;
 
-    auto type = std::make_shared<ChordType> (name, sortedMidiNotes, pitchClassOf (sortedMidiNotes.front()));
+    auto type = std::make_shared<ChordType> (name, sortedMidiNotes, Midi::getPitchClass (sortedMidiNotes.front()));
     auto voicing = std::make_shared<Voicing> (intervals, Voicing::namedKind, 0, 0);
     auto root = voicingNotes.front();
     return std::make_shared<Chord> (std::move (root), std::move (type), std::move (distinctNotes), std::move (voicingNotes),
@@ -540,6 +536,6 @@ juce::String ChordsData::findExtendedTriadName (const std::vector<int>& distinct
 
 std::shared_ptr<Note> ChordsData::noteOfMidiNote (int midiNote) const
 {
-    return NotesData::get().getNoteFromPitch (pitchClassOf (midiNote));
+    return NotesData::get().getNoteFromPitch (Midi::getPitchClass (midiNote));
 }
 } // namespace Tonvia::MusicTheory

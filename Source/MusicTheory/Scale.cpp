@@ -3,6 +3,7 @@
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordType.h"
 #include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Midi.h"
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/ScaleType.h"
 #include "MusicTheory/ScalesData.h"
@@ -18,11 +19,6 @@ namespace Tonvia::MusicTheory
 {
 namespace
 {
-int pitchClassOf (int anyPitch)
-{
-    return ((anyPitch % 12) + 12) % 12;
-}
-
 int totalLength (const std::vector<juce::String>& names)
 {
     return std::accumulate (names.begin(), names.end(), 0, [] (int sum, const juce::String& name) { return sum + name.length(); });
@@ -72,7 +68,7 @@ Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleTy
 
     for (size_t k = 0; k < type->intervals.size(); ++k)
     {
-        const auto pitch = pitchClassOf (type->intervals[k] + root->getPitch());
+        const auto pitch = Midi::getPitchClass (type->intervals[k] + root->getPitch());
         notes.push_back (notesData.getNoteFromPitch (pitch));
         pitchIndices[static_cast<size_t> (pitch)] = static_cast<int> (k);
         pitchClassMask = static_cast<std::uint16_t> (pitchClassMask | (1u << pitch));
@@ -186,7 +182,7 @@ bool Scale::containsPitch (int pitch) const
 
 bool Scale::containsPitchClass (int anyPitch) const
 {
-    return containsPitch (pitchClassOf (anyPitch));
+    return containsPitch (Midi::getPitchClass (anyPitch));
 }
 
 bool Scale::containsNote (const std::shared_ptr<Note>& note) const

@@ -2,6 +2,7 @@
 
 #include "MusicTheory/ChordsData.h"
 #include "MusicTheory/EmbeddedCatalogues.h"
+#include "MusicTheory/Midi.h"
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScaleType.h"
@@ -14,11 +15,6 @@ namespace Tonvia::MusicTheory
 {
 namespace
 {
-int pitchClassOf (int anyPitch)
-{
-    return ((anyPitch % 12) + 12) % 12;
-}
-
 std::vector<juce::String> textsOf (const juce::var& array)
 {
     std::vector<juce::String> result;
@@ -271,10 +267,10 @@ std::vector<std::shared_ptr<Note>> ScalesData::getNotesFromVoicingIntervals (con
         return result;
 
     const auto& notesData = NotesData::get();
-    const auto base = pitchClassOf (voicing->transposition % 12 + voicing->rootOffset);
+    const auto base = Midi::getPitchClass (voicing->transposition % 12 + voicing->rootOffset);
 
     for (const auto interval : voicing->intervals)
-        addUnique (result, notesData.getNoteFromPitch (pitchClassOf (interval + base)), keepDuplicates);
+        addUnique (result, notesData.getNoteFromPitch (Midi::getPitchClass (interval + base)), keepDuplicates);
 
     return result;
 }
@@ -282,7 +278,7 @@ std::vector<std::shared_ptr<Note>> ScalesData::getNotesFromVoicingIntervals (con
 std::pair<int, int> ScalesData::getOctaveDegreePairForVoicingIntervalValue (int value)
 {
     static constexpr int degreeOfPitchClass[12] { 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7 };
-    const auto pitchClass = pitchClassOf (value);
+    const auto pitchClass = Midi::getPitchClass (value);
     return { (value - pitchClass) / 12, degreeOfPitchClass[pitchClass] };
 }
 
@@ -329,7 +325,7 @@ std::vector<int> ScalesData::transposeMidiNotes (const std::vector<int>& midiNot
     {
         const auto aboveRoot = midiNote - fromRoot;
         // Floor remainder, so that notes below the source root are mapped like those above it.
-        const auto pitchClass = pitchClassOf (aboveRoot);
+        const auto pitchClass = Midi::getPitchClass (aboveRoot);
         const auto sourceDegree = source->getPitchDegree (pitchClass);
 
         if (sourceDegree.isEmpty() || sourceDegree == target->getPitchDegree (pitchClass))

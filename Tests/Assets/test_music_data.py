@@ -265,6 +265,13 @@ class ScaleCatalogueTest(unittest.TestCase):
         self.assertEqual(12 * len(names) + 2 * accidental_roots * len(names), 1694)
         assert_fixed_uuids(self, [t["uuid"] for t in self.types])
 
+    def test_renamed_types_keep_the_identities_projects_stored(self):
+        for name, identity in (("Melodic Minor scale (asc)", "187835b5-ec0c-5eb2-a99f-86e368fd67e8"),
+                               ("Lydian Augmented #2 scale", "38792fa7-ba50-581c-82c3-78fd3014c822")):
+            with self.subTest(name=name):
+                self.assertEqual(self.file[name]["name"], name)
+                self.assertEqual(self.file[name]["uuid"], identity)
+
     def test_families_and_mode_numbers_in_file_order(self):
         families = []
         for scale_type in self.types:

@@ -26,6 +26,7 @@ inline const std::vector<std::string_view> transformTypeNames {
     "strummingTransform",
     "rhythmsTransform",
     "strummedSequencesTransform",
+    "melodicTransform",
     "passageTransform",
     "performancesTransform",
 };

@@ -15,6 +15,8 @@ class Mode:
     priority: int
     # The catalogue label, where it differs from the name.
     label: str = ""
+    # The name the identity was derived from, for a mode renamed since: stored scale ids stay valid.
+    uuid_name: str = ""
 
 
 @dataclass(frozen=True)
@@ -42,7 +44,8 @@ FAMILIES = (
         Mode(3, "Phrygian b4 mode", ("Altered Dominant natural 5",), "Exotic, Tense", 30),
         Mode(4, "Lydian b3 mode", ("Lydian Diminished mode",), "Mysterious, Dreamy", 30),
         Mode(5, "Mixolydian b2 mode", (), "Exotic, Ornate", 30),
-        Mode(6, "Lydian Augmented #2 mode", (), "Strange, Otherworldly", 30),
+        Mode(6, "Lydian Augmented #2 scale", (), "Strange, Otherworldly", 30,
+             uuid_name="Lydian Augmented #2 mode"),
         Mode(7, "Locrian bb7 mode", (), "Dark, Tense, Unstable", 30),
     )),
     Family("HARMONIC MINOR", ("1", "2", "b3", "4", "5", "b6", "7"), (
@@ -58,7 +61,8 @@ FAMILIES = (
              "Dark, Tense, Dissonant", 30),
     )),
     Family("MELODIC MINOR", ("1", "2", "b3", "4", "5", "6", "7"), (
-        Mode(1, "Melodic Minor scale", ("Jazz Minor scale",), "Jazzy, Sophisticated, Smooth", 70),
+        Mode(1, "Melodic Minor scale (asc)", ("Jazz Minor scale",), "Jazzy, Sophisticated, Smooth", 70,
+             uuid_name="Melodic Minor scale"),
         Mode(2, "Dorian b2 mode", ("Phrygian #6 mode",), "Jazzy, Dark", 30),
         Mode(3, "Lydian Augmented mode", (), "Dreamy, Floating, Suspenseful", 40),
         Mode(4, "Lydian Dominant mode", ("Overtone scale", "Acoustic scale", "Mixolydian #4 mode"),

@@ -30,8 +30,9 @@ def mode_formula(parent: tuple, number: int) -> list:
 
 
 def display_name(name: str) -> str:
-    """The name without "scale" or "mode", broken once where it gets too long for one line."""
-    short = name.removesuffix(" scale").removesuffix(" mode")
+    """The name without "scale" or "mode" (or a qualifier such as "(asc)"), broken once where it gets
+    too long for one line."""
+    short = name.removesuffix(" (asc)").removesuffix(" scale").removesuffix(" mode")
     if len(short) <= LONG_DISPLAY_NAME or " " not in short:
         return short
     cut = short.rfind(" ", 0, LONG_DISPLAY_NAME + 1)
@@ -50,7 +51,7 @@ def entry(family: Family, mode: Mode) -> dict:
         "priority": mode.priority,
         "alt names": list(mode.alt_names),
         "style": mode.style,
-        "uuid": content_uuid("scale-type", mode.name),
+        "uuid": content_uuid("scale-type", mode.uuid_name or mode.name),
     }
 
 

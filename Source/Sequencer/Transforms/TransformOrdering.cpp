@@ -4,6 +4,7 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Melodic.h"
 #include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Pitch.h"
@@ -34,6 +35,7 @@ const std::unordered_set<std::type_index>& getMotionTypes()
         typeid (Strumming::Transform),
         typeid (Expression::Rhythms::Transform),
         typeid (Expression::StrummedSequences::Transform),
+        typeid (Expression::MelodicTransform),
         typeid (Passages::Transform),
         typeid (Expression::Performances::Transform),
     };

@@ -2,6 +2,7 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Sequencer/Transforms/Melodic.h"
 #include "Sequencer/Transforms/Modifiers/ChordDensity.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Sequencer/Transforms/Modifiers/Pitch.h"
@@ -54,6 +55,7 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
         { "strummingTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise) { return Transform::make_shared<Strumming::Transform> (uid, project, undoManager, serialise, Strumming::ProfileType::Slow); } },
         { "rhythmsTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::Rhythms::Transform> (uid, project, undoManager, serialise, pattern); } },
         { "strummedSequencesTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::StrummedSequences::Transform> (uid, project, undoManager, serialise, pattern); } },
+        { "melodicTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::MelodicTransform> (uid, project, undoManager, serialise, pattern); } },
         { "passageTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Passages::Transform> (uid, project, undoManager, serialise, pattern); } },
         { "performancesTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::Performances::Transform> (uid, project, undoManager, serialise, pattern); } },
     };
