@@ -3,7 +3,6 @@
 #include "Sequencer/Chord.h"
 #include "Sequencer/TransformedNote.h"
 
-#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,9 +15,9 @@ class ChordSlices
 {
 public:
     /** Appends one slice: a note per key at `start`, each `length` long, uids counting up. */
-    ChordSlices& add (std::initializer_list<unsigned char> keys, double start, double length, bool isChord = true, unsigned char velocity = 100)
+    ChordSlices& add (const std::vector<unsigned char>& keys, double start, double length, bool isChord = true, unsigned char velocity = 100)
     {
-        auto chord = std::make_shared<Sequencer::Chord> (std::vector<unsigned char> (keys));
+        auto chord = std::make_shared<Sequencer::Chord> (keys);
 
         for (const auto key : keys)
         {

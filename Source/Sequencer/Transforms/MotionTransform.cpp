@@ -283,17 +283,32 @@ bool MotionTransform::playChordBelowMotion (std::vector<TransformedNote>& patter
 std::vector<std::vector<Data::ExpressionEvent>> MotionTransform::groupSimultaneousEvents (const std::vector<Data::ExpressionEvent>& events)
 {
     std::vector<std::vector<Data::ExpressionEvent>> groups;
+    const auto startsGroup = [&events] (size_t index) { return index == 0 || events[index].position != events[index - 1].position; };
+    size_t count = 0;
 
     for (size_t index = 0; index < events.size(); ++index)
-    {
-        if (index == 0 || events[index].position != events[index - 1].position)
-            groups.emplace_back();
+        count += startsGroup (index) ? 1u : 0u;
 
-        groups.back().push_back (events[index]);
+    // Each run is copied whole: one allocation per group, as phrases hold dozens of them.
+    groups.reserve (count);
+
+    for (size_t first = 0; first < events.size();)
+    {
+        auto end = first + 1;
+
+        while (end < events.size() && ! startsGroup (end))
+            ++end;
+
+        groups.emplace_back (events.begin() + static_cast<std::ptrdiff_t> (first), events.begin() + static_cast<std::ptrdiff_t> (end));
+        first = end;
     }
 
+    const auto byNoteNumber = [] (const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; };
+
+    // The library's phrases come sorted; a stable sort would allocate its buffer for each group.
     for (auto& group : groups)
-        std::stable_sort (group.begin(), group.end(), [] (const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; });
+        if (! std::is_sorted (group.begin(), group.end(), byNoteNumber))
+            std::stable_sort (group.begin(), group.end(), byNoteNumber);
 
     return groups;
 }

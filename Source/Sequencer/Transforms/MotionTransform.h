@@ -10,6 +10,12 @@ namespace Tonvia::Sequencer
 /** The type of an expression set, 0 "Performances" to 6 "StrummedSequences". */
 enum ExpressionType : int;
 
+namespace Strumming
+{
+enum class Direction : int;
+enum class ProfileType : int;
+} // namespace Strumming
+
 /** The 12 motion family names, "Arpeggio" to "StrummedSequences"; built once. */
 const juce::StringArray& getMotionNames();
 
@@ -48,7 +54,7 @@ public:
     /** Buffers reused from one application to the next; their capacities persist. */
     struct Workspace
     {
-        std::vector<TransformedNote> result, slice, chord, pattern, pool;
+        std::vector<TransformedNote> result, slice, chord, pattern, pool, strum;
         std::vector<int> indices;
     };
 
@@ -59,7 +65,7 @@ public:
         virtual ~Pattern() = default;
 
         /** Replaces the slice's notes by the pattern, timed from 0; may use the workspace's
-            `pool` and `indices`, never its other buffers. False, with the slice untouched,
+            `pool`, `strum` and `indices`, never its other buffers. False, with the slice untouched,
             when it cannot apply. */
         virtual bool makePattern (std::vector<TransformedNote>& slice, Workspace& workspace) const = 0;
     };
@@ -113,6 +119,17 @@ public:
     /** Adds each chord note under the pattern from 0 until the figure plays its pitch (for its
         own length when it never does); then sorts and trims same-pitch overlaps. True. */
     bool playChordBelowMotion (std::vector<TransformedNote>& patternNotes, const std::vector<TransformedNote>& chordNotes) const;
+
+    /** Strums the chord's notes in place: spreads their starts from 0 at the profile's speed
+        (a strum lasts the same milliseconds at any tempo) and shapes their velocities. The
+        last-direction state carries the previous strum's direction (-1 up, 1 otherwise, 0 none)
+        and is updated. Choices outside their ranges strum Down at "Slow"; a tempo below 0 or not
+        finite counts as 0. True. */
+    static bool applyStrummingTransform (std::vector<TransformedNote>& notes,
+                                         Strumming::Direction direction,
+                                         Strumming::ProfileType profile,
+                                         double tempo,
+                                         int& lastDirection);
 
     /** The events in runs of equal position, each run sorted stably by note number. */
     static std::vector<std::vector<Data::ExpressionEvent>> groupSimultaneousEvents (const std::vector<Data::ExpressionEvent>& events);

@@ -242,7 +242,7 @@ void Transform::removeInvalidNotes (std::vector<TransformedNote>& notes)
     std::erase_if (notes, [] (const TransformedNote& note) { return note.noteKey < 12 || note.noteKey > 127; });
 }
 
-void Transform::adjustNoteLength (std::vector<TransformedNote>& notes, bool extend) const
+void Transform::adjustNoteLength (std::vector<TransformedNote>& notes, bool extend)
 {
     for (auto note = notes.begin(); note != notes.end(); ++note)
     {

@@ -147,7 +147,7 @@ public:
 
     /** Sets each note's length against the next note of the same pitch in list order:
         stretched or cut to it when `extend`, otherwise only ever cut. */
-    void adjustNoteLength (std::vector<TransformedNote>& notes, bool extend) const;
+    static void adjustNoteLength (std::vector<TransformedNote>& notes, bool extend);
 
     /** Whether some note has the pitch. */
     static bool containsNoteWithKey (const std::vector<TransformedNote>& notes, unsigned char key);

@@ -11,6 +11,9 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Rhythms.h"
+#include "Sequencer/Transforms/StrummedSequences.h"
+#include "Sequencer/Transforms/Strumming.h"
 #include "Sequencer/Transforms/Passages.h"
 #include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
@@ -29,6 +32,9 @@ const std::unordered_set<std::type_index>& getMotionTypes()
     static const std::unordered_set<std::type_index> types {
         typeid (MotionTransform),
         typeid (Arpeggio::Transform),
+        typeid (Strumming::Transform),
+        typeid (Expression::Rhythms::Transform),
+        typeid (Expression::StrummedSequences::Transform),
         typeid (Expression::MelodicTransform),
         typeid (Passages::Transform),
         typeid (Expression::Performances::Transform),

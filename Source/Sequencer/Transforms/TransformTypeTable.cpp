@@ -10,6 +10,9 @@
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
 #include "Sequencer/Transforms/Modifiers/Inversion.h"
+#include "Sequencer/Transforms/Rhythms.h"
+#include "Sequencer/Transforms/StrummedSequences.h"
+#include "Sequencer/Transforms/Strumming.h"
 #include "Sequencer/Transforms/Passages.h"
 #include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
@@ -49,6 +52,9 @@ const std::unordered_map<std::string_view, Creator>& getTypeTable()
         { "arpeggioTransform",
           [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise)
           { return Transform::make_shared<Arpeggio::Transform> (uid, project, undoManager, serialise, Arpeggio::Up, Arpeggio::Note1_8); } },
+        { "strummingTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid&, bool serialise) { return Transform::make_shared<Strumming::Transform> (uid, project, undoManager, serialise, Strumming::ProfileType::Slow); } },
+        { "rhythmsTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::Rhythms::Transform> (uid, project, undoManager, serialise, pattern); } },
+        { "strummedSequencesTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::StrummedSequences::Transform> (uid, project, undoManager, serialise, pattern); } },
         { "melodicTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::MelodicTransform> (uid, project, undoManager, serialise, pattern); } },
         { "passageTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Passages::Transform> (uid, project, undoManager, serialise, pattern); } },
         { "performancesTransform", [] (Project& project, UndoManager& undoManager, unsigned int uid, const juce::Uuid& pattern, bool serialise) { return Transform::make_shared<Expression::Performances::Transform> (uid, project, undoManager, serialise, pattern); } },
