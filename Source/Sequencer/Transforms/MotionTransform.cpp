@@ -92,7 +92,7 @@ bool MotionTransform::shouldReplace (const Transform& other) const
 MotionTransform::Settings MotionTransform::readMotionSettings() const
 {
     return { readTimingSettings(),        getQuantization(),          getAnticipationTime(),
-             properties.getOrDefault ("global", false), shouldPlayChordBelowMotion(), letNotesRing() };
+             properties.getOrDefault ("global", false), shouldPlayChordBelowMotion(), letNotesRing(), restartsOnEachChord() };
 }
 
 bool MotionTransform::applyImpl (std::vector<TransformedNote>& notes) const
@@ -197,7 +197,7 @@ bool MotionTransform::slice (const Settings& settings,
 
         const auto limitEnd = sliceEnd + (isLast ? 0.0 : anticipation);
         const auto cap = settings.letNotesRing ? clipEnd : sliceEnd;
-        auto offset = std::fmod (sliceStart - firstStart, patternLength);
+        auto offset = settings.restartOnEachChord ? 0.0 : std::fmod (sliceStart - firstStart, patternLength);
         auto repetition = 0.0;
         output.clear();
 

@@ -49,6 +49,7 @@ public:
         bool global = false;         ///< a global motion skips the timing stages
         bool playChordBelow = false; ///< keep the chord sounding under the figure
         bool letNotesRing = false;   ///< pattern notes may ring on to the clip's end
+        bool restartOnEachChord = false; ///< every chord's figure starts at the chord's own start
     };
 
     /** Buffers reused from one application to the next; their capacities persist. */
@@ -90,6 +91,10 @@ public:
 
     /** Ticks by which the next chord's figure comes in early; -240 (a sixteenth) here. */
     virtual double getAnticipationTime() const { return -240.0; }
+
+    /** Whether each chord plays its figure from the figure's start instead of running on from the
+        chord before; false here. */
+    virtual bool restartsOnEachChord() const { return false; }
 
     /** Slices the sorted notes by chord and lays each slice's pattern over it; false, with the
         notes unchanged, when some slice's pattern is empty. */

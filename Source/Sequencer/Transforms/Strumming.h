@@ -43,6 +43,10 @@ public:
     /** "Strumming". */
     juce::String getMainTitle() const override { return "Strumming"; }
 
+    /** True: a strum outlasts its chord by its spread, so running on would strum every later
+        chord late. */
+    bool restartsOnEachChord() const override { return true; }
+
     /** One strum of the slice with the current direction and profile, at the project's tempo;
         every slice starts with no previous direction, so Alternate strums each chord Down. */
     bool applyMotionTransform (std::vector<TransformedNote>& slice) const override;

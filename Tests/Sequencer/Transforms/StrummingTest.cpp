@@ -232,6 +232,34 @@ TEST_F (StrummingTest, AChordIsStrummedDownFromItsStartAtTheProjectTempo)
     expectStarts (notes, { 0.0, 23.04, 47.4624 });
 }
 
+TEST_F (StrummingTest, EveryChordOfAFollowerIsStrummedAtItsOwnStart)
+{
+    // Bars, then a half bar between bars: a strum outlasts its chord, which must not push the
+    // next chord's strum later.
+    const std::vector<std::vector<std::pair<double, double>>> progressions {
+        { { 0, 3840 }, { 3840, 3840 }, { 7680, 3840 }, { 11520, 3840 } },
+        { { 0, 1920 }, { 1920, 3840 }, { 5760, 3840 } },
+    };
+    const auto strumming = makeStrumming();
+
+    for (const auto& chords : progressions)
+    {
+        for (const auto& [start, length] : chords)
+            slices.add ({ 60, 64, 67 }, start, length, false);
+
+        auto notes = slices.take();
+        ASSERT_TRUE (strumming->apply (notes, false));
+        ASSERT_EQ (notes.size(), 3 * chords.size());
+
+        for (size_t chord = 0; chord < chords.size(); ++chord)
+            expectStarts ({ notes.begin() + static_cast<std::ptrdiff_t> (3 * chord), notes.begin() + static_cast<std::ptrdiff_t> (3 * chord + 3) },
+                          { chords[chord].first, chords[chord].first + 46.08, chords[chord].first + 94.9248 });
+    }
+
+    auto snapshot = strumming->getSnapshot();
+    EXPECT_TRUE (snapshot.motion.restartOnEachChord);
+}
+
 TEST_F (StrummingTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
 {
     const auto strumming = makeStrumming (ProfileType::Random);
