@@ -4,6 +4,7 @@
 #include "Sequencer/TransformedNote.h"
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace Tonvia::Test
@@ -35,5 +36,31 @@ inline std::vector<Sequencer::TransformedNote> inChord (std::vector<Sequencer::T
     }
 
     return notes;
+}
+
+/** What a listener hears of a note, for comparing whole note lists in tests. */
+struct PlayedNote
+{
+    double start;
+    int key, velocity;
+    double length;
+
+    bool operator== (const PlayedNote&) const = default;
+};
+
+inline std::ostream& operator<< (std::ostream& stream, const PlayedNote& note)
+{
+    return stream << "{" << note.start << ", " << note.key << ", " << note.velocity << ", " << note.length << "}";
+}
+
+/** The notes as they are heard, in list order. */
+inline std::vector<PlayedNote> playedOf (const std::vector<Sequencer::TransformedNote>& notes)
+{
+    std::vector<PlayedNote> played;
+
+    for (const auto& note : notes)
+        played.push_back ({ note.timeStart, note.noteKey, note.noteVelocity, note.timeLength });
+
+    return played;
 }
 } // namespace Tonvia::Test

@@ -1,8 +1,7 @@
 #include "Sequencer/Transforms/Passages.h"
-#include "Support/AllocationCounter.h"
-#include "Support/BenchmarkAllocations.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionBenchmarks.h"
 #include "Support/ProjectFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -47,16 +46,7 @@ struct PassageOnAChord
 void PassageOnAFourNoteChord (benchmark::State& state)
 {
     PassageOnAChord setup;
-    std::vector<TransformedNote> notes;
-
-    for (auto _ : state)
-    {
-        notes = setup.held.notes;
-        setup.passage->apply (notes, false);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    state.counters["notes"] = static_cast<double> (notes.size());
+    Tonvia::Test::timeMotionApply (state, *setup.passage, setup.held.notes);
 }
 
 // The same on the audio thread, from a snapshot.
@@ -64,21 +54,7 @@ void PassageSnapshotOnAFourNoteChord (benchmark::State& state)
 {
     PassageOnAChord setup;
     setup.passage->properties.set ("global", true, InvisibleAction);
-    const auto snapshot = setup.passage->getSnapshot();
-    MotionTransform::Workspace workspace;
-    std::vector<TransformedNote> notes = setup.held.notes;
-    snapshot.apply (notes, workspace);
-
-    const auto before = Tonvia::Test::getThreadAllocationCounts();
-
-    for (auto _ : state)
-    {
-        notes.assign (setup.held.notes.begin(), setup.held.notes.end());
-        snapshot.apply (notes, workspace);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    Tonvia::Test::reportRealtimeAllocations (state, Tonvia::Test::getThreadAllocationCounts().total() - before.total());
+    Tonvia::Test::timeMotionSnapshot (state, setup.passage->getSnapshot(), setup.held.notes);
 }
 } // namespace
 

@@ -1,8 +1,7 @@
 #include "Sequencer/Transforms/Performances.h"
-#include "Support/AllocationCounter.h"
-#include "Support/BenchmarkAllocations.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionBenchmarks.h"
 #include "Support/ProjectFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -46,16 +45,7 @@ struct GestureOnAChord
 void PerformanceOnASixNoteChord (benchmark::State& state)
 {
     GestureOnAChord setup;
-    std::vector<TransformedNote> notes;
-
-    for (auto _ : state)
-    {
-        notes = setup.held.notes;
-        setup.performance->apply (notes, false);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    state.counters["notes"] = static_cast<double> (notes.size());
+    Tonvia::Test::timeMotionApply (state, *setup.performance, setup.held.notes);
 }
 
 // The default global motion on the audio thread: the same from a snapshot.
@@ -63,22 +53,7 @@ void PerformanceSnapshotOnASixNoteChord (benchmark::State& state)
 {
     GestureOnAChord setup;
     setup.performance->properties.set ("global", true, InvisibleAction);
-    const auto snapshot = setup.performance->getSnapshot();
-    MotionTransform::Workspace workspace;
-    std::vector<TransformedNote> notes = setup.held.notes;
-    snapshot.apply (notes, workspace);
-
-    const auto before = Tonvia::Test::getThreadAllocationCounts();
-
-    for (auto _ : state)
-    {
-        notes.assign (setup.held.notes.begin(), setup.held.notes.end());
-        snapshot.apply (notes, workspace);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    Tonvia::Test::reportRealtimeAllocations (state, Tonvia::Test::getThreadAllocationCounts().total() - before.total());
-    state.counters["notes"] = static_cast<double> (notes.size());
+    Tonvia::Test::timeMotionSnapshot (state, setup.performance->getSnapshot(), setup.held.notes);
 }
 
 // What project loading pays per expression motion: a library of 1,000 sets with three tags each

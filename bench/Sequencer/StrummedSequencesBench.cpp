@@ -1,8 +1,7 @@
 #include "Sequencer/Transforms/StrummedSequences.h"
-#include "Support/AllocationCounter.h"
-#include "Support/BenchmarkAllocations.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionBenchmarks.h"
 #include "Support/ProjectFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -46,38 +45,14 @@ struct StrummedClip
 void StrummedSequencesThroughApply (benchmark::State& state)
 {
     StrummedClip clip;
-    std::vector<TransformedNote> notes;
-
-    for (auto _ : state)
-    {
-        notes = clip.held.notes;
-        clip.motion->apply (notes, false);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    state.counters["notes"] = static_cast<double> (notes.size());
+    Tonvia::Test::timeMotionApply (state, *clip.motion, clip.held.notes);
 }
 
 // The same chord through a snapshot, as the live engine plays it on the audio thread.
 void StrummedSequencesSnapshot (benchmark::State& state)
 {
     StrummedClip clip;
-    const auto snapshot = clip.motion->getSnapshot();
-    MotionTransform::Workspace workspace;
-    std::vector<TransformedNote> notes = clip.held.notes;
-    snapshot.apply (notes, workspace);
-
-    const auto before = Tonvia::Test::getThreadAllocationCounts();
-
-    for (auto _ : state)
-    {
-        notes.assign (clip.held.notes.begin(), clip.held.notes.end());
-        snapshot.apply (notes, workspace);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    Tonvia::Test::reportRealtimeAllocations (state, Tonvia::Test::getThreadAllocationCounts().total() - before.total());
-    state.counters["notes"] = static_cast<double> (notes.size());
+    Tonvia::Test::timeMotionSnapshot (state, clip.motion->getSnapshot(), clip.held.notes);
 }
 } // namespace
 

@@ -8,9 +8,8 @@
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
-#include "Support/AllocationCounter.h"
-#include "Support/BenchmarkAllocations.h"
 #include "Support/ChordSlices.h"
+#include "Support/MotionBenchmarks.h"
 #include "Support/ProjectFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -167,24 +166,10 @@ void ArpeggioSnapshotOnAHeldChord (benchmark::State& state)
     const auto arpeggio = Transform::make_shared<Arpeggio::Transform> (1, fixture.project, fixture.undoManager, true, Arpeggio::UpDown, Arpeggio::Note1_16);
     arpeggio->properties.set ("octaveRange", 2, InvisibleAction);
     arpeggio->properties.set ("global", true, InvisibleAction);
-    const auto snapshot = arpeggio->getSnapshot();
 
     Tonvia::Test::ChordSlices held;
     held.add ({ 60, 64, 67, 71 }, 0, bar);
-    MotionTransform::Workspace workspace;
-    std::vector<TransformedNote> notes = held.notes;
-    snapshot.apply (notes, workspace);
-
-    const auto before = Tonvia::Test::getThreadAllocationCounts();
-
-    for (auto _ : state)
-    {
-        notes.assign (held.notes.begin(), held.notes.end());
-        snapshot.apply (notes, workspace);
-        benchmark::DoNotOptimize (notes.data());
-    }
-
-    Tonvia::Test::reportRealtimeAllocations (state, Tonvia::Test::getThreadAllocationCounts().total() - before.total());
+    Tonvia::Test::timeMotionSnapshot (state, arpeggio->getSnapshot(), held.notes);
 }
 
 // Loading a project builds every transform by name and reads its saved tree.

@@ -1,6 +1,7 @@
 #include "Sequencer/Transforms/Arpeggio.h"
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
+#include "Support/MotionSnapshots.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -219,21 +220,14 @@ TEST_F (ArpeggioTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     arpeggio->properties.set ("global", true, InvisibleAction);
 
     const auto held = slices.add ({ 60, 64, 67, 71 }, 0, 960).take();
-    auto expected = held;
-    arpeggio->apply (expected, false);
 
-    const auto snapshot = arpeggio->getSnapshot();
-    MotionTransform::Workspace workspace;
-    auto notes = held;
-    ASSERT_TRUE (snapshot.apply (notes, workspace));
-    EXPECT_EQ (startsOf (notes), startsOf (expected));
-    EXPECT_EQ (keysOf (notes), keysOf (expected));
-
-    notes.assign (held.begin(), held.end());
-    const Tonvia::Test::ScopedAllocationCounter counter;
-    snapshot.apply (notes, workspace);
-    EXPECT_EQ (counter.getCounts().total(), 0u);
-    EXPECT_EQ (keysOf (notes), keysOf (expected));
+    const auto played = Tonvia::Test::compareSnapshotWithMotion (*arpeggio, arpeggio->getSnapshot(), held);
+    EXPECT_TRUE (played.motionApplied);
+    EXPECT_TRUE (played.snapshotApplied);
+    EXPECT_FALSE (played.byMotion.empty());
+    EXPECT_EQ (played.bySnapshot, played.byMotion);
+    EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
+    EXPECT_EQ (played.repeatAllocations, 0u);
 }
 } // namespace
 } // namespace Tonvia::Sequencer::Arpeggio

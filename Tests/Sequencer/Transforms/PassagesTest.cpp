@@ -3,6 +3,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionSnapshots.h"
 #include "Support/ProjectFixture.h"
 #include "Support/TransformedNotes.h"
 
@@ -16,30 +17,8 @@ using Tonvia::Test::EventFixture;
 using Tonvia::Test::PhraseFixture;
 
 // What a listener hears of a note.
-struct Played
-{
-    double start;
-    double length;
-    int key;
-    int velocity;
-
-    bool operator== (const Played&) const = default;
-};
-
-std::ostream& operator<< (std::ostream& out, const Played& note)
-{
-    return out << "{" << note.start << ", " << note.length << ", " << note.key << ", " << note.velocity << "}";
-}
-
-std::vector<Played> played (const std::vector<TransformedNote>& notes)
-{
-    std::vector<Played> result;
-
-    for (const auto& note : notes)
-        result.push_back ({ note.timeStart, note.timeLength, note.noteKey, note.noteVelocity });
-
-    return result;
-}
+using Tonvia::Test::playedOf;
+using Played = Tonvia::Test::PlayedNote;
 
 PhraseFixture passage (const juce::String& name, std::vector<int> notes, std::vector<EventFixture> events = {})
 {
@@ -114,7 +93,7 @@ TEST_F (PassagesTest, TemplateBlocksAndTonesBecomeTheChordsNotes)
     // 4 beats over 4 beats: a phrase tick is two ticks.
     ASSERT_GE (notes.size(), 5u);
     notes.resize (5);
-    EXPECT_EQ (played (notes), (std::vector<Played> { { 0, 960, 62, 90 }, { 0, 1920, 65, 91 }, { 0, 1440, 69, 92 }, { 0, 1920, 72, 93 }, { 1920, 960, 65, 91 } }));
+    EXPECT_EQ (playedOf (notes), (std::vector<Played> { { 0, 62, 90, 960 }, { 0, 65, 91, 1920 }, { 0, 69, 92, 1440 }, { 0, 72, 93, 1920 }, { 1920, 65, 91, 960 } }));
 }
 
 TEST_F (PassagesTest, PassingTonesClimbFromTheTopOfTheChordThroughItsClasses)
@@ -154,7 +133,7 @@ TEST_F (PassagesTest, ALaterNoteOfTheSamePitchCutsTheEarlierOne)
     ASSERT_TRUE (play (notes, phrase));
 
     // Four beats over four: a phrase tick is two ticks.
-    EXPECT_EQ (played (notes), (std::vector<Played> { { 0, 960, 60, 90 }, { 960, 1920, 60, 90 }, { 1920, 1920, 67, 92 } }));
+    EXPECT_EQ (playedOf (notes), (std::vector<Played> { { 0, 60, 90, 960 }, { 960, 60, 90, 1920 }, { 1920, 67, 92, 1920 } }));
 }
 
 TEST_F (PassagesTest, LeavesTheNotesAloneWhereItCannotPlay)
@@ -187,7 +166,7 @@ TEST_F (PassagesTest, LeavesTheNotesAloneWhereItCannotPlay)
     {
         auto edited = notes;
         EXPECT_FALSE (make ({})->applyPassagesTransform (edited, root, Tonvia::Test::makeExpressionSet (set), 4.0)) << what;
-        EXPECT_EQ (played (edited), played (notes)) << what;
+        EXPECT_EQ (playedOf (edited), playedOf (notes)) << what;
     }
 
     auto notes = chord ({ 60, 64, 67 });
@@ -203,7 +182,7 @@ TEST_F (PassagesTest, OddPhrasesEndSanely)
     odd.expressionsData.events[1].noteNumber = 71;
     auto notes = chord ({ 60, 64, 67 });
     ASSERT_TRUE (make ({})->applyPassagesTransform (notes, chords.back()->getRoot(), std::make_shared<const Data::ExpressionSet> (odd), 4.0));
-    EXPECT_EQ (played (notes), (std::vector<Played> { { 0, 1920, 72, 91 }, { 1920, 1920, 72, 91 } }));
+    EXPECT_EQ (playedOf (notes), (std::vector<Played> { { 0, 72, 91, 1920 }, { 1920, 72, 91, 1920 } }));
 
     // One that lands above MIDI's top is left out instead of wrapping.
 
@@ -247,7 +226,7 @@ TEST_F (PassagesTest, WithoutASetOrOnMixedChordsTheSlicesStayAsTheyAre)
     auto notes = clip;
     EXPECT_FALSE (lonely->applyMotionTransform (notes));
     lonely->apply (notes, false);
-    EXPECT_EQ (played (notes), played (clip));
+    EXPECT_EQ (playedOf (notes), playedOf (clip));
 
     Tonvia::Test::buildLibrary (expressionSets, { passage ("Broken 1", { 60, 64, 67 }) });
     auto mixed = clip;
@@ -255,7 +234,7 @@ TEST_F (PassagesTest, WithoutASetOrOnMixedChordsTheSlicesStayAsTheyAre)
     EXPECT_FALSE (lonely->applyMotionTransform (mixed));
     mixed[1].chord.reset();
     EXPECT_FALSE (lonely->applyMotionTransform (mixed));
-    EXPECT_EQ (played (mixed), played (clip));
+    EXPECT_EQ (playedOf (mixed), playedOf (clip));
 }
 
 TEST_F (PassagesTest, RegistersItsChoicesAndRestoresThemFromTheProject)
@@ -311,20 +290,14 @@ TEST_F (PassagesTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     transform->properties.set ("global", true, InvisibleAction);
 
     const auto clip = slices.add ({ 60, 64, 67, 71 }, 0, 3840).add ({ 57, 60, 64 }, 3840, 3840).take();
-    auto expected = clip;
-    ASSERT_TRUE (transform->apply (expected, false));
 
-    const auto snapshot = transform->getSnapshot();
-    MotionTransform::Workspace workspace;
-    auto notes = clip;
-    ASSERT_TRUE (snapshot.apply (notes, workspace));
-    EXPECT_EQ (played (notes), played (expected));
-
-    notes.assign (clip.begin(), clip.end());
-    const Tonvia::Test::ScopedAllocationCounter counter;
-    snapshot.apply (notes, workspace);
-    EXPECT_EQ (counter.getCounts().total(), 0u);
-    EXPECT_EQ (played (notes), played (expected));
+    const auto played = Tonvia::Test::compareSnapshotWithMotion (*transform, transform->getSnapshot(), clip);
+    EXPECT_TRUE (played.motionApplied);
+    EXPECT_TRUE (played.snapshotApplied);
+    EXPECT_FALSE (played.byMotion.empty());
+    EXPECT_EQ (played.bySnapshot, played.byMotion);
+    EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
+    EXPECT_EQ (played.repeatAllocations, 0u);
 }
 } // namespace
 } // namespace Tonvia::Sequencer::Passages

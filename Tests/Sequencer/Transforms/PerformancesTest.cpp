@@ -4,6 +4,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionSnapshots.h"
 #include "Support/ProjectFixture.h"
 #include "Support/TransformedNotes.h"
 
@@ -196,23 +197,14 @@ TEST_F (PerformancesTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     performance->properties.set ("resolution", static_cast<int> (Double), InvisibleAction);
 
     const auto clip = slices.add ({ 57, 60, 64, 67 }, 0, 3840).add ({ 53, 57, 60 }, 3840, 3840).take();
-    auto expected = clip;
-    ASSERT_TRUE (performance->apply (expected, false));
 
-    const auto snapshot = performance->getSnapshot();
-    MotionTransform::Workspace workspace;
-    auto notes = clip;
-    ASSERT_TRUE (snapshot.apply (notes, workspace));
-    EXPECT_EQ (keysOf (notes), keysOf (expected));
-
-    for (size_t i = 0; i < notes.size(); ++i)
-        EXPECT_DOUBLE_EQ (notes[i].timeStart, expected[i].timeStart);
-
-    notes.assign (clip.begin(), clip.end());
-    const Tonvia::Test::ScopedAllocationCounter counter;
-    snapshot.apply (notes, workspace);
-    EXPECT_EQ (counter.getCounts().total(), 0u);
-    EXPECT_EQ (keysOf (notes), keysOf (expected));
+    const auto played = Tonvia::Test::compareSnapshotWithMotion (*performance, performance->getSnapshot(), clip);
+    EXPECT_TRUE (played.motionApplied);
+    EXPECT_TRUE (played.snapshotApplied);
+    EXPECT_FALSE (played.byMotion.empty());
+    EXPECT_EQ (played.bySnapshot, played.byMotion);
+    EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
+    EXPECT_EQ (played.repeatAllocations, 0u);
 }
 } // namespace
 } // namespace Tonvia::Sequencer::Expression::Performances

@@ -3,7 +3,9 @@
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionSnapshots.h"
 #include "Support/ProjectFixture.h"
+#include "Support/TransformedNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +18,8 @@ namespace
 using Tonvia::Test::EventFixture;
 using Tonvia::Test::PhraseFixture;
 
-struct Played
-{
-    int key;
-    double start, length;
-    int velocity;
-
-    bool operator== (const Played&) const = default;
-};
-
-std::ostream& operator<< (std::ostream& out, const Played& note)
-{
-    return out << "{" << note.key << " at " << note.start << " for " << note.length << ", velocity " << note.velocity << "}";
-}
-
-std::vector<Played> playedOf (const std::vector<TransformedNote>& notes)
-{
-    std::vector<Played> played;
-
-    for (const auto& note : notes)
-        played.push_back ({ note.noteKey, note.timeStart, note.timeLength, note.noteVelocity });
-
-    return played;
-}
+using Tonvia::Test::playedOf;
+using Played = Tonvia::Test::PlayedNote;
 
 // A phrase of the triad C E G, a beat apart at 480 ticks per beat.
 PhraseFixture pulse (std::vector<EventFixture> events, int octaveDiff = 0, std::vector<int> notes = { 60, 64, 67 })
@@ -74,25 +55,25 @@ TEST_F (RhythmsTest, EventsPlayTheSliceNotesTheyIndexAnOctaveUp)
     // Velocity 100 against event velocities 100, 20 and 90 gives 100, 60 and 95.
     const auto triad = pulse ({ { 0, 0, 480, 100 }, { 1, 480, 480, 20 }, { 2, 960, 240, 90 } });
     const std::vector<Case> cases {
-        { "in event order", triad, { 48, 52, 55 }, 1.0, { { 60, 0, 960, 100 }, { 64, 960, 960, 60 }, { 67, 1920, 480, 95 } } },
-        { "twice as fast", triad, { 48, 52, 55 }, 2.0, { { 60, 0, 480, 100 }, { 64, 480, 480, 60 }, { 67, 960, 240, 95 } } },
-        { "half as fast", triad, { 48, 52, 55 }, 0.5, { { 60, 0, 1920, 100 }, { 64, 1920, 1920, 60 }, { 67, 3840, 960, 95 } } },
-        { "another chord", triad, { 50, 53, 57 }, 1.0, { { 62, 0, 960, 100 }, { 65, 960, 960, 60 }, { 69, 1920, 480, 95 } } },
-        { "an octave lower phrase plays the chord's own octave", pulse ({ { 0, 0, 480, 100 } }, -1), { 48, 52, 55 }, 1.0, { { 48, 0, 960, 100 } } },
-        { "an octave higher phrase two octaves up", pulse ({ { 2, 0, 480, 100 } }, 1), { 48, 52, 55 }, 1.0, { { 79, 0, 960, 100 } } },
+        { "in event order", triad, { 48, 52, 55 }, 1.0, { { 0, 60, 100, 960 }, { 960, 64, 60, 960 }, { 1920, 67, 95, 480 } } },
+        { "twice as fast", triad, { 48, 52, 55 }, 2.0, { { 0, 60, 100, 480 }, { 480, 64, 60, 480 }, { 960, 67, 95, 240 } } },
+        { "half as fast", triad, { 48, 52, 55 }, 0.5, { { 0, 60, 100, 1920 }, { 1920, 64, 60, 1920 }, { 3840, 67, 95, 960 } } },
+        { "another chord", triad, { 50, 53, 57 }, 1.0, { { 0, 62, 100, 960 }, { 960, 65, 60, 960 }, { 1920, 69, 95, 480 } } },
+        { "an octave lower phrase plays the chord's own octave", pulse ({ { 0, 0, 480, 100 } }, -1), { 48, 52, 55 }, 1.0, { { 0, 48, 100, 960 } } },
+        { "an octave higher phrase two octaves up", pulse ({ { 2, 0, 480, 100 } }, 1), { 48, 52, 55 }, 1.0, { { 0, 79, 100, 960 } } },
         { "indexes outside the slice and empty events play nothing",
           pulse ({ { 3, 0, 480, 100 }, { -1, 0, 480, 100 }, { 1, 0, 0, 100 }, { 1, 480, 480, 100 } }, 0, { 60, 64, 67, 72 }),
           { 48, 52, 55 },
           1.0,
-          { { 64, 960, 960, 100 } } },
+          { { 960, 64, 100, 960 } } },
         { "a set of two notes is extended to the slice's three",
           pulse ({ { 0, 0, 480, 100 }, { 1, 480, 480, 100 } }, 0, { 60, 67 }),
           { 48, 52, 55 },
           1.0,
-          { { 60, 0, 960, 100 }, { 67, 0, 960, 100 }, { 64, 960, 960, 100 } } },
+          { { 0, 60, 100, 960 }, { 0, 67, 100, 960 }, { 960, 64, 100, 960 } } },
         { "no events", pulse ({}, 0, {}), { 48, 52, 55 }, 1.0, {} },
         // In 8 bits 124 + 12 would wrap round to 8.
-        { "notes past MIDI's top are left out", pulse ({ { 0, 0, 480, 100 }, { 1, 480, 480, 100 } }), { 60, 124 }, 1.0, { { 72, 0, 960, 100 } } },
+        { "notes past MIDI's top are left out", pulse ({ { 0, 0, 480, 100 }, { 1, 480, 480, 100 } }), { 60, 124 }, 1.0, { { 0, 72, 100, 960 } } },
     };
 
     const auto rhythms = makeRhythms();
@@ -191,20 +172,14 @@ TEST_F (RhythmsLibraryTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     rhythms->properties.set ("global", true, InvisibleAction);
     rhythms->properties.set ("resolution", static_cast<int> (OneAndHalf), InvisibleAction);
     const auto held = slices.add ({ 48, 52, 55, 59, 62 }, 0, 3840).add ({ 45, 48, 52 }, 3840, 3840).take();
-    auto expected = held;
-    ASSERT_TRUE (rhythms->apply (expected, false));
 
-    const auto snapshot = rhythms->getSnapshot();
-    MotionTransform::Workspace workspace;
-    auto notes = held;
-    ASSERT_TRUE (snapshot.apply (notes, workspace));
-    EXPECT_EQ (playedOf (notes), playedOf (expected));
-
-    notes.assign (held.begin(), held.end());
-    const Tonvia::Test::ScopedAllocationCounter counter;
-    snapshot.apply (notes, workspace);
-    EXPECT_EQ (counter.getCounts().total(), 0u);
-    EXPECT_EQ (playedOf (notes), playedOf (expected));
+    const auto played = Tonvia::Test::compareSnapshotWithMotion (*rhythms, rhythms->getSnapshot(), held);
+    EXPECT_TRUE (played.motionApplied);
+    EXPECT_TRUE (played.snapshotApplied);
+    EXPECT_FALSE (played.byMotion.empty());
+    EXPECT_EQ (played.bySnapshot, played.byMotion);
+    EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
+    EXPECT_EQ (played.repeatAllocations, 0u);
 }
 } // namespace
 } // namespace Tonvia::Sequencer::Expression::Rhythms

@@ -4,6 +4,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/MotionSnapshots.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -337,27 +338,14 @@ TEST_F (StrummedSequencesLibraryTest, ASnapshotPlaysLikeItsTransformWithoutAlloc
     motion->properties.set ("profile", static_cast<int> (ProfileType::Random), InvisibleAction);
     motion->properties.set ("alternative", static_cast<int> (Alternative::AvoidLows), InvisibleAction);
     const auto held = slices.add ({ 40, 47, 52, 55, 59, 64 }, 0, 2880).add ({ 45, 52, 57, 60, 64 }, 2880, 2880).take();
-    auto expected = held;
-    ASSERT_TRUE (motion->apply (expected, false));
 
-    const auto snapshot = motion->getSnapshot();
-    MotionTransform::Workspace workspace;
-    auto notes = held;
-    ASSERT_TRUE (snapshot.apply (notes, workspace));
-    ASSERT_EQ (notes.size(), expected.size());
-
-    notes.assign (held.begin(), held.end());
-    const Tonvia::Test::ScopedAllocationCounter counter;
-    snapshot.apply (notes, workspace);
-    EXPECT_EQ (counter.getCounts().total(), 0u);
-
-    for (size_t i = 0; i < notes.size(); ++i)
-    {
-        EXPECT_EQ (notes[i].noteKey, expected[i].noteKey) << i;
-        EXPECT_EQ (notes[i].timeStart, expected[i].timeStart) << i;
-        EXPECT_EQ (notes[i].timeLength, expected[i].timeLength) << i;
-        EXPECT_EQ (notes[i].noteVelocity, expected[i].noteVelocity) << i;
-    }
+    const auto played = Tonvia::Test::compareSnapshotWithMotion (*motion, motion->getSnapshot(), held);
+    EXPECT_TRUE (played.motionApplied);
+    EXPECT_TRUE (played.snapshotApplied);
+    EXPECT_FALSE (played.byMotion.empty());
+    EXPECT_EQ (played.bySnapshot, played.byMotion);
+    EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
+    EXPECT_EQ (played.repeatAllocations, 0u);
 }
 } // namespace
 } // namespace Tonvia::Sequencer::Expression::StrummedSequences

@@ -3,6 +3,7 @@
 #include "Sequencer/Transforms/ValueConversions.h"
 #include "Support/AllocationCounter.h"
 #include "Support/ChordSlices.h"
+#include "Support/MotionSnapshots.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -266,26 +267,14 @@ TEST_F (StrummingTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     strumming->properties.set ("pattern", static_cast<int> (Direction::Random), InvisibleAction);
     strumming->properties.set ("global", true, InvisibleAction);
     const auto held = slices.add ({ 48, 55, 60, 64, 67, 72 }, 0, 3840).add ({ 45, 52, 57, 60, 64 }, 3840, 3840).take();
-    auto expected = held;
-    strumming->apply (expected, false);
 
-    const auto snapshot = strumming->getSnapshot();
-    MotionTransform::Workspace workspace;
-    auto notes = held;
-    ASSERT_TRUE (snapshot.apply (notes, workspace));
-    ASSERT_EQ (notes.size(), expected.size());
-
-    notes.assign (held.begin(), held.end());
-    const Tonvia::Test::ScopedAllocationCounter counter;
-    snapshot.apply (notes, workspace);
-    EXPECT_EQ (counter.getCounts().total(), 0u);
-
-    for (size_t i = 0; i < notes.size(); ++i)
-    {
-        EXPECT_EQ (notes[i].noteKey, expected[i].noteKey) << i;
-        EXPECT_EQ (notes[i].timeStart, expected[i].timeStart) << i;
-        EXPECT_EQ (notes[i].noteVelocity, expected[i].noteVelocity) << i;
-    }
+    const auto played = Tonvia::Test::compareSnapshotWithMotion (*strumming, strumming->getSnapshot(), held);
+    EXPECT_TRUE (played.motionApplied);
+    EXPECT_TRUE (played.snapshotApplied);
+    EXPECT_FALSE (played.byMotion.empty());
+    EXPECT_EQ (played.bySnapshot, played.byMotion);
+    EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
+    EXPECT_EQ (played.repeatAllocations, 0u);
 }
 } // namespace
 } // namespace Tonvia::Sequencer::Strumming

@@ -1,6 +1,7 @@
 #include "Sequencer/Transforms/Modifiers/Timing.h"
 #include "Support/ChordSlices.h"
 #include "Support/ProjectFixture.h"
+#include "Support/TransformedNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,8 @@ namespace Tonvia::Sequencer::Transforms::Modifiers
 {
 namespace
 {
-struct Played
-{
-    double start;
-    int key, velocity;
-    double length;
-
-    bool operator== (const Played&) const = default;
-};
-
-std::ostream& operator<< (std::ostream& stream, const Played& note)
-{
-    return stream << "{" << note.start << ", " << note.key << ", " << note.velocity << ", " << note.length << "}";
-}
-
-std::vector<Played> playedOf (const std::vector<TransformedNote>& notes)
-{
-    std::vector<Played> played;
-
-    for (const auto& note : notes)
-        played.push_back ({ note.timeStart, note.noteKey, note.noteVelocity, note.timeLength });
-
-    return played;
-}
+using Tonvia::Test::playedOf;
+using Played = Tonvia::Test::PlayedNote;
 
 std::vector<TransformedNote> notesOf (const std::vector<Played>& played)
 {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Sequencer/Transforms/MotionTransform.h"
+#include "Support/AllocationCounter.h"
+#include "Support/TransformedNotes.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Tonvia::Test
+{
+/** What a motion and its snapshot made of the same notes. */
+struct SnapshotComparison
+{
+    bool motionApplied = false, snapshotApplied = false;
+    std::vector<PlayedNote> byMotion, bySnapshot, byRepeatedSnapshot;
+    std::size_t repeatAllocations = 0; ///< allocations and frees of the repeat, in the same workspace
+};
+
+/** Plays the held notes through the motion, then twice through its snapshot in one workspace,
+    as the live engine does block after block. */
+template <class Snapshot>
+SnapshotComparison compareSnapshotWithMotion (const Sequencer::Transform& motion, const Snapshot& snapshot,
+                                              const std::vector<Sequencer::TransformedNote>& held)
+{
+    SnapshotComparison comparison;
+    auto notes = held;
+    comparison.motionApplied = motion.apply (notes, false);
+    comparison.byMotion = playedOf (notes);
+
+    Sequencer::MotionTransform::Workspace workspace;
+    notes = held;
+    comparison.snapshotApplied = snapshot.apply (notes, workspace);
+    comparison.bySnapshot = playedOf (notes);
+
+    notes.assign (held.begin(), held.end());
+    {
+        const ScopedAllocationCounter counter;
+        snapshot.apply (notes, workspace);
+        comparison.repeatAllocations = counter.getCounts().total();
+    }
+
+    comparison.byRepeatedSnapshot = playedOf (notes);
+    return comparison;
+}
+} // namespace Tonvia::Test
