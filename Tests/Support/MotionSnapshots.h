@@ -9,10 +9,10 @@
 
 namespace Tonvia::Test
 {
-/** What a motion and its snapshot made of the same notes. */
+/** What a motion and its snapshot made of the same notes; a list stays empty where the motion or
+    the snapshot did not apply. */
 struct SnapshotComparison
 {
-    bool motionApplied = false, snapshotApplied = false;
     std::vector<PlayedNote> byMotion, bySnapshot, byRepeatedSnapshot;
     std::size_t repeatAllocations = 0; ///< allocations and frees of the repeat, in the same workspace
 };
@@ -25,22 +25,24 @@ SnapshotComparison compareSnapshotWithMotion (const Sequencer::Transform& motion
 {
     SnapshotComparison comparison;
     auto notes = held;
-    comparison.motionApplied = motion.apply (notes, false);
-    comparison.byMotion = playedOf (notes);
+    if (motion.apply (notes, false))
+        comparison.byMotion = playedOf (notes);
 
     Sequencer::MotionTransform::Workspace workspace;
     notes = held;
-    comparison.snapshotApplied = snapshot.apply (notes, workspace);
-    comparison.bySnapshot = playedOf (notes);
+    if (snapshot.apply (notes, workspace))
+        comparison.bySnapshot = playedOf (notes);
 
     notes.assign (held.begin(), held.end());
+    bool repeated = false;
     {
         const ScopedAllocationCounter counter;
-        snapshot.apply (notes, workspace);
+        repeated = snapshot.apply (notes, workspace);
         comparison.repeatAllocations = counter.getCounts().total();
     }
 
-    comparison.byRepeatedSnapshot = playedOf (notes);
+    if (repeated)
+        comparison.byRepeatedSnapshot = playedOf (notes);
     return comparison;
 }
 } // namespace Tonvia::Test

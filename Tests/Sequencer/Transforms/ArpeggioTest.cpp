@@ -222,9 +222,7 @@ TEST_F (ArpeggioTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     const auto held = slices.add ({ 60, 64, 67, 71 }, 0, 960).take();
 
     const auto played = Tonvia::Test::compareSnapshotWithMotion (*arpeggio, arpeggio->getSnapshot(), held);
-    EXPECT_TRUE (played.motionApplied);
-    EXPECT_TRUE (played.snapshotApplied);
-    EXPECT_FALSE (played.byMotion.empty());
+    ASSERT_FALSE (played.byMotion.empty());
     EXPECT_EQ (played.bySnapshot, played.byMotion);
     EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
     EXPECT_EQ (played.repeatAllocations, 0u);

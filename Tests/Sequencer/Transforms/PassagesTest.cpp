@@ -292,9 +292,7 @@ TEST_F (PassagesTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     const auto clip = slices.add ({ 60, 64, 67, 71 }, 0, 3840).add ({ 57, 60, 64 }, 3840, 3840).take();
 
     const auto played = Tonvia::Test::compareSnapshotWithMotion (*transform, transform->getSnapshot(), clip);
-    EXPECT_TRUE (played.motionApplied);
-    EXPECT_TRUE (played.snapshotApplied);
-    EXPECT_FALSE (played.byMotion.empty());
+    ASSERT_FALSE (played.byMotion.empty());
     EXPECT_EQ (played.bySnapshot, played.byMotion);
     EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
     EXPECT_EQ (played.repeatAllocations, 0u);

@@ -199,9 +199,7 @@ TEST_F (PerformancesTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     const auto clip = slices.add ({ 57, 60, 64, 67 }, 0, 3840).add ({ 53, 57, 60 }, 3840, 3840).take();
 
     const auto played = Tonvia::Test::compareSnapshotWithMotion (*performance, performance->getSnapshot(), clip);
-    EXPECT_TRUE (played.motionApplied);
-    EXPECT_TRUE (played.snapshotApplied);
-    EXPECT_FALSE (played.byMotion.empty());
+    ASSERT_FALSE (played.byMotion.empty());
     EXPECT_EQ (played.bySnapshot, played.byMotion);
     EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
     EXPECT_EQ (played.repeatAllocations, 0u);

@@ -174,9 +174,7 @@ TEST_F (RhythmsLibraryTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     const auto held = slices.add ({ 48, 52, 55, 59, 62 }, 0, 3840).add ({ 45, 48, 52 }, 3840, 3840).take();
 
     const auto played = Tonvia::Test::compareSnapshotWithMotion (*rhythms, rhythms->getSnapshot(), held);
-    EXPECT_TRUE (played.motionApplied);
-    EXPECT_TRUE (played.snapshotApplied);
-    EXPECT_FALSE (played.byMotion.empty());
+    ASSERT_FALSE (played.byMotion.empty());
     EXPECT_EQ (played.bySnapshot, played.byMotion);
     EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
     EXPECT_EQ (played.repeatAllocations, 0u);

@@ -340,9 +340,7 @@ TEST_F (StrummedSequencesLibraryTest, ASnapshotPlaysLikeItsTransformWithoutAlloc
     const auto held = slices.add ({ 40, 47, 52, 55, 59, 64 }, 0, 2880).add ({ 45, 52, 57, 60, 64 }, 2880, 2880).take();
 
     const auto played = Tonvia::Test::compareSnapshotWithMotion (*motion, motion->getSnapshot(), held);
-    EXPECT_TRUE (played.motionApplied);
-    EXPECT_TRUE (played.snapshotApplied);
-    EXPECT_FALSE (played.byMotion.empty());
+    ASSERT_FALSE (played.byMotion.empty());
     EXPECT_EQ (played.bySnapshot, played.byMotion);
     EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
     EXPECT_EQ (played.repeatAllocations, 0u);

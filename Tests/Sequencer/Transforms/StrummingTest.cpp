@@ -269,9 +269,7 @@ TEST_F (StrummingTest, ASnapshotPlaysLikeItsTransformWithoutAllocating)
     const auto held = slices.add ({ 48, 55, 60, 64, 67, 72 }, 0, 3840).add ({ 45, 52, 57, 60, 64 }, 3840, 3840).take();
 
     const auto played = Tonvia::Test::compareSnapshotWithMotion (*strumming, strumming->getSnapshot(), held);
-    EXPECT_TRUE (played.motionApplied);
-    EXPECT_TRUE (played.snapshotApplied);
-    EXPECT_FALSE (played.byMotion.empty());
+    ASSERT_FALSE (played.byMotion.empty());
     EXPECT_EQ (played.bySnapshot, played.byMotion);
     EXPECT_EQ (played.byRepeatedSnapshot, played.byMotion);
     EXPECT_EQ (played.repeatAllocations, 0u);
