@@ -212,6 +212,7 @@ void Project::onPropertyChanged (const Properties&, const std::string& key, cons
     if (const auto* text = std::any_cast<std::string> (&value))
     {
         const auto scaleId = MusicTheory::ScaleId (juce::String (*text));
+        scaleFollowers.tell (*this, scaleId);
         notify<Observer> ([this, &scaleId] (Observer* observer) { observer->onScaleChanged (*this, scaleId); });
     }
 }
