@@ -196,7 +196,15 @@ unsigned int Project::completeGlobalTransform (unsigned int uid, const std::vect
 
 MusicTheory::ScaleId Project::getScaleId() const
 {
-    return MusicTheory::ScaleId (juce::String (properties.getOrDefault ("scaleId", std::string {})));
+    // Every chord a derivation takes asks for it: the text is parsed again only once it changed.
+    static const std::string noText;
+    const auto* stored = properties.get<std::string> ("scaleId");
+    const auto& text = stored != nullptr ? *stored : noText;
+
+    if (! parsedScaleId.has_value() || parsedScaleId->first != text)
+        parsedScaleId.emplace (text, MusicTheory::ScaleId (juce::String (text)));
+
+    return parsedScaleId->second;
 }
 
 void Project::setScaleId (const MusicTheory::ScaleId& scaleId)

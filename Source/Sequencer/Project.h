@@ -15,9 +15,11 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Tonvia::Sequencer
@@ -237,6 +239,7 @@ private:
     // The uids in `transforms` whose "global" is true, kept by each table member's write listener.
     std::set<unsigned int> globalTransforms;
     Data::ExpressionSets& expressionSets;
+    mutable std::optional<std::pair<std::string, MusicTheory::ScaleId>> parsedScaleId;
     Voicing::Data extractedVoicing;
     std::atomic<float> defaultNormVelocity { 110.0f / 127.0f };
 
