@@ -66,6 +66,7 @@ public:
         {
         public:
             virtual ~Observer() = default;
+            /** The project's "scaleId" is now `scaleId`. */
             virtual void onScaleChanged (Project& project, const MusicTheory::ScaleId& scaleId) = 0;
         };
 

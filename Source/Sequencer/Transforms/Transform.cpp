@@ -22,7 +22,7 @@ Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bo
     bypass.defaultValue = 0.0f;
     bypass.dataValueToFloat = Transforms::boolDataToFloat;
     bypass.floatToDataValue = Transforms::floatToBoolData;
-    registerParameter (bypass);
+    registerParameter (std::move (bypass));
 
     propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);
 }
