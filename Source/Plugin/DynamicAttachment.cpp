@@ -3,10 +3,11 @@
 #include "Sequencer/UndoManager.h"
 
 #include <algorithm>
+#include <utility>
 
 DynamicAttachment::DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManagerToUse,
-                                      const ParameterManager::ParamData& description)
-    : undoManager (undoManagerToUse), paramData (description)
+                                      ParameterManager::ParamData description)
+    : undoManager (undoManagerToUse), paramData (std::move (description))
 {
     paramData.value = paramData.defaultValue;
     paramData.bigValue = paramData.defaultBigValue;

@@ -13,8 +13,9 @@ class UndoManager;
 class DynamicAttachment : public IAttachment
 {
 public:
-    /** Copies the description; the value starts at its defaults. */
-    DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManager, const ParameterManager::ParamData& description);
+    /** Keeps the description (moved in when the caller hands over a temporary); the value
+        starts at its defaults. */
+    DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManager, ParameterManager::ParamData description);
 
     /** Stores the value (a float or int in `value`, 16 bytes in `bigValue`) and, with
         `notifyObservers`, tells the observers; `notifyHost` is not used. */

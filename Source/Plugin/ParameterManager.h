@@ -41,8 +41,15 @@ public:
         std::size_t operator() (const BigValue& value) const noexcept;
     };
 
-    /** The selectable values of a `Big` parameter with their display names, in insertion order. */
-    using BigChoices = tsl::ordered_map<BigValue, juce::String, BigValueHash>;
+    /** The selectable values of a `Big` parameter with their display names, in insertion order.
+        Kept in a vector: the default deque allocates even when empty, and every description
+        (most have no choices) is built and moved for each transform made. */
+    using BigChoices = tsl::ordered_map<BigValue,
+                                        juce::String,
+                                        BigValueHash,
+                                        std::equal_to<BigValue>,
+                                        std::allocator<std::pair<BigValue, juce::String>>,
+                                        std::vector<std::pair<BigValue, juce::String>>>;
 
     struct ParamData;
 

@@ -31,6 +31,7 @@ Chord::Chord (const std::vector<unsigned char>& midiNotes)
 void Chord::setMidiNotes (const std::vector<unsigned char>& midiNotes)
 {
     const auto& catalogue = MusicTheory::ChordsData::get();
+    givenMidiNotes = midiNotes;
     internalChord = nullptr;
 
     if (! midiNotes.empty())

@@ -48,6 +48,9 @@ public:
     /** The recognised chord's MIDI notes in its own order; empty for the rest chord. */
     std::vector<unsigned char> getMidiNotes() const;
 
+    /** The MIDI notes the chord was recognised from, as they were given. */
+    const std::vector<unsigned char>& getGivenMidiNotes() const noexcept { return givenMidiNotes; }
+
     std::shared_ptr<MusicTheory::Note> getRoot() const;
     std::shared_ptr<MusicTheory::ChordType> getType() const;
 
@@ -75,6 +78,7 @@ public:
     }
 
 private:
+    std::vector<unsigned char> givenMidiNotes;
     std::shared_ptr<const MusicTheory::Chord> internalChord;
     std::shared_ptr<MusicTheory::Scale> scale;
 };

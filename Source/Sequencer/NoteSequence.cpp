@@ -16,20 +16,21 @@
 #include <algorithm>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace Tonvia::Sequencer
 {
 // Hands the project's scale changes on until the sequence is given a scale of its own.
-class NoteSequence::ProjectObserver : public Project::Observer
+class NoteSequence::ProjectObserver : public Project::ScaleFollowers::Observer
 {
 public:
-    ProjectObserver (NoteSequence& owner, Project& project) : sequence (owner), scope (*this, project) {}
+    ProjectObserver (NoteSequence& owner, Project& project) : sequence (owner), scope (*this, project.scaleFollowers) {}
 
-    void onScaleChanged (Project&, MusicTheory::ScaleId scaleId) override { sequence.setScale (scaleId, true); }
+    void onScaleChanged (Project&, const MusicTheory::ScaleId& scaleId) override { sequence.setScale (scaleId, true); }
 
 private:
     NoteSequence& sequence;
-    ScopedObserver<ProjectObserver, Project> scope;
+    ScopedObserver<ProjectObserver, Project::ScaleFollowers> scope;
 };
 
 NoteSequence::NoteSequence (Arrangement& owner, UndoManager& manager, const Args& args)
@@ -94,8 +95,47 @@ std::vector<std::shared_ptr<Note>> NoteSequence::getModelNotes (const std::vecto
     return result;
 }
 
+NoteSequence::ScopedUpdateBatch::ScopedUpdateBatch (NoteSequence& owner) : sequence (&owner)
+{
+    ++owner.pending.batches;
+}
+
+NoteSequence::ScopedUpdateBatch::~ScopedUpdateBatch()
+{
+    if (sequence != nullptr)
+        sequence->endUpdateBatch();
+}
+
+void NoteSequence::endUpdateBatch()
+{
+    if (--pending.batches > 0)
+        return;
+
+    const auto work = std::exchange (pending, {});
+
+    if (work.update)
+        update();
+
+    if (work.transformChanged)
+        notifyObservers ([this] (Observer& observer) { observer.onTransformChanged (*this); });
+
+    if (work.contentChanged)
+        notifyObservers ([this] (Observer& observer) { observer.onNoteSequenceChanged (*this); });
+
+    if (work.transformModified)
+        notifyObservers ([this] (Observer& observer) { observer.onTransformModified (*this); });
+}
+
 void NoteSequence::notifyContentChanged (const ActionContext& context, bool transformsChanged)
 {
+    if (pending.batches > 0)
+    {
+        pending.update |= context.update;
+        pending.transformChanged |= context.notify && transformsChanged;
+        pending.contentChanged |= context.notify;
+        return;
+    }
+
     if (context.update)
         update();
 
@@ -296,7 +336,15 @@ void NoteSequence::reattach (const ActionContext& context)
 
 std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigned char>& keys) const
 {
-    auto newChord = std::make_shared<Chord> (keys);
+    // Every derivation takes its chords again, mostly from the notes the sequence already
+    // recognised: recognition is a pure function of the notes, so it is copied, not repeated.
+    const Chord* recognised = nullptr;
+
+    for (const auto* member : { &chord, &slaveChord, &transformedChord })
+        if (member->has_value() && **member != nullptr && (**member)->getGivenMidiNotes() == keys)
+            recognised = member->value().get();
+
+    auto newChord = recognised != nullptr ? std::make_shared<Chord> (*recognised) : std::make_shared<Chord> (keys);
     MusicTheory::ScaleId scaleId;
 
     if (scale != nullptr)
@@ -306,6 +354,8 @@ std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigne
 
     if (! scaleId.getRootUuid().isNull() && ! scaleId.getTypeUuid().isNull())
         newChord->setScale (MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true));
+    else
+        newChord->setScale (nullptr);
 
     return newChord;
 }
@@ -412,7 +462,7 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
         transformUids.push_back (transform->getUid());
 
     transformObservers.push_back (std::make_unique<ScopedObserver<NoteSequence, Transform>> (*this, *transform));
-    transformUids.sort (compareTransforms (getProject(), isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering()));
+    sortTransforms (getProject(), isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering(), transformUids);
     notifyContentChanged (context, true);
 }
 
@@ -660,6 +710,12 @@ void NoteSequence::onTransformNeedsReapply (Transform&)
 {
     if (ignoreReapply || updating)
         return;
+
+    if (pending.batches > 0)
+    {
+        pending.update = pending.contentChanged = pending.transformModified = true;
+        return;
+    }
 
     update();
     notifyObservers ([this] (Observer& observer) { observer.onNoteSequenceChanged (*this); });

@@ -77,6 +77,22 @@ public:
         virtual void onTransformedChordChanged (NoteSequence& sequence) { juce::ignoreUnused (sequence); }
     };
 
+    /** While one lives, the sequence derives its notes and sends its change notifications
+        (onTransformChanged, onNoteSequenceChanged, onTransformModified) only when the outermost
+        batch ends: once, and each kind that was asked for once, in that order. For a run of
+        edits whose intermediate states nobody reads, such as equipping a placed clip. */
+    class ScopedUpdateBatch
+    {
+    public:
+        explicit ScopedUpdateBatch (NoteSequence& sequence);
+        ~ScopedUpdateBatch();
+
+    private:
+        juce::WeakReference<NoteSequence> sequence;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedUpdateBatch)
+    };
+
     NoteSequence (Arrangement& arrangement, UndoManager& undoManager, const Args& args);
     ~NoteSequence() override;
 
@@ -269,6 +285,7 @@ private:
     std::shared_ptr<Chord> makeChordInScale (const std::vector<unsigned char>& keys) const;
     bool captureChord (std::optional<std::shared_ptr<Chord>>& member, std::vector<TransformedNote>& memberNotes, std::vector<TransformedNote>& notes);
     void notifyContentChanged (const ActionContext& context, bool transformsChanged);
+    void endUpdateBatch();
 
     template <class Call>
     void notifyObservers (Call&& call)
@@ -291,6 +308,15 @@ private:
     std::shared_ptr<MusicTheory::Scale> scale;
     bool ignoreReapply = false;
     bool updating = false;
+
+    // What the open batches put off.
+    struct PendingWork
+    {
+        int batches = 0;
+        bool update = false, transformChanged = false, contentChanged = false, transformModified = false;
+    };
+
+    PendingWork pending;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NoteSequence)
     JUCE_LEAK_DETECTOR (NoteSequence)

@@ -196,7 +196,15 @@ unsigned int Project::completeGlobalTransform (unsigned int uid, const std::vect
 
 MusicTheory::ScaleId Project::getScaleId() const
 {
-    return MusicTheory::ScaleId (juce::String (properties.getOrDefault ("scaleId", std::string {})));
+    // Every chord a derivation takes asks for it: the text is parsed again only once it changed.
+    static const std::string noText;
+    const auto* stored = properties.get<std::string> ("scaleId");
+    const auto& text = stored != nullptr ? *stored : noText;
+
+    if (! parsedScaleId.has_value() || parsedScaleId->first != text)
+        parsedScaleId.emplace (text, MusicTheory::ScaleId (juce::String (text)));
+
+    return parsedScaleId->second;
 }
 
 void Project::setScaleId (const MusicTheory::ScaleId& scaleId)
@@ -212,6 +220,7 @@ void Project::onPropertyChanged (const Properties&, const std::string& key, cons
     if (const auto* text = std::any_cast<std::string> (&value))
     {
         const auto scaleId = MusicTheory::ScaleId (juce::String (*text));
+        scaleFollowers.tell (*this, scaleId);
         notify<Observer> ([this, &scaleId] (Observer* observer) { observer->onScaleChanged (*this, scaleId); });
     }
 }

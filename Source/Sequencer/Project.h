@@ -15,9 +15,11 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Tonvia::Sequencer
@@ -49,8 +51,30 @@ public:
         virtual void onArrangementCreated (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
         /** An arrangement left the table. */
         virtual void onArrangementDeleted (Project& project, unsigned int uid) { juce::ignoreUnused (project, uid); }
-        /** The "scaleId" property changed (also on undo, redo and restore). */
+        /** The "scaleId" property changed (also on undo, redo and restore); the scale
+            followers have heard of it already. */
         virtual void onScaleChanged (Project& project, MusicTheory::ScaleId scaleId) { juce::ignoreUnused (project, scaleId); }
+    };
+
+    /** Whoever judges its chords in the project's scale (every note sequence): kept apart from
+        the observers, so that thousands of them do not lengthen every table notification. */
+    class ScaleFollowers : public ISubject
+    {
+    public:
+        /** Told of every change of the "scaleId" property, before the project's observers. */
+        class Observer : public IObserver
+        {
+        public:
+            virtual ~Observer() = default;
+            /** The project's "scaleId" is now `scaleId`. */
+            virtual void onScaleChanged (Project& project, const MusicTheory::ScaleId& scaleId) = 0;
+        };
+
+        /** Tells every follower, in registration order. */
+        void tell (Project& project, const MusicTheory::ScaleId& scaleId) noexcept
+        {
+            notify<Observer> ([&] (Observer* observer) { observer->onScaleChanged (project, scaleId); });
+        }
     };
 
     /** An empty project at 120 BPM, 4/4 and default velocity 110/127. */
@@ -185,6 +209,9 @@ public:
     /** The project's property bag; "scaleId" is the only key it uses itself. */
     Properties properties;
 
+    /** The followers of "scaleId". */
+    ScaleFollowers scaleFollowers;
+
     /** Tempo and time signature, stored by the processor on the audio thread. */
     std::atomic<double> bpm { 120.0 };
     std::atomic<int> timeSigNumerator { 4 };
@@ -213,6 +240,7 @@ private:
     // The uids in `transforms` whose "global" is true, kept by each table member's write listener.
     std::set<unsigned int> globalTransforms;
     Data::ExpressionSets& expressionSets;
+    mutable std::optional<std::pair<std::string, MusicTheory::ScaleId>> parsedScaleId;
     Voicing::Data extractedVoicing;
     std::atomic<float> defaultNormVelocity { 110.0f / 127.0f };
 

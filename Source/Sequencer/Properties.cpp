@@ -19,6 +19,9 @@ bool Properties::has (std::string_view key) const
 
 void Properties::setAny (std::string_view key, const std::any& value, const ActionContext& context)
 {
+    if (performIfUnrecorded (context, [&] { _set (context, key, value); }))
+        return;
+
     performAction (std::make_unique<PropertiesSetAction> (this, key, value, context), "Properties::setAny");
 }
 

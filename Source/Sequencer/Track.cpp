@@ -113,6 +113,16 @@ void Track::stopObservingClip (unsigned int clipUid)
     }
 }
 
+Track::ClipObservers& Track::getClipObservers (unsigned int clipUid)
+{
+    auto& entry = clipObservers[clipUid];
+
+    if (entry == nullptr)
+        entry = std::make_unique<ClipObservers>();
+
+    return *entry;
+}
+
 Project& Track::getProject() const
 {
     return arrangement.getProject();
@@ -183,15 +193,19 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
     if (clip == nullptr)
         return;
 
-    clipMetas[clipUid] = ClipMeta (start, length);
+    storePlacement (clipUid, start, length);
 
     if (const auto& sequence = clip->getNoteSequence())
+    {
+        // Each transform attached would derive the notes again; they are derived once at the end.
+        const NoteSequence::ScopedUpdateBatch batch (*sequence);
         equipNoteSequence (clipUid, *sequence, context);
+    }
 
     observeClip (clip);
 
     if (context.notify)
-        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
+        notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
 }
 
 void Track::removeClip (const ActionContext& context, unsigned int clipUid)
@@ -205,36 +219,32 @@ void Track::removeClip (const ActionContext& context, unsigned int clipUid)
     // and followers would hear that as a change on top of the detach itself.
     stopObservingClip (clipUid);
     removeMasterTransform (getProject(), arrangement.getUid(), getUid(), clipUid);
-    clipMetas.erase (clipUid);
+    erasePlacement (clipUid);
 
     if (context.notify)
-        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipDetached (*this, clipUid); });
+        notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipDetached (*this, clipUid); });
 }
 
 void Track::moveClip (const ActionContext& context, unsigned int clipUid, double start)
 {
-    const auto entry = clipMetas.find (clipUid);
-
-    if (entry == clipMetas.end())
+    if (! hasClip (clipUid))
         return;
 
-    entry->second.timeInterval.timeStart = start;
+    storePlacement (clipUid, start, getClipLength (clipUid));
 
     if (context.notify)
-        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipMoved (*this, clipUid); });
+        notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipMoved (*this, clipUid); });
 }
 
 void Track::resizeClip (const ActionContext& context, unsigned int clipUid, double length)
 {
-    const auto entry = clipMetas.find (clipUid);
-
-    if (entry == clipMetas.end())
+    if (! hasClip (clipUid))
         return;
 
-    entry->second.timeInterval.timeLength = length;
+    storePlacement (clipUid, getClipStart (clipUid), length);
 
     if (context.notify)
-        notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipResized (*this, clipUid); });
+        notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipResized (*this, clipUid); });
 }
 
 void Track::moveClipsBy (const std::vector<unsigned int>& clips, double shift, const ActionContext& context)
@@ -377,23 +387,31 @@ double Track::getClipLength (unsigned int clipUid) const
     return entry != clipMetas.end() ? entry->second.timeInterval.timeLength : 0.0;
 }
 
+void Track::storePlacement (unsigned int clipUid, double start, double length)
+{
+    // A placement that changes keeps its entry, and so its place among the saved placements.
+    const auto [entry, isNew] = clipMetas.try_emplace (clipUid);
+    auto& interval = entry->second.timeInterval;
+
+    if (! isNew)
+        timeIndex.erase (clipUid, interval.timeStart, interval.timeLength);
+
+    interval = TimeInterval (start, length);
+    timeIndex.insert (clipUid, start, length);
+}
+
+void Track::erasePlacement (unsigned int clipUid)
+{
+    if (const auto entry = clipMetas.find (clipUid); entry != clipMetas.end())
+    {
+        timeIndex.erase (clipUid, entry->second.timeInterval.timeStart, entry->second.timeInterval.timeLength);
+        clipMetas.erase (entry);
+    }
+}
+
 std::vector<unsigned int> Track::getClips() const
 {
-    std::vector<std::pair<double, unsigned int>> byStart;
-    byStart.reserve (clipMetas.size());
-
-    for (const auto& [clipUid, meta] : clipMetas)
-        byStart.emplace_back (meta.timeInterval.timeStart, clipUid);
-
-    std::sort (byStart.begin(), byStart.end());
-
-    std::vector<unsigned int> clips;
-    clips.reserve (byStart.size());
-
-    for (const auto& entry : byStart)
-        clips.push_back (entry.second);
-
-    return clips;
+    return timeIndex.getClips();
 }
 
 unsigned int Track::getClipAtTime (double time) const
@@ -411,8 +429,9 @@ std::vector<unsigned int> Track::getClipsInInterval (double start, double end, d
     const auto e = roundToGrid (end, grid);
     std::vector<unsigned int> clips;
 
-    for (const auto& [clipUid, meta] : clipMetas)
+    for (const auto clipUid : timeIndex.getCandidates (start, end, grid))
     {
+        const auto& meta = clipMetas.at (clipUid);
         const auto cs = roundToGrid (meta.timeInterval.timeStart, grid);
         const auto ce = roundToGrid (cs + meta.timeInterval.timeLength, grid);
 
@@ -495,6 +514,7 @@ void Track::deserialize (const SerializedData& data)
         stopObservingClip (observedClips.begin()->first);
 
     clipMetas.clear();
+    timeIndex.clear();
     setUid (readUid (data));
     properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
@@ -511,7 +531,7 @@ void Track::deserialize (const SerializedData& data)
 
         ClipMeta meta;
         meta.deserialize (entry.getOrEmpty<SerializedData> ("clipMetaData"));
-        clipMetas.emplace (clipUid, meta);
+        storePlacement (clipUid, meta.timeInterval.timeStart, meta.timeInterval.timeLength);
         observeClip (clip);
     }
 }
@@ -519,7 +539,7 @@ void Track::deserialize (const SerializedData& data)
 void Track::onClipContentChanged (Clip& clip)
 {
     const auto clipUid = clip.getUid();
-    notify<Observer> ([this, clipUid] (Observer* observer) { observer->onClipChanged (*this, clipUid); });
+    notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipChanged (*this, clipUid); });
 }
 
 bool shouldAttachMasterTransform (Arrangement& arrangement, unsigned int, unsigned int clipUid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sequencer/Clip.h"
+#include "Sequencer/ClipTimeIndex.h"
 #include "Sequencer/ISubject.h"
 #include "Sequencer/Properties.h"
 #include "Sequencer/Serializable.h"
@@ -78,8 +79,26 @@ public:
         virtual void onClipChanged (Track& track, unsigned int clipUid) { juce::ignoreUnused (track, clipUid); }
     };
 
+    /** The observers of one clip only, told of that clip's events after the track's observers.
+        Kept apart so that an event of one clip does not walk the observers of all the others. */
+    class ClipObservers : public ISubject
+    {
+    public:
+        using Observer = Track::Observer;
+
+        /** Calls `call` with every observer of the clip. */
+        template <class Call>
+        void tell (Call&& call) noexcept
+        {
+            notify<Observer> (std::forward<Call> (call));
+        }
+    };
+
     Track (unsigned int uid, Arrangement& arrangement, UndoManager& undoManager, const Args& args, const ActionContext& context);
     ~Track() override;
+
+    /** The observers of the clip's events (also for a clip not placed yet); they live as long as the track. */
+    ClipObservers& getClipObservers (unsigned int clipUid);
 
     /** Places a clip undoably ("Track::attachClip"). */
     void attachClip (unsigned int clipUid, double start, double length, const ActionContext& context);
@@ -138,7 +157,7 @@ public:
     /** A clip with start <= time < start + length; 0 when none. */
     unsigned int getClipAtTime (double time) const;
 
-    /** The clips that meet the interval, with every value rounded to the grid. */
+    /** The clips that meet the interval, with every value rounded to the grid, by ascending start. */
     std::vector<unsigned int> getClipsInInterval (double start, double end, double grid) const;
 
     /** The clips whose rounded start is at or after the rounded time. */
@@ -170,16 +189,34 @@ private:
     bool isMaster() const { return properties.getOrDefault ("isMaster", false); }
     Project& getProject() const;
 
+    // The track's observers, then the clip's own, unless the track died meanwhile.
+    template <class Call>
+    void notifyAbout (unsigned int clipUid, Call&& call)
+    {
+        const juce::WeakReference<Track> alive (this);
+        notify<Observer> (call);
+
+        if (alive == nullptr)
+            return;
+
+        if (const auto entry = clipObservers.find (clipUid); entry != clipObservers.end())
+            entry->second->tell (call);
+    }
+
     // Actions in the undo history may outlive the arrangement and its project: edits then
     // do nothing, and the clips still observed are reached through their own references.
     bool isLive() const noexcept;
     void observeClip (const std::shared_ptr<Clip>& clip);
+    void storePlacement (unsigned int clipUid, double start, double length);
+    void erasePlacement (unsigned int clipUid);
     void stopObservingClip (unsigned int clipUid);
 
     Arrangement& arrangement;
     juce::WeakReference<Arrangement> liveArrangement;
     std::unique_ptr<TransformFactory> defaultTransformFactory;
     std::unordered_map<unsigned int, ClipMeta> clipMetas;
+    ClipTimeIndex timeIndex;
+    std::unordered_map<unsigned int, std::unique_ptr<ClipObservers>> clipObservers;
     std::unordered_map<unsigned int, std::weak_ptr<Clip>> observedClips;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Track)

@@ -16,7 +16,7 @@ void UndoManager::performAction (std::unique_ptr<SequencerAction> action, const 
 
     const juce::ScopedValueSetter<int> insideAction (actionsInProgress, actionsInProgress + 1);
 
-    if (shouldPerformUnrecorded (*action))
+    if (shouldPerformUnrecorded (action->getContext()))
     {
         (void) action->perform();
         return;
@@ -30,14 +30,14 @@ void UndoManager::performAction (std::unique_ptr<SequencerAction> action, const 
     perform (action.release());
 }
 
-bool UndoManager::shouldPerformUnrecorded (const SequencerAction& action) const
+bool UndoManager::shouldPerformUnrecorded (const ActionContext& context) const
 {
     // An edit made while another action performs, undoes or redoes is repeated by that
     // action itself; recording it too would apply it twice on redo, and the framework
     // would drop it unperformed during undo and redo.
     const auto insideAnotherAction = actionsInProgress > 1 || isPerformingUndoRedo();
 
-    return ! action.getContext().recordUndo || suspendCount > 0 || insideAnotherAction;
+    return ! context.recordUndo || suspendCount > 0 || insideAnotherAction;
 }
 
 void UndoManager::beginPendingTransactionOnce()

@@ -59,7 +59,22 @@ private:
     };
 
     void performAction (std::unique_ptr<SequencerAction> action, const juce::String& name);
-    bool shouldPerformUnrecorded (const SequencerAction& action) const;
+    bool shouldPerformUnrecorded (const ActionContext& context) const;
+
+    // What performAction does with an action it would not record, for an edit that then
+    // needs no action built at all.
+    template <class Edit>
+    bool performIfUnrecorded (const ActionContext& context, Edit&& edit)
+    {
+        const juce::ScopedValueSetter<int> insideAction (actionsInProgress, actionsInProgress + 1);
+
+        if (! shouldPerformUnrecorded (context))
+            return false;
+
+        edit();
+        return true;
+    }
+
     void beginPendingTransactionOnce();
 
     std::optional<PendingTransaction> pendingTransaction;

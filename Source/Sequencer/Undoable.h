@@ -3,6 +3,7 @@
 #include "Sequencer/UndoManager.h"
 
 #include <memory>
+#include <utility>
 
 namespace Tonvia::Sequencer
 {
@@ -21,6 +22,15 @@ protected:
     void performAction (std::unique_ptr<SequencerAction> action, const juce::String& name)
     {
         undoManager.performAction (std::move (action), name);
+    }
+
+    /** Makes the edit at once, as performAction would perform an action of that context that
+        it does not record, and returns true; returns false, doing nothing, when the action
+        would be recorded. Spares building actions for the many edits nobody records. */
+    template <class Edit>
+    bool performIfUnrecorded (const ActionContext& context, Edit&& edit)
+    {
+        return undoManager.performIfUnrecorded (context, std::forward<Edit> (edit));
     }
 
     UndoManager& undoManager;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Tonvia::Sequencer
@@ -252,6 +253,100 @@ TEST_F (NoteSequenceTest, IgnoredReapplyLeavesTheNotes)
     project.getTransform (uid).lock()->properties.set ("octave", 2, userEdit);
     EXPECT_EQ (sequence.getNotes().front().noteKey, 84);
     EXPECT_EQ (log.reapplied, 1);
+}
+TEST_F (NoteSequenceTest, ABatchDerivesOnceAndTellsEachChangeOnceWhenItEnds)
+{
+    auto& sequence = makeSequence (false, true);
+    sequence.addNoteSelection ({ false, false, true, false }, { note (1, 60) });
+
+    class ContentLog : public NoteSequence::Observer
+    {
+    public:
+        explicit ContentLog (NoteSequence& observed) : scope (*this, observed) {}
+        void onTransformChanged (NoteSequence&) override { events.push_back ("chain"); }
+        void onNoteSequenceChanged (NoteSequence& changed) override { events.push_back ("content " + std::to_string (changed.getNotes().front().noteKey)); }
+        void onTransformModified (NoteSequence&) override { events.push_back ("modified"); }
+        std::vector<std::string> events;
+
+    private:
+        ScopedObserver<ContentLog, NoteSequence> scope;
+    } log (sequence);
+
+    const auto octaves = project.createTransform<Octaves> (true, userEdit);
+    const auto semitones = project.createTransform<Semitones> (true, userEdit);
+    {
+        const NoteSequence::ScopedUpdateBatch outer (sequence);
+        {
+            const NoteSequence::ScopedUpdateBatch inner (sequence);
+            sequence.attachTransform (octaves, userEdit);
+        }
+        sequence.attachTransform (semitones, userEdit);
+        project.getTransform (octaves).lock()->properties.set ("octave", 1, userEdit);
+
+        EXPECT_TRUE (log.events.empty()) << "nothing is told before the outermost batch ends";
+        EXPECT_EQ (sequence.getNotes().front().noteKey, 60) << "nor derived";
+    }
+
+    EXPECT_EQ (log.events, (std::vector<std::string> { "chain", "content 72", "modified" })) << "the observers read the final notes";
+
+    // Without a batch each change derives and tells at once, as before.
+    log.events.clear();
+    project.getTransform (octaves).lock()->properties.set ("octave", 2, userEdit);
+    EXPECT_EQ (log.events, (std::vector<std::string> { "content 84", "modified" }));
+}
+
+TEST_F (NoteSequenceTest, TheProjectsObserversHearOfANewScaleAfterTheChordsFollowedIt)
+{
+    auto& sequence = makeSequence (true);
+    sequence.setChord (std::vector<unsigned char> { 60, 64, 67 }, userEdit);
+    const auto dMajor = MusicTheory::ScalesData::get().getScaleFromName ("D Major scale");
+    ASSERT_NE (dMajor, nullptr);
+
+    class ScaleProbe : public Project::Observer
+    {
+    public:
+        ScaleProbe (Project& observed, NoteSequence& followed) : sequence (followed), scope (*this, observed) {}
+        void onScaleChanged (Project&, MusicTheory::ScaleId) override { scaleSeen = sequence.getChord()->getScale(); }
+        std::shared_ptr<MusicTheory::Scale> scaleSeen;
+
+    private:
+        NoteSequence& sequence;
+        ScopedObserver<ScaleProbe, Project> scope;
+    } probe (project, sequence);
+
+    project.setScaleId (dMajor->getScaleId());
+    EXPECT_EQ (probe.scaleSeen, dMajor);
+
+    // A sequence that only the undo history holds still follows, and is right when it returns.
+    const auto uid = arrangement->createNoteSequenceClip ("deleted", true, userEdit);
+    arrangement->getClip (uid)->getNoteSequence()->setChord (std::vector<unsigned char> { 62, 66, 69 }, userEdit);
+    arrangement->deleteClip (uid, userEdit);
+    const auto gMajor = MusicTheory::ScalesData::get().getScaleFromName ("G Major scale");
+    project.properties.set ("scaleId", gMajor->getScaleId().toString().toStdString(), { false, true, true, false });
+    undoManager.undo();
+    ASSERT_NE (arrangement->getClip (uid), nullptr);
+    EXPECT_EQ (arrangement->getClip (uid)->getNoteSequence()->getChord()->getScale(), gMajor);
+}
+
+TEST_F (NoteSequenceTest, DerivedChordsTakeTheScaleOfTheirOwnDerivation)
+{
+    // A derivation copies the recognition of notes it has seen before, never their old scale.
+    const auto master = makeTrack (*arrangement, true);
+    const auto uid = makeChordClip (*arrangement, { 60, 64, 67 });
+    master->attachClip (uid, 0, 3840, userEdit);
+    const auto& placed = *arrangement->getClip (uid)->getNoteSequence();
+    const auto derivedChord = [&placed] { return placed.getNotes().front().chord.lock(); };
+    ASSERT_NE (derivedChord(), nullptr);
+    EXPECT_EQ (derivedChord()->getScale(), nullptr);
+    EXPECT_EQ (derivedChord()->getName(), Chord ({ 60, 64, 67 }).getName());
+
+    const auto cMajor = MusicTheory::ScalesData::get().getScaleFromName ("C Major scale");
+    project.setScaleId (cMajor->getScaleId());
+    EXPECT_EQ (derivedChord()->getScale(), cMajor);
+
+    project.setScaleId (MusicTheory::ScaleId (juce::String()));
+    EXPECT_EQ (derivedChord()->getScale(), nullptr);
+    EXPECT_EQ (derivedChord()->getName(), Chord ({ 60, 64, 67 }).getName());
 }
 } // namespace
 } // namespace Tonvia::Sequencer

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tonvia::Sequencer
@@ -27,6 +31,49 @@ public:
 private:
     ScopedObserver<TrackLog, Track> scope;
 };
+
+// The events of one clip, with a name to tell apart the logs that heard them.
+class ClipLog : public Track::Observer
+{
+public:
+    ClipLog (Track& track, unsigned int clipUid, std::vector<std::string>& sharedEvents, std::string logName)
+        : events (sharedEvents), name (std::move (logName)), scope (*this, track.getClipObservers (clipUid))
+    {
+    }
+
+    void onClipAttached (Track&, unsigned int uid) override { log ("attached", uid); }
+    void onClipDetached (Track&, unsigned int uid) override { log ("detached", uid); }
+    void onClipMoved (Track&, unsigned int uid) override { log ("moved", uid); }
+    void onClipResized (Track&, unsigned int uid) override { log ("resized", uid); }
+    void onClipChanged (Track&, unsigned int uid) override { log ("changed", uid); }
+
+private:
+    void log (const char* event, unsigned int uid) { events.push_back (name + " " + event + " " + std::to_string (uid)); }
+
+    std::vector<std::string>& events;
+    std::string name;
+    ScopedObserver<ClipLog, Track::ClipObservers> scope;
+};
+
+// What getClipsInInterval answers, asked of every placed clip.
+std::vector<unsigned int> clipsMeetingByHand (const Track& track, double start, double end, double grid)
+{
+    const auto round = [grid] (double value) { return grid == 0.0 ? value : std::round (value / grid) * grid; };
+    const auto s = round (start);
+    const auto e = round (end);
+    std::vector<unsigned int> meeting;
+
+    for (const auto uid : track.getClips())
+    {
+        const auto cs = round (track.getClipStart (uid));
+        const auto ce = round (cs + track.getClipLength (uid));
+
+        if ((cs >= s && ce <= e) || (s > cs && s < ce) || (e > cs && e < ce))
+            meeting.push_back (uid);
+    }
+
+    return meeting;
+}
 
 std::vector<std::string_view> chainOf (const NoteSequence& sequence)
 {
@@ -191,6 +238,127 @@ TEST_F (TrackTest, ClipsInIntervalAndGridRounding)
     EXPECT_NE (std::find (after.begin(), after.end(), rounded[0]), after.end()) << "500 counts as 960";
     EXPECT_NE (std::find (after.begin(), after.end(), rounded[1]), after.end()) << "480 counts as 960";
     EXPECT_EQ (std::find (after.begin(), after.end(), rounded[2]), after.end()) << "479 counts as 0";
+}
+
+TEST_F (TrackTest, ClipsInIntervalFindEveryClipThatMeetsItWhateverThePlacements)
+{
+    // Long, short, empty and backwards clips, some far out, then moved, resized and taken off:
+    // the interval query must agree with a walk over every clip.
+    std::mt19937 random (7);
+    std::uniform_real_distribution<double> starts (-20000.0, 60000.0);
+    std::uniform_real_distribution<double> lengths (-3000.0, 12000.0);
+    std::vector<unsigned int> clips;
+
+    for (int i = 0; i < 120; ++i)
+    {
+        clips.push_back (makeClip());
+        notes->attachClip (clips.back(), std::round (starts (random)), i % 10 == 0 ? 0.0 : std::round (lengths (random)), InvisibleAction);
+    }
+
+    for (std::size_t i = 0; i < clips.size(); i += 3)
+        notes->setClipStart (clips[i], std::round (starts (random)), userEdit);
+
+    for (std::size_t i = 1; i < clips.size(); i += 4)
+        notes->setClipLength (clips[i], std::round (lengths (random)), userEdit);
+
+    for (std::size_t i = 2; i < clips.size(); i += 9)
+        notes->detachClip (clips[i], userEdit);
+
+    const auto placed = notes->getClips();
+    EXPECT_TRUE (std::is_sorted (placed.begin(), placed.end(), [this] (auto a, auto b) { return notes->getClipStart (a) < notes->getClipStart (b); }));
+
+    for (const auto grid : { 0.0, 960.0, 500.0, -480.0 })
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            const auto start = std::round (starts (random));
+            const auto end = i % 5 == 0 ? start - 2000.0 : start + std::abs (lengths (random));
+            EXPECT_EQ (sorted (notes->getClipsInInterval (start, end, grid)), sorted (clipsMeetingByHand (*notes, start, end, grid)))
+                << start << " to " << end << " on grid " << grid;
+        }
+    }
+
+    const auto infinite = std::numeric_limits<double>::infinity();
+    notes->setClipLength (clips[0], infinite, userEdit);
+    EXPECT_EQ (sorted (notes->getClipsInInterval (1.0e9, 1.0e9 + 960.0, 0.0)), sorted (clipsMeetingByHand (*notes, 1.0e9, 1.0e9 + 960.0, 0.0)));
+    EXPECT_EQ (sorted (notes->getClipsInInterval (-infinite, infinite, 0.0)), sorted (clipsMeetingByHand (*notes, -infinite, infinite, 0.0)));
+}
+
+TEST_F (TrackTest, ClipObserversHearOnlyTheirClipAfterTheTrackObservers)
+{
+    // No master track: no master transform reacts to the placements in between.
+    const auto plain = makeArrangement();
+    const auto track = makeTrack (*plain, false);
+    const auto watched = plain->createNoteSequenceClip ("watched", false, userEdit);
+    const auto other = plain->createNoteSequenceClip ("other", false, userEdit);
+    std::vector<std::string> events;
+    ClipLog clipLog (*track, watched, events, "clip");
+    TrackLog trackLog (*track);
+
+    for (const auto uid : { watched, other })
+    {
+        track->attachClip (uid, 0, 960, userEdit);
+        track->setClipStart (uid, 960, userEdit);
+        track->setClipLength (uid, 480, userEdit);
+        plain->getClip (uid)->properties.set ("clipMute", true, userEdit);
+        track->detachClip (uid, userEdit);
+    }
+
+    const auto id = std::to_string (watched);
+    EXPECT_EQ (events, (std::vector<std::string> { "clip attached " + id, "clip moved " + id, "clip resized " + id, "clip changed " + id, "clip detached " + id }));
+    EXPECT_EQ (std::count (trackLog.events.begin(), trackLog.events.end(), "attached " + std::to_string (other)), 1) << "the track's observers hear every clip";
+
+    // After the track's observers: one registered with the track later still hears first.
+    class Late : public Track::Observer
+    {
+    public:
+        Late (Track& observed, std::vector<std::string>& sharedEvents) : log (sharedEvents), scope (*this, observed) {}
+        void onClipMoved (Track&, unsigned int) override { log.push_back ("track moved"); }
+
+    private:
+        std::vector<std::string>& log;
+        ScopedObserver<Late, Track> scope;
+    };
+
+    ClipLog secondClipLog (*track, watched, events, "second");
+    Late late (*track, events);
+    track->attachClip (watched, 0, 960, userEdit);
+    events.clear();
+    track->setClipStart (watched, 1920, userEdit);
+    EXPECT_EQ (events, (std::vector<std::string> { "track moved", "clip moved " + id, "second moved " + id }));
+}
+
+TEST_F (TrackTest, AFollowerMovedOnItsOwnTrackTakesTheChordsUnderItsNewPlace)
+{
+    const auto placeChord = [this] (std::vector<unsigned char> keys, double start)
+    {
+        master->attachClip (makeChordClip (*arrangement, keys), start, 3840, userEdit);
+    };
+    placeChord ({ 60, 64, 67 }, 0);
+    placeChord ({ 65, 69, 72 }, 3840);
+
+    const auto follower = makeClip();
+    notes->attachClip (follower, 0, 1920, userEdit);
+    const auto& sequence = *arrangement->getClip (follower)->getNoteSequence();
+    const auto keysFollowed = [&sequence]
+    {
+        std::vector<unsigned char> keys;
+
+        for (const auto& note : sequence.getMasterTransformNotes())
+            keys.push_back (note.noteKey);
+
+        std::sort (keys.begin(), keys.end());
+        return keys;
+    };
+    EXPECT_EQ (keysFollowed(), (std::vector<unsigned char> { 60, 64, 67 }));
+
+    // The follower hears of its own placement only through the observers of its own clip.
+    notes->setClipStart (follower, 3840, userEdit);
+    EXPECT_EQ (keysFollowed(), (std::vector<unsigned char> { 65, 69, 72 }));
+
+    notes->setClipStart (follower, 0, userEdit);
+    notes->setClipLength (follower, 7680, userEdit);
+    EXPECT_EQ (keysFollowed(), (std::vector<unsigned char> { 60, 64, 65, 67, 69, 72 })) << "both chords under the longer clip";
 }
 
 TEST_F (TrackTest, PushingMovesEverythingInTheWayLatestFirst)

@@ -28,8 +28,8 @@ void ProjectCreateAndPlaceChordClips (benchmark::State& state)
     {
         state.PauseTiming();
         auto fixture = std::make_unique<ProjectFixture>();
-        const auto arrangement = fixture->makeArrangement();
-        const auto master = fixture->makeTrack (*arrangement, true);
+        auto arrangement = fixture->makeArrangement();
+        auto master = fixture->makeTrack (*arrangement, true);
         state.ResumeTiming();
 
         for (int i = 0; i < count; ++i)
@@ -37,7 +37,10 @@ void ProjectCreateAndPlaceChordClips (benchmark::State& state)
 
         benchmark::DoNotOptimize (master->getClips().size());
 
+        // The local owners too: the arrangement they hold would otherwise be freed in the timed part.
         state.PauseTiming();
+        master.reset();
+        arrangement.reset();
         fixture.reset();
         state.ResumeTiming();
     }

@@ -74,8 +74,12 @@ void MasterTransform::onChordChanged (NoteSequence&)
 }
 
 MasterTransform::TrackObserver::TrackObserver (MasterTransform& transform, Track& track, bool isMaster)
-    : owner (transform), registration (*this, track), watchesMaster (isMaster)
+    : owner (transform), watchesMaster (isMaster)
 {
+    if (watchesMaster && ! owner.isOnMasterTrack)
+        trackRegistration.emplace (*this, track);
+    else
+        clipRegistration.emplace (*this, track.getClipObservers (owner.properties.getOrDefault ("clipUid", InvalidUid)));
 }
 
 // A master clip that is placed, moved or resized re-derives itself through its own master
@@ -137,11 +141,8 @@ bool MasterTransform::applyImpl (std::vector<TransformedNote>& notes) const
     const auto clipEnd = std::max (clipStart + track->getClipLength (clipUid), clipStart);
     auto emptied = false;
 
-    // Only the master clips that meet the clip can overlap it; in the master track's order.
-    auto candidates = master->getClipsInInterval (clipStart, clipEnd, 0.0);
-    std::sort (candidates.begin(), candidates.end(), [&master] (auto a, auto b) { return master->getClipStart (a) < master->getClipStart (b); });
-
-    for (const auto masterClipUid : candidates)
+    // Only the master clips that meet the clip can overlap it; they come in the master track's order.
+    for (const auto masterClipUid : master->getClipsInInterval (clipStart, clipEnd, 0.0))
     {
         const auto masterStart = master->getClipStart (masterClipUid);
         const auto masterEnd = std::max (masterStart + master->getClipLength (masterClipUid), masterStart);

@@ -6,6 +6,7 @@
 #include "Sequencer/Transforms/Transform.h"
 
 #include <memory>
+#include <optional>
 
 namespace Tonvia::Sequencer
 {
@@ -40,7 +41,8 @@ protected:
     bool applyImpl (std::vector<TransformedNote>& notes) const override;
 
 private:
-    /** Watches one track for the owner. */
+    /** Watches one track for the owner: only the owner's own clip there, unless the owner
+        follows the master clips of the master track. */
     class TrackObserver : public Track::Observer
     {
     public:
@@ -56,8 +58,9 @@ private:
         void onPlacementChanged (unsigned int clipUid);
 
         MasterTransform& owner;
-        ScopedObserver<TrackObserver, Track> registration;
         bool watchesMaster;
+        std::optional<ScopedObserver<TrackObserver, Track>> trackRegistration;
+        std::optional<ScopedObserver<TrackObserver, Track::ClipObservers>> clipRegistration;
     };
 
     void setUids (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Tonvia::Sequencer
 {
@@ -21,7 +22,7 @@ Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bo
     bypass.defaultValue = 0.0f;
     bypass.dataValueToFloat = Transforms::boolDataToFloat;
     bypass.floatToDataValue = Transforms::floatToBoolData;
-    registerParameter (bypass);
+    registerParameter (std::move (bypass));
 
     propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);
 }
@@ -125,9 +126,9 @@ bool Transform::shouldSerialize() const
     return properties.getOrDefault ("serialize", true);
 }
 
-std::weak_ptr<DynamicAttachment> Transform::registerParameter (const ParameterManager::ParamData& description)
+std::weak_ptr<DynamicAttachment> Transform::registerParameter (ParameterManager::ParamData description)
 {
-    auto attachment = std::make_shared<DynamicAttachment> (undoManager, description);
+    auto attachment = std::make_shared<DynamicAttachment> (undoManager, std::move (description));
     attachmentObservers.push_back (std::make_unique<ScopedObserver<Transform, IAttachment>> (*this, *attachment));
     attachments.push_back (attachment);
     return attachment;

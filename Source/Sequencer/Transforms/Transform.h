@@ -164,7 +164,7 @@ public:
 
 protected:
     /** Builds and owns the attachment of one parameter; the property is not touched. */
-    std::weak_ptr<DynamicAttachment> registerParameter (const ParameterManager::ParamData& description);
+    std::weak_ptr<DynamicAttachment> registerParameter (ParameterManager::ParamData description);
 
     /** The transform's work on the notes, edited in place. */
     virtual bool applyImpl (std::vector<TransformedNote>& notes) const = 0;

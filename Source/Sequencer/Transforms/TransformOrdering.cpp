@@ -90,28 +90,48 @@ std::vector<std::type_index> getSidebarTypeOrdering()
     };
 }
 
+namespace
+{
+// The position of the transform's type in the ordering (every motion as the motion entry); the
+// ordering's size for a dead transform or a type it does not hold.
+std::ptrdiff_t rankOf (const Project& project, const std::vector<std::type_index>& ordering, unsigned int uid)
+{
+    const auto transform = project.getTransform (uid).lock();
+
+    if (transform == nullptr)
+        return static_cast<std::ptrdiff_t> (ordering.size());
+
+    const auto type = getMotionTypes().contains (transform->getType()) ? std::type_index (typeid (MotionTransform)) : transform->getType();
+    return std::find (ordering.begin(), ordering.end(), type) - ordering.begin();
+}
+
+bool ranksBefore (std::ptrdiff_t first, std::ptrdiff_t second, std::size_t orderingSize)
+{
+    const auto size = static_cast<std::ptrdiff_t> (orderingSize);
+    return first < size && second < size && first < second;
+}
+} // namespace
+
 std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering)
 {
     return [&project, ordering = std::move (ordering)] (unsigned int first, unsigned int second)
     {
-        const auto a = project.getTransform (first).lock();
-        const auto b = project.getTransform (second).lock();
-
-        if (a == nullptr || b == nullptr)
-            return false;
-
-        // Every motion ranks as the motion entry.
-        const auto rank = [&ordering] (const Transform& transform)
-        {
-            const auto type = getMotionTypes().contains (transform.getType()) ? std::type_index (typeid (MotionTransform)) : transform.getType();
-            return std::find (ordering.begin(), ordering.end(), type) - ordering.begin();
-        };
-
-        const auto rankA = rank (*a);
-        const auto rankB = rank (*b);
-        const auto size = static_cast<std::ptrdiff_t> (ordering.size());
-
-        return rankA < size && rankB < size && rankA < rankB;
+        return ranksBefore (rankOf (project, ordering, first), rankOf (project, ordering, second), ordering.size());
     };
+}
+
+void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids)
+{
+    std::list<std::pair<std::ptrdiff_t, unsigned int>> ranked;
+
+    for (const auto uid : uids)
+        ranked.emplace_back (rankOf (project, ordering, uid), uid);
+
+    ranked.sort ([&ordering] (const auto& first, const auto& second) { return ranksBefore (first.first, second.first, ordering.size()); });
+
+    auto target = uids.begin();
+
+    for (const auto& entry : ranked)
+        *target++ = entry.second;
 }
 } // namespace Tonvia::Sequencer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <typeindex>
 #include <unordered_set>
 #include <vector>
@@ -26,4 +27,8 @@ std::vector<std::type_index> getSidebarTypeOrdering();
 /** Less-than on transform uids by the position of their types in the ordering (motions as the
     motion entry); false when either uid is dead or either type is not in the ordering. */
 std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering);
+
+/** Sorts the uids exactly as `uids.sort (compareTransforms (project, ordering))` would, looking
+    each transform up once instead of at every comparison. */
+void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids);
 } // namespace Tonvia::Sequencer

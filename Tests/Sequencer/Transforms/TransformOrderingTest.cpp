@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <random>
+#include <vector>
+
 namespace Tonvia::Sequencer
 {
 namespace
@@ -125,6 +129,37 @@ TEST_F (TransformOrderingTest, DeadOrUnknownUidsCompareFalse)
     EXPECT_FALSE (less (master, 99));
     EXPECT_FALSE (less (99, velocity));
     EXPECT_FALSE (less (master, master));
+}
+TEST_F (TransformOrderingTest, SortingRanksOnceAndOrdersAsTheComparison)
+{
+    // Chains with types an ordering does not hold and with dead uids, where the comparison is
+    // no strict order and only the same merge steps give the same result.
+    const std::vector<unsigned int> pool {
+        project.createTransform<MasterTransform> (true, userEdit), project.createTransform<Velocity> (true, userEdit),
+        project.createTransform<Octaves> (true, userEdit),         project.createTransform<ChordDensity> (true, userEdit),
+        project.createTransform<Semitones> (true, userEdit),       project.createTransform<Pitch> (true, userEdit),
+        project.createTransform<Arpeggio::Transform> (true, userEdit), project.createTransform<Voicing::Transform> (true, userEdit),
+        project.createTransform<Inversion> (true, userEdit),       project.createTransform<ChordDensity> (true, userEdit),
+        99u,
+    };
+    std::mt19937 random (3);
+
+    for (const auto* ordering : { &getTransformTypeOrdering(), &getChordTransformTypeOrdering() })
+    {
+        for (int round = 0; round < 200; ++round)
+        {
+            std::list<unsigned int> chain;
+            const auto length = 1 + static_cast<int> (random() % 9);
+
+            for (int i = 0; i < length; ++i)
+                chain.push_back (pool[random() % pool.size()]);
+
+            auto expected = chain;
+            expected.sort (compareTransforms (project, *ordering));
+            sortTransforms (project, *ordering, chain);
+            EXPECT_EQ (chain, expected);
+        }
+    }
 }
 } // namespace
 } // namespace Tonvia::Sequencer

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace Tonvia::Sequencer::Transforms::Modifiers
 {
@@ -49,7 +50,7 @@ ChordDensity::ChordDensity (unsigned int uid, Project& owner, UndoManager& manag
     // The host sees it, as it sees the other modifiers.
     auto description = makeIntParameter ("Density", "density", 0, 6, 0);
     description.isHostParameter = true;
-    registerParameter (description);
+    registerParameter (std::move (description));
 }
 
 bool ChordDensity::isAppliedImpl() const

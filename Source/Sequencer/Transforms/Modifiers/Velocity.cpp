@@ -2,6 +2,8 @@
 
 #include "Sequencer/Transforms/ValueConversions.h"
 
+#include <utility>
+
 namespace Tonvia::Sequencer::Transforms::Modifiers
 {
 namespace
@@ -23,7 +25,7 @@ Velocity::Velocity (unsigned int uid, Project& owner, UndoManager& manager, bool
     description.defaultValue = 1.0f;
     description.dataValueToFloat = floatDataToFloat;
     description.floatToDataValue = floatTofloatData;
-    registerParameter (description);
+    registerParameter (std::move (description));
 }
 
 bool Velocity::isAppliedImpl() const
