@@ -10,16 +10,6 @@ RNG::RNG (uint64_t seed) noexcept : a (0xf1ea5eed), b (seed), c (seed), d (seed)
         (void) step();
 }
 
-uint64_t RNG::step() noexcept
-{
-    const auto e = a - std::rotl (b, 7);
-    a = b ^ std::rotl (c, 13);
-    b = c + std::rotl (d, 37);
-    c = d + e;
-    d = e + a;
-    return d;
-}
-
 int32_t RNG::lowWord (uint64_t output) noexcept
 {
     return static_cast<int32_t> (static_cast<uint32_t> (output));

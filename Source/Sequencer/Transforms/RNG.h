@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace Tonvia::Sequencer
@@ -13,8 +14,17 @@ public:
     /** Seeds the four words and drops the first 20 outputs. */
     explicit RNG (uint64_t seed) noexcept;
 
-    /** One draw: advances the generator and returns its output. */
-    uint64_t step() noexcept;
+    /** One draw: advances the generator and returns its output. Inline: every seeding runs it
+        twenty times, once per note in the randomised motions. */
+    uint64_t step() noexcept
+    {
+        const auto e = a - std::rotl (b, 7);
+        a = b ^ std::rotl (c, 13);
+        b = c + std::rotl (d, 37);
+        c = d + e;
+        d = e + a;
+        return d;
+    }
 
     /** The output's low 32 bits read as a signed integer. */
     static int32_t lowWord (uint64_t output) noexcept;
