@@ -1154,10 +1154,8 @@ void PlaybackEngine::runInserts (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
 void PlaybackEngine::applyGainAndPan (juce::AudioBuffer<float>& buffer)
 {
-    // Mixing reads the whole buffer, so it must not count as silent from here on.
-    if (buffer.hasBeenCleared())
-        buffer.applyGain (1.0f);
-
+    // Taking the write pointers for the block also stops the buffer counting as silent, which
+    // mixing needs: it reads the whole buffer.
     juce::dsp::AudioBlock<float> block (buffer);
     gain.process (juce::dsp::ProcessContextReplacing<float> (block));
 

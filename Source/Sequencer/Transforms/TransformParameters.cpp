@@ -6,17 +6,24 @@ namespace Tonvia::Sequencer::Transforms
 {
 namespace
 {
+// Every transform parameter lives in the transform's property bag, never in the host's list.
+ParameterManager::ParamData makeHiddenParameter (ParameterManager::ParamData::Type type, const juce::String& name, const juce::String& identifier)
+{
+    ParameterManager::ParamData description;
+    description.type = type;
+    description.name = name;
+    description.paramID = identifier;
+    description.isHostParameter = false;
+    return description;
+}
+
 ParameterManager::ParamData makeBigParameter (const juce::String& name,
                                               const juce::String& identifier,
                                               const ParameterManager::BigValue& value,
                                               std::function<ParameterManager::BigValue (const std::any&)> toBig,
                                               std::function<std::any (const ParameterManager::BigValue&)> fromBig)
 {
-    ParameterManager::ParamData description;
-    description.type = ParameterManager::ParamData::Type::Big;
-    description.name = name;
-    description.paramID = identifier;
-    description.isHostParameter = false;
+    auto description = makeHiddenParameter (ParameterManager::ParamData::Type::Big, name, identifier);
     description.defaultBigValue = value;
     description.bigValue = value;
     description.dataValueToBig = std::move (toBig);
@@ -55,11 +62,7 @@ ParameterManager::ParamData makeExpressionSetParameter (const juce::String& name
 
 ParameterManager::ParamData makeIntParameter (const juce::String& name, const juce::String& identifier, int start, int end, int value)
 {
-    ParameterManager::ParamData description;
-    description.type = ParameterManager::ParamData::Type::Int;
-    description.name = name;
-    description.paramID = identifier;
-    description.isHostParameter = false;
+    auto description = makeHiddenParameter (ParameterManager::ParamData::Type::Int, name, identifier);
     description.range = { static_cast<float> (start), static_cast<float> (end), 1.0f };
     description.defaultValue = static_cast<float> (value);
     description.value = description.defaultValue;
@@ -73,11 +76,7 @@ ParameterManager::ParamData makeFloatParameter (const juce::String& name,
                                                 juce::NormalisableRange<float> range,
                                                 float value)
 {
-    ParameterManager::ParamData description;
-    description.type = ParameterManager::ParamData::Type::Float;
-    description.name = name;
-    description.paramID = identifier;
-    description.isHostParameter = false;
+    auto description = makeHiddenParameter (ParameterManager::ParamData::Type::Float, name, identifier);
     description.range = range;
     description.defaultValue = value;
     description.value = value;
