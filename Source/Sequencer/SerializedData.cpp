@@ -13,6 +13,10 @@
 #include <string_view>
 #include <utility>
 
+#if JUCE_LINUX
+ #include <sys/mman.h>
+#endif
+
 // A hostile document may nest arrays thousands deep: only an iterative parse keeps the stack flat.
 static_assert ((RAPIDJSON_NAMESPACE::kParseDefaultFlags & RAPIDJSON_NAMESPACE::kParseIterativeFlag) != 0);
 
@@ -28,6 +32,20 @@ using Json = RAPIDJSON_NAMESPACE::Value;
 constexpr int jsonPrecision = 324;
 constexpr unsigned int jsonIndent = 4;
 
+// A text of megabytes is faulted in far faster in huge pages, where the system offers them; the
+// advice is only a hint, so it changes nothing else.
+void adviseHugePages ([[maybe_unused]] char* start, [[maybe_unused]] std::size_t length)
+{
+#if JUCE_LINUX
+    constexpr std::uintptr_t hugePage = 2 << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t> (start) + hugePage - 1) & ~(hugePage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t> (start) + length) & ~(hugePage - 1);
+
+    if (last > first)
+        madvise (reinterpret_cast<void*> (first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
 // The writer's output goes straight into the string that is returned, which is allocated once
 // beforehand: a document of tens of megabytes is then neither copied nor moved while it grows.
 // Characters are gathered in a small block first, as appending them one by one costs a call each.
@@ -36,7 +54,11 @@ class TextOutput
 public:
     using Ch = char;
 
-    TextOutput (std::string& textToFill, std::size_t lengthBound) : text (textToFill) { text.reserve (lengthBound); }
+    TextOutput (std::string& textToFill, std::size_t lengthBound) : text (textToFill)
+    {
+        text.reserve (lengthBound);
+        adviseHugePages (text.data(), text.capacity());
+    }
 
     RAPIDJSON_FORCEINLINE void Put (char c)
     {
