@@ -2,7 +2,6 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <cmath>
 #include <cstddef>
@@ -10,7 +9,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#if JUCE_LINUX
+ #include <sys/mman.h>
+#endif
 
 // A hostile document may nest arrays thousands deep: only an iterative parse keeps the stack flat.
 static_assert ((RAPIDJSON_NAMESPACE::kParseDefaultFlags & RAPIDJSON_NAMESPACE::kParseIterativeFlag) != 0);
@@ -22,11 +27,151 @@ namespace
 using Tonvia::Sequencer::SerializableTypes;
 using Tonvia::Sequencer::SerializedData;
 using Json = RAPIDJSON_NAMESPACE::Value;
-using JsonWriter = RAPIDJSON_NAMESPACE::PrettyWriter<RAPIDJSON_NAMESPACE::StringBuffer>;
 
 // cereal's default output options: every digit a double needs, four spaces of indent.
 constexpr int jsonPrecision = 324;
 constexpr unsigned int jsonIndent = 4;
+
+// A text of megabytes is faulted in far faster in huge pages, where the system offers them; the
+// advice is only a hint, so it changes nothing else.
+void adviseHugePages ([[maybe_unused]] char* start, [[maybe_unused]] std::size_t length)
+{
+#if JUCE_LINUX
+    constexpr std::uintptr_t hugePage = 2 << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t> (start) + hugePage - 1) & ~(hugePage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t> (start) + length) & ~(hugePage - 1);
+
+    if (last > first)
+        madvise (reinterpret_cast<void*> (first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+// The writer's output goes straight into the string that is returned, which is allocated once
+// beforehand: a document of tens of megabytes is then neither copied nor moved while it grows.
+// Characters are gathered in a small block first, as appending them one by one costs a call each.
+class TextOutput
+{
+public:
+    using Ch = char;
+
+    TextOutput (std::string& textToFill, std::size_t lengthBound) : text (textToFill)
+    {
+        text.reserve (lengthBound);
+        adviseHugePages (text.data(), text.capacity());
+    }
+
+    RAPIDJSON_FORCEINLINE void Put (char c)
+    {
+        if (used == block.size())
+            Flush();
+
+        block[used++] = c;
+    }
+
+    void putRun (char c, std::size_t count)
+    {
+        if (block.size() - used < count)
+            Flush();
+
+        if (count > block.size())
+        {
+            text.append (count, c);
+            return;
+        }
+
+        std::memset (block.data() + used, c, count);
+        used += count;
+    }
+
+    void Flush()
+    {
+        text.append (block.data(), used);
+        used = 0;
+    }
+
+private:
+    std::string& text;
+    std::array<char, 4096> block;
+    std::size_t used = 0;
+};
+
+// Found by the writer through argument-dependent lookup: indentation goes in as one run.
+void PutN (TextOutput& output, char c, std::size_t count) { output.putRun (c, count); }
+
+// An upper bound of the text's length, from the layout the writer follows, so that the text is
+// allocated once. Only a bound: one too small costs a reallocation, never a wrong text.
+class LengthBound
+{
+public:
+    static std::size_t ofDocument (const SerializedData& tree) { return 2 * line (1) + ofTree (tree, 1); }
+
+private:
+    static constexpr std::size_t widestNumber = 25; // a double at full precision, with sign and exponent
+    static constexpr std::size_t widestLineStart = 14; // a separator, the longest member name and ": {"
+    static constexpr std::size_t uuidLength = 34; // quoted hexadecimal digits
+    static constexpr std::size_t entryLines = 7;
+    static constexpr std::size_t entryNesting = 4; // tree, its list, the entry and its value
+
+    // A line among this many open containers.
+    static std::size_t line (std::size_t open) { return std::size_t { jsonIndent } * open + widestLineStart; }
+
+    static std::size_t ofTree (const SerializedData& tree, std::size_t open)
+    {
+        auto length = 3 * line (open + 1);
+
+        for (const auto& [key, value] : tree.getValues())
+            length += entryLines * line (open + entryNesting) + ofString (key)
+                      + std::visit ([open] (const auto& data) { return ofData (data, open + entryNesting); }, value);
+
+        return length;
+    }
+
+    static std::size_t ofString (const std::string& text)
+    {
+        // Quotes, backslashes and control characters are escaped, in at most six characters.
+        auto length = text.size() + 2;
+
+        for (const auto c : text)
+            if (c == '"' || c == '\\' || static_cast<unsigned char> (c) < 0x20)
+                length += 5;
+
+        return length;
+    }
+
+    template <class Scalar>
+    static std::size_t ofData (const Scalar&, std::size_t)
+    {
+        return widestNumber;
+    }
+
+    static std::size_t ofData (const std::string& data, std::size_t) { return ofString (data); }
+    static std::size_t ofData (const SerializedData& data, std::size_t open) { return ofTree (data, open); }
+
+    static std::size_t ofData (const std::vector<SerializedData>& data, std::size_t open)
+    {
+        auto length = 2 * line (open);
+
+        for (const auto& tree : data)
+            length += line (open + 1) + ofTree (tree, open + 1);
+
+        return length;
+    }
+
+    template <class Number>
+    static std::size_t ofData (const std::vector<Number>& data, std::size_t open)
+    {
+        return 2 * line (open) + data.size() * (line (open + 1) + widestNumber);
+    }
+
+    static std::size_t ofData (const juce::Uuid&, std::size_t open) { return 2 * line (open) + line (open + 1) + uuidLength; }
+
+    static std::size_t ofData (const std::array<unsigned char, 16>& data, std::size_t open)
+    {
+        return 2 * line (open) + data.size() * (line (open + 1) + widestNumber);
+    }
+};
+
+using JsonWriter = RAPIDJSON_NAMESPACE::PrettyWriter<TextOutput>;
 
 //==============================================================================
 // Writing, in cereal's layout: every tree and every class value is an object whose unnamed
@@ -284,6 +429,35 @@ std::vector<Element> readList (const Json& value, Read read)
     return list;
 }
 
+int readIndex (const Json& value)
+{
+    const auto index = readInt (value);
+
+    if (index < 0 || index >= static_cast<int> (std::variant_size_v<SerializableTypes>))
+        fail();
+
+    return index;
+}
+
+// The alternatives held in a single JSON value.
+bool isScalar (int index) { return index >= 1 && index <= 7; }
+
+SerializableTypes readScalar (int index, const Json& data)
+{
+    switch (index)
+    {
+        case 1: return checked (data, data.IsBool()).GetBool();
+        case 2: return readByte (data);
+        case 3: return readUnsigned (data);
+        case 4: return readInt (data);
+        case 5: return readFloat (data);
+        case 6: return readDouble (data);
+        default: return readString (data);
+    }
+}
+
+juce::Uuid readUuid (const Json& value) { return juce::Uuid (juce::String (readString (value))); }
+
 class TreeReader
 {
 public:
@@ -315,29 +489,22 @@ private:
     static SerializableTypes readValue (const Json& value, int depth)
     {
         Node node (value);
-        const auto index = readInt (node.named ("index"));
-
-        if (index < 0 || index >= static_cast<int> (std::variant_size_v<SerializableTypes>))
-            fail();
+        const auto index = readIndex (node.named ("index"));
 
         const auto& data = node.named ("data");
+
+        if (isScalar (index))
+            return readScalar (index, data);
 
         switch (index)
         {
             case 0: Node { data }; return std::monostate {}; // any object or array, whatever it holds
-            case 1: return checked (data, data.IsBool()).GetBool();
-            case 2: return readByte (data);
-            case 3: return readUnsigned (data);
-            case 4: return readInt (data);
-            case 5: return readFloat (data);
-            case 6: return readDouble (data);
-            case 7: return readString (data);
             case 8: return readTree (data, depth + 1);
             case 9: return readList<SerializedData> (data, [depth] (const Json& tree) { return readTree (tree, depth + 1); });
             case 10: return readList<int> (data, readInt);
             case 11: return readList<unsigned char> (data, readByte);
             case 12: return readList<unsigned int> (data, readUnsigned);
-            case 13: return juce::Uuid (juce::String (readString (Node (data).next())));
+            case 13: return readUuid (Node (data).next());
             default: break;
         }
 
@@ -350,6 +517,340 @@ private:
         return array;
     }
 };
+//==============================================================================
+// The text read where it lies, up to its end or its first NUL byte, as a C string would be read.
+struct TextInput
+{
+    using Ch = char;
+
+    explicit TextInput (const std::string& text) : begin (text.data()), current (begin), end (begin + text.size()) {}
+
+    char Peek() const { return current == end ? '\0' : *current; }
+    char Take() { return current == end ? '\0' : *current++; }
+    std::size_t Tell() const { return static_cast<std::size_t> (current - begin); }
+
+    // Never called: strings are copied out by the reader, not unescaped in place.
+    char* PutBegin() { return nullptr; }
+    void Put (char) {}
+    std::size_t PutEnd (char*) { return 0; }
+
+    const char* begin;
+    const char* current;
+    const char* end;
+};
+
+// Found by the reader through argument-dependent lookup. Most of a document is indentation; the
+// vector scan stops at the end of the text, so none of it is read past.
+void SkipWhitespace (TextInput& input)
+{
+#ifdef RAPIDJSON_SIMD
+    input.current = RAPIDJSON_NAMESPACE::SkipWhitespace_SIMD (input.current, input.end);
+#else
+    input.current = RAPIDJSON_NAMESPACE::SkipWhitespace (input.current, input.end);
+#endif
+}
+
+//==============================================================================
+// Reads a text laid out exactly as the writer lays it out, in one pass over the text, without
+// building a JSON document first. Anything else (members reordered, added or missing, another kind
+// of value) stops it, and the text is then left to TreeReader, which follows cereal's rules in full.
+class LayoutReader
+{
+public:
+    // The tree when the whole text is in the writer's layout.
+    static std::optional<SerializedData> read (const std::string& text)
+    {
+        LayoutReader layout;
+        RAPIDJSON_NAMESPACE::Reader reader;
+        TextInput input (text);
+
+        try
+        {
+            if (reader.Parse (input, layout).IsError())
+                return {};
+        }
+        catch (const BrokenDocument&)
+        {
+            return {};
+        }
+
+        return std::move (layout.result);
+    }
+
+    // The events of RapidJSON's reader; one that does not fit the layout returns false.
+    bool Null() { return scalar (Json()); }
+    bool Bool (bool value) { return scalar (Json (value)); }
+    bool Int (int value) { return scalar (Json (value)); }
+    bool Uint (unsigned int value) { return scalar (Json (value)); }
+    bool Int64 (std::int64_t value) { return scalar (Json (value)); }
+    bool Uint64 (std::uint64_t value) { return scalar (Json (value)); }
+    bool Double (double value) { return scalar (Json (value)); }
+    bool RawNumber (const char*, RAPIDJSON_NAMESPACE::SizeType, bool) { return false; }
+
+    bool String (const char* text, RAPIDJSON_NAMESPACE::SizeType length, bool)
+    {
+        return scalar (Json (RAPIDJSON_NAMESPACE::StringRef (text, length)));
+    }
+
+    bool Key (const char* name, RAPIDJSON_NAMESPACE::SizeType length, bool);
+    bool StartObject();
+    bool EndObject (RAPIDJSON_NAMESPACE::SizeType);
+    bool StartArray();
+    bool EndArray (RAPIDJSON_NAMESPACE::SizeType);
+
+private:
+    // What the next event must be, for each open part of the layout.
+    enum class Step
+    {
+        documentStart, documentName, documentTree, documentEnd, done,
+        treeName, treeList, treeEntries, treeEnd,
+        keyName, key, valueName, valueStart, indexName, index, dataName, data, valueEnd, entryEnd,
+        emptyEnd,
+        listedTrees,
+        numbers,
+        uuidName, uuid, uuidEnd,
+        byteName, byte, bytesEnd
+    };
+
+    struct Entry
+    {
+        std::string key;
+        int index = 0;
+        SerializableTypes value;
+    };
+
+    LayoutReader() { steps.push_back (Step::documentStart); }
+
+    Step& step() { return steps.back(); }
+    Entry& entry() { return entries.back(); }
+
+    bool isStep (Step expected) const { return steps.back() == expected; }
+
+    template <std::size_t length>
+    static bool isName (const char* name, RAPIDJSON_NAMESPACE::SizeType nameLength, const char (&expected)[length])
+    {
+        return nameLength == length - 1 && std::memcmp (name, expected, length - 1) == 0;
+    }
+
+    bool expect (Step expected, Step next)
+    {
+        if (! isStep (expected))
+            return false;
+
+        step() = next;
+        return true;
+    }
+
+    bool openTree()
+    {
+        if (trees.size() >= static_cast<std::size_t> (SerializedData::maximumNesting))
+            return false;
+
+        trees.emplace_back();
+        steps.push_back (Step::treeName);
+        return true;
+    }
+
+    void closeTree()
+    {
+        SerializedData tree (std::move (trees.back()));
+        trees.pop_back();
+        steps.pop_back();
+
+        if (isStep (Step::documentTree))
+        {
+            result = std::move (tree);
+            step() = Step::documentEnd;
+        }
+        else if (isStep (Step::listedTrees))
+        {
+            std::get<std::vector<SerializedData>> (entry().value).push_back (std::move (tree));
+        }
+        else
+        {
+            entry().value = std::move (tree);
+            step() = Step::valueEnd;
+        }
+    }
+
+    void closeEntry()
+    {
+        auto& finished = entry();
+        trees.back().emplace (std::move (finished.key), std::move (finished.value));
+        entries.pop_back();
+        steps.pop_back();
+    }
+
+    // A value spread over an object or an array ends its entry's data.
+    bool closeData()
+    {
+        steps.pop_back();
+        step() = Step::valueEnd;
+        return true;
+    }
+
+    bool startData (int index)
+    {
+        switch (index)
+        {
+            case 0: steps.push_back (Step::emptyEnd); return true;
+            case 8: return openTree();
+            case 13: steps.push_back (Step::uuidName); return true;
+            case 14:
+                entry().value = std::array<unsigned char, 16> {};
+                byteCount = 0;
+                steps.push_back (Step::byteName);
+                return true;
+            default: return false;
+        }
+    }
+
+    bool startList (int index)
+    {
+        switch (index)
+        {
+            case 9: entry().value.emplace<std::vector<SerializedData>>(); steps.push_back (Step::listedTrees); return true;
+            case 10: entry().value.emplace<std::vector<int>>(); break;
+            case 11: entry().value.emplace<std::vector<unsigned char>>(); break;
+            case 12: entry().value.emplace<std::vector<unsigned int>>(); break;
+            default: return false;
+        }
+
+        steps.push_back (Step::numbers);
+        return true;
+    }
+
+    static void addNumber (SerializableTypes& list, const Json& value)
+    {
+        if (auto* ints = std::get_if<std::vector<int>> (&list))
+            ints->push_back (readInt (value));
+        else if (auto* bytes = std::get_if<std::vector<unsigned char>> (&list))
+            bytes->push_back (readByte (value));
+        else
+            std::get<std::vector<unsigned int>> (list).push_back (readUnsigned (value));
+    }
+
+    bool scalar (const Json& value);
+
+    std::vector<Step> steps;
+    std::vector<SerializedData::Values> trees;
+    std::vector<Entry> entries;
+    std::size_t byteCount = 0;
+    std::optional<SerializedData> result;
+};
+
+bool LayoutReader::Key (const char* name, RAPIDJSON_NAMESPACE::SizeType length, bool)
+{
+    struct Member
+    {
+        Step at;
+        std::string_view name;
+        Step next;
+    };
+
+    static constexpr Member members[] = {
+        { Step::documentName, "value0", Step::documentTree }, { Step::treeName, "value0", Step::treeList },
+        { Step::keyName, "key", Step::key },                  { Step::valueName, "value", Step::valueStart },
+        { Step::indexName, "index", Step::index },            { Step::dataName, "data", Step::data },
+        { Step::uuidName, "value0", Step::uuid },
+    };
+
+    const std::string_view text (name, length);
+
+    if (isStep (Step::byteName))
+        return text == "value" + std::to_string (byteCount) && expect (Step::byteName, Step::byte);
+
+    for (const auto& member : members)
+        if (isStep (member.at))
+            return text == member.name && expect (member.at, member.next);
+
+    return false;
+}
+
+bool LayoutReader::StartObject()
+{
+    if (isStep (Step::documentTree) || isStep (Step::listedTrees))
+        return openTree();
+
+    if (isStep (Step::treeEntries))
+    {
+        entries.emplace_back();
+        steps.push_back (Step::keyName);
+        return true;
+    }
+
+    if (isStep (Step::data))
+        return startData (entry().index);
+
+    return expect (Step::documentStart, Step::documentName) || expect (Step::valueStart, Step::indexName);
+}
+
+bool LayoutReader::EndObject (RAPIDJSON_NAMESPACE::SizeType)
+{
+    if (isStep (Step::treeEnd))
+    {
+        closeTree();
+        return true;
+    }
+
+    if (isStep (Step::entryEnd))
+    {
+        closeEntry();
+        return true;
+    }
+
+    if (isStep (Step::emptyEnd) || isStep (Step::uuidEnd) || isStep (Step::bytesEnd))
+        return closeData();
+
+    return expect (Step::documentEnd, Step::done) || expect (Step::valueEnd, Step::entryEnd);
+}
+
+bool LayoutReader::StartArray()
+{
+    if (isStep (Step::data))
+        return startList (entry().index);
+
+    return expect (Step::treeList, Step::treeEntries);
+}
+
+bool LayoutReader::EndArray (RAPIDJSON_NAMESPACE::SizeType)
+{
+    if (isStep (Step::listedTrees) || isStep (Step::numbers))
+        return closeData();
+
+    return expect (Step::treeEntries, Step::treeEnd);
+}
+
+bool LayoutReader::scalar (const Json& value)
+{
+    if (isStep (Step::numbers))
+    {
+        addNumber (entry().value, value);
+        return true;
+    }
+
+    if (isStep (Step::byte))
+    {
+        std::get<std::array<unsigned char, 16>> (entry().value)[byteCount] = readByte (value);
+        step() = ++byteCount == 16 ? Step::bytesEnd : Step::byteName;
+        return true;
+    }
+
+    if (isStep (Step::data) && isScalar (entry().index))
+        entry().value = readScalar (entry().index, value);
+    else if (isStep (Step::key))
+        entry().key = readString (value);
+    else if (isStep (Step::index))
+        entry().index = readIndex (value);
+    else if (isStep (Step::uuid))
+        entry().value = readUuid (value);
+    else
+        return false;
+
+    return expect (Step::data, Step::valueEnd) || expect (Step::key, Step::valueName) || expect (Step::index, Step::dataName)
+           || expect (Step::uuid, Step::uuidEnd);
+}
+
 } // namespace
 
 namespace Tonvia::Sequencer
@@ -401,15 +902,16 @@ SerializableTypes SerializedData::anyToSerializableTypes (const std::any& value)
 
 std::string SerializedData::toJSONString() const
 {
-    RAPIDJSON_NAMESPACE::StringBuffer buffer;
-    JsonWriter writer (buffer);
+    std::string text;
+    TextOutput output { text, LengthBound::ofDocument (*this) };
+    JsonWriter writer (output);
     writer.SetMaxDecimalPlaces (jsonPrecision);
     writer.SetIndent (' ', jsonIndent);
 
     if (! TreeWriter (writer).writeDocument (*this))
         return {};
 
-    return { buffer.GetString(), buffer.GetSize() };
+    return text;
 }
 
 SerializedData SerializedData::fromJSONString (const std::string& text)
@@ -426,15 +928,15 @@ SerializedData SerializedData::fromJSONString (const std::string& text, bool& co
     if (text.empty())
         return tree;
 
-    // Parsed up to the first NUL byte, as a stream reader would stop there. The SSE2 scans read
-    // whole aligned 16-byte blocks, so the copy parsed in place has room for one behind the text.
-    constexpr std::size_t scanPadding = 16;
-    auto buffer = std::make_unique_for_overwrite<char[]> (text.size() + scanPadding);
-    std::memcpy (buffer.get(), text.data(), text.size());
-    std::memset (buffer.get() + text.size(), 0, scanPadding);
+    if (auto laidOut = LayoutReader::read (text))
+    {
+        complete = true;
+        return std::move (*laidOut);
+    }
 
     RAPIDJSON_NAMESPACE::Document document;
-    document.ParseInsitu (buffer.get());
+    TextInput input (text);
+    document.ParseStream (input);
 
     if (document.HasParseError())
         return tree;

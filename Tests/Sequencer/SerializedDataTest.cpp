@@ -1,5 +1,6 @@
 #include "Sequencer/SerializedData.h"
 
+#include "Support/AllocationCounter.h"
 #include "Support/CerealJSON.h"
 
 #include <gtest/gtest.h>
@@ -645,6 +646,34 @@ TEST (SerializedDataTest, TextIsCerealsAndReadsBackAlike)
         EXPECT_EQ (text, Tonvia::Test::toCerealJSONString (tree));
         expectReadAsByCereal (text);
         EXPECT_TRUE (sameTree (SerializedData::fromJSONString (text), tree));
+    }
+}
+
+// The text is sized once from the tree, so writing allocates as much for a large tree as for an
+// empty one; a document of megabytes would otherwise be copied as it grows. A Uuid allocates its
+// text form, so those cases are left out.
+TEST (SerializedDataTest, WritingAllocatesTheTextOnce)
+{
+    const auto allocationsToWrite = [] (const SerializedData& tree)
+    {
+        const Tonvia::Test::ScopedAllocationCounter counter;
+        const auto text = tree.toJSONString();
+        return counter.getCounts().allocations;
+    };
+
+    auto cases = textCases();
+    const std::vector<SerializedData> notes (2000, treeOf ({ { "timeStart", 1.0 / 3.0 }, { "noteKey", static_cast<unsigned char> (60) } }));
+    cases.push_back ({ "ManyEntries", treeOf ({ { "notes", notes } }) });
+
+    const auto forEmptyTree = allocationsToWrite (SerializedData());
+
+    for (const auto& [name, tree] : cases)
+    {
+        if (std::string_view (name) == "Identifiers")
+            continue;
+
+        SCOPED_TRACE (name);
+        EXPECT_EQ (allocationsToWrite (tree), forEmptyTree);
     }
 }
 
