@@ -626,12 +626,6 @@ private:
 
     bool isStep (Step expected) const { return steps.back() == expected; }
 
-    template <std::size_t length>
-    static bool isName (const char* name, RAPIDJSON_NAMESPACE::SizeType nameLength, const char (&expected)[length])
-    {
-        return nameLength == length - 1 && std::memcmp (name, expected, length - 1) == 0;
-    }
-
     bool expect (Step expected, Step next)
     {
         if (! isStep (expected))
