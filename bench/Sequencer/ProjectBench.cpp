@@ -108,7 +108,31 @@ void ProjectJsonRoundTrip (benchmark::State& state)
     state.counters["textBytes"] = static_cast<double> (textBytes);
 }
 
+// The round trip's graph half alone: the model to its tree (freeing the tree included).
+void ProjectSerialize (benchmark::State& state)
+{
+    const auto source = makeFullProject (16, static_cast<int> (state.range (0)));
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (source->project.serialize());
+}
+
+// The round trip's other graph half: a read tree into a project that holds the same content,
+// so that every pass also tears the previous content down.
+void ProjectDeserialize (benchmark::State& state)
+{
+    const auto source = makeFullProject (16, static_cast<int> (state.range (0)));
+    const auto tree = SerializedData::fromJSONString (source->project.serialize().toJSONString());
+    ProjectFixture target;
+    target.project.deserialize (tree);
+
+    for (auto _ : state)
+        target.project.deserialize (tree);
+}
+
 BENCHMARK (ProjectCreateAndPlaceChordClips)->Arg (1000)->Unit (benchmark::kMillisecond);
 BENCHMARK (TrackClipsInInterval)->Arg (1000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ProjectJsonRoundTrip)->Arg (64)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProjectSerialize)->Arg (64)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProjectDeserialize)->Arg (64)->Unit (benchmark::kMillisecond);
 } // namespace
