@@ -819,9 +819,11 @@ void NoteSequence::deserialize (const SerializedData& data)
     transformUids.clear();
     properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
+    const auto& trees = data.getOrEmpty<std::vector<SerializedData>> ("notes");
     std::vector<std::shared_ptr<Note>> notes;
+    notes.reserve (trees.size());
 
-    for (const auto& tree : data.getOrEmpty<std::vector<SerializedData>> ("notes"))
+    for (const auto& tree : trees)
     {
         auto note = std::make_shared<Note>();
         note->deserialize (tree);
