@@ -654,6 +654,7 @@ void NoteSequence::update()
     updateChord();
 
     transformedNotes.clear();
+    transformedNotes.reserve (modelNotes.size());
     const auto chordSequence = isChord();
 
     for (const auto& entry : modelNotes)
