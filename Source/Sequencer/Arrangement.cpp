@@ -316,11 +316,13 @@ std::string Arrangement::getIdentifier() const
 SerializedData Arrangement::serialize() const
 {
     std::vector<SerializedData> clipTrees;
+    clipTrees.reserve (clips.size());
 
-    for (const auto uid : getSortedKeys (clips))
-        clipTrees.push_back (clips.at (uid)->serialize());
+    for (const auto* entry : getSortedEntries (clips))
+        clipTrees.push_back (entry->second->serialize());
 
     std::vector<SerializedData> trackTrees;
+    trackTrees.reserve (tracks.size());
 
     for (const auto& track : tracks)
         trackTrees.push_back (track->serialize());

@@ -22,7 +22,7 @@ void Clip::replaceNoteSequence (std::shared_ptr<NoteSequence> sequence)
 {
     contentObserver.reset();
     noteSequence = std::move (sequence);
-    contentObserver = std::make_unique<ScopedObserver<Clip, NoteSequence>> (*this, *noteSequence);
+    contentObserver.emplace (*this, *noteSequence);
 }
 
 void Clip::emplaceContent (UndoManager& undoManager, const NoteSequence::Args& args)

@@ -11,6 +11,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Tonvia::Sequencer
@@ -88,7 +89,7 @@ private:
     int contentType = 0;
     ScopedObserver<Clip, Properties> propertiesObserver;
     std::shared_ptr<NoteSequence> noteSequence;
-    std::unique_ptr<ScopedObserver<Clip, NoteSequence>> contentObserver;
+    std::optional<ScopedObserver<Clip, NoteSequence>> contentObserver;
 
     JUCE_LEAK_DETECTOR (Clip)
 };

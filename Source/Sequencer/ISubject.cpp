@@ -1,7 +1,5 @@
 #include "Sequencer/ISubject.h"
 
-#include <algorithm>
-
 namespace Tonvia::Sequencer
 {
 ISubject::~ISubject()
@@ -9,15 +7,15 @@ ISubject::~ISubject()
     for (auto* pass = innermostPass; pass != nullptr; pass = pass->outer)
         pass->subjectDestroyed = true;
 
-    for (auto* invalidator : invalidators)
-        invalidator->onInvalidate();
+    for (std::size_t index = 0; index < invalidators.size(); ++index)
+        invalidators[index]->onInvalidate();
 }
 
 void ISubject::addObserver (IObserver* observer)
 {
     // A null entry stands for a removed observer.
     if (observer != nullptr)
-        observers.push_back (observer);
+        observers.add (observer);
 }
 
 void ISubject::removeObserver (IObserver* observer)
@@ -25,31 +23,31 @@ void ISubject::removeObserver (IObserver* observer)
     if (observer == nullptr)
         return;
 
-    const auto entry = std::find (observers.begin(), observers.end(), observer);
+    const auto index = observers.find (observer);
 
-    if (entry == observers.end())
+    if (index == observers.size())
         return;
 
     if (isNotifying())
     {
-        *entry = nullptr;
+        observers[index] = nullptr;
         needsPurge = true;
     }
     else
     {
-        observers.erase (entry);
+        observers.erase (index);
     }
 }
 
 void ISubject::addInvalidator (IInvalidator* invalidator)
 {
-    invalidators.push_back (invalidator);
+    invalidators.add (invalidator);
 }
 
 void ISubject::removeInvalidator (IInvalidator* invalidator)
 {
-    if (const auto entry = std::find (invalidators.begin(), invalidators.end(), invalidator); entry != invalidators.end())
-        invalidators.erase (entry);
+    if (const auto index = invalidators.find (invalidator); index != invalidators.size())
+        invalidators.erase (index);
 }
 
 void ISubject::endPass (const Pass& pass) noexcept
@@ -57,11 +55,11 @@ void ISubject::endPass (const Pass& pass) noexcept
     innermostPass = pass.outer;
 
     // Only the outermost pass may erase: inner passes return into loops that still hold
-    // iterators to the blanked entries.
+    // indices of the blanked entries.
     if (isNotifying() || ! needsPurge)
         return;
 
-    observers.remove (nullptr);
+    observers.eraseAll (nullptr);
     needsPurge = false;
 }
 } // namespace Tonvia::Sequencer

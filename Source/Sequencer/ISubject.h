@@ -4,9 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <list>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Tonvia::Sequencer
 {
@@ -53,11 +53,71 @@ private:
         bool subjectDestroyed = false;
     };
 
+    // Pointers in registration order. The first is held inline: most subjects have a single
+    // scoped observer, and a project builds thousands of them when it loads. The others are
+    // contiguous, so that removing one of thousands of followers stays a short scan.
+    template <class Entry>
+    class Registrations
+    {
+    public:
+        std::size_t size() const noexcept { return count; }
+
+        Entry*& operator[] (std::size_t index) noexcept { return index == 0 ? first : rest[index - 1]; }
+
+        void add (Entry* entry)
+        {
+            if (count == 0)
+                first = entry;
+            else
+                rest.push_back (entry);
+
+            ++count;
+        }
+
+        /** The index of the first entry equal to `entry`, or size(). */
+        std::size_t find (const Entry* entry) noexcept
+        {
+            std::size_t index = 0;
+
+            while (index < count && (*this)[index] != entry)
+                ++index;
+
+            return index;
+        }
+
+        void erase (std::size_t index)
+        {
+            const auto fromRest = index == 0 ? 0 : index - 1;
+
+            if (index == 0 && ! rest.empty())
+                first = rest.front();
+
+            if (index > 0 || ! rest.empty())
+                rest.erase (rest.begin() + static_cast<std::ptrdiff_t> (fromRest));
+
+            --count;
+        }
+
+        void eraseAll (const Entry* entry)
+        {
+            count -= std::erase (rest, entry);
+
+            if (count > 0 && first == entry)
+                erase (0);
+        }
+
+    private:
+        Entry* first = nullptr;
+        std::vector<Entry*> rest;
+        std::size_t count = 0;
+    };
+
     bool isNotifying() const noexcept { return innermostPass != nullptr; }
     void endPass (const Pass& pass) noexcept;
 
-    std::list<IObserver*> observers;
-    std::list<IInvalidator*> invalidators;
+    // A pass walks by index: an observer added during it may move the entries.
+    Registrations<IObserver> observers;
+    Registrations<IInvalidator> invalidators;
     Pass* innermostPass = nullptr;
     bool needsPurge = false;
 
@@ -72,12 +132,14 @@ void ISubject::notify (Call&& call) noexcept
     Pass pass { innermostPass };
     innermostPass = &pass;
 
-    for (auto entry = observers.begin(); entry != observers.end(); ++entry)
+    for (std::size_t index = 0; index < observers.size(); ++index)
     {
-        if (*entry == nullptr)
+        auto* const observer = observers[index];
+
+        if (observer == nullptr)
             continue;
 
-        call (static_cast<Observer*> (*entry));
+        call (static_cast<Observer*> (observer));
 
         // The subject died inside the call: its lists are gone, so touch nothing of it.
         if (pass.subjectDestroyed)

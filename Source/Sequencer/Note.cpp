@@ -17,8 +17,14 @@ SerializedData Note::serialize() const
     tree.set ("noteKey", noteKey);
     tree.set ("noteVelocity", noteVelocity);
 
-    auto interval = TimeInterval::serialize();
-    return tree + interval;
+    // The interval's entries follow in the order of its own tree, as a merge would add them,
+    // without the copy that operator+ returns.
+    const auto interval = TimeInterval::serialize();
+
+    for (const auto& [key, value] : interval.getValues())
+        tree.set (key, value);
+
+    return tree;
 }
 
 void Note::deserialize (const SerializedData& data)

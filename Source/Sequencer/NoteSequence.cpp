@@ -461,7 +461,7 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
     else
         transformUids.push_back (transform->getUid());
 
-    transformObservers.push_back (std::make_unique<ScopedObserver<NoteSequence, Transform>> (*this, *transform));
+    transformObservers.emplace_back (*this, *transform);
     sortTransforms (getProject(), isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering(), transformUids);
     notifyContentChanged (context, true);
 }
@@ -484,7 +484,7 @@ void NoteSequence::replaceTransforms (const ActionContext& context, const std::l
     {
         if (const auto transform = getLiveTransform (uid))
         {
-            transformObservers.push_back (std::make_unique<ScopedObserver<NoteSequence, Transform>> (*this, *transform));
+            transformObservers.emplace_back (*this, *transform);
             ++transform->attachmentCount;
         }
     }
@@ -654,11 +654,21 @@ void NoteSequence::update()
     updateChord();
 
     transformedNotes.clear();
+    transformedNotes.reserve (modelNotes.size());
+    const auto chordSequence = isChord();
 
     for (const auto& entry : modelNotes)
-        transformedNotes.emplace_back (*entry.second, isChord());
+        transformedNotes.emplace_back (*entry.second, chordSequence);
 
-    const auto hasMaster = getTransformOfType (typeid (MasterTransform), false).lock() != nullptr;
+    // The chain resolved once, held for the whole derivation.
+    std::vector<std::shared_ptr<Transform>> chain;
+    chain.reserve (transformUids.size());
+
+    for (const auto uid : transformUids)
+        if (auto transform = getLiveTransform (uid))
+            chain.push_back (std::move (transform));
+
+    const auto hasMaster = std::any_of (chain.begin(), chain.end(), [] (const auto& transform) { return transform->getType() == typeid (MasterTransform); });
 
     if (! isDetached() && ! hasMaster)
         return;
@@ -666,7 +676,7 @@ void NoteSequence::update()
     auto slavePending = true;
     auto transformedPending = true;
 
-    for (const auto& transform : getTransformsWithOwnership())
+    for (const auto& transform : chain)
     {
         if (transform->getType() == typeid (MasterTransform))
         {
@@ -810,9 +820,11 @@ void NoteSequence::deserialize (const SerializedData& data)
     transformUids.clear();
     properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
+    const auto& trees = data.getOrEmpty<std::vector<SerializedData>> ("notes");
     std::vector<std::shared_ptr<Note>> notes;
+    notes.reserve (trees.size());
 
-    for (const auto& tree : data.getOrEmpty<std::vector<SerializedData>> ("notes"))
+    for (const auto& tree : trees)
     {
         auto note = std::make_shared<Note>();
         note->deserialize (tree);

@@ -250,16 +250,18 @@ bool Project::isSavedTransform (const Transform& transform) const
 SerializedData Project::serialize() const
 {
     std::vector<SerializedData> transformTrees;
+    transformTrees.reserve (transforms.size());
 
-    for (const auto uid : getSortedKeys (transforms))
-        if (const auto& transform = transforms.at (uid); isSavedTransform (*transform))
-            transformTrees.push_back (transform->serialize());
+    for (const auto* entry : getSortedEntries (transforms))
+        if (const auto& transform = *entry->second; isSavedTransform (transform))
+            transformTrees.push_back (transform.serialize());
 
     std::vector<SerializedData> arrangementTrees;
+    arrangementTrees.reserve (arrangements.size());
 
-    for (const auto uid : getSortedKeys (arrangements))
-        if (const auto& arrangement = arrangements.at (uid); arrangement->shouldSerialize())
-            arrangementTrees.push_back (arrangement->serialize());
+    for (const auto* entry : getSortedEntries (arrangements))
+        if (const auto& arrangement = *entry->second; arrangement.shouldSerialize())
+            arrangementTrees.push_back (arrangement.serialize());
 
     SerializedData data;
     data.set ("properties", properties.serialize());

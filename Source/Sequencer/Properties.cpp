@@ -37,8 +37,8 @@ SerializedData Properties::serialize() const
 {
     SerializedData tree;
 
-    for (const auto& key : getSortedKeys (values))
-        tree.set (key, SerializedData::anyToSerializableTypes (values.find (key)->second));
+    for (const auto* entry : getSortedEntries (values))
+        tree.set (entry->first, SerializedData::anyToSerializableTypes (entry->second));
 
     return tree;
 }

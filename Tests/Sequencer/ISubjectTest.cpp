@@ -146,6 +146,15 @@ INSTANTIATE_TEST_SUITE_P (
                          },
                          { 1, 2, 3, 4 },
                          { 1, 2, 3, 4 } },
+        EditDuringPass { "RemovesTheFirstObserverAndAddsOne",
+                         [] (Ticker& ticker, auto& probes, auto& log)
+                         {
+                             probes[0]->stopWatching();
+                             probes.push_back (std::make_unique<Probe> (log, 4));
+                             probes.back()->watch (ticker);
+                         },
+                         { 1, 2, 3, 4 },
+                         { 2, 3, 4 } },
         EditDuringPass { "RemovesItselfThenNotifiesAgain",
                          [] (Ticker& ticker, auto& probes, auto&)
                          {
@@ -204,6 +213,23 @@ TEST_F (ISubjectTest, SubjectDestroyedBeforeItsObserversLeavesThemOrphanedWithou
     EXPECT_FALSE (first.isWatchedTickerAlive());
     first.stopWatching(); // must not touch the freed subject
     probes.clear();
+}
+
+TEST_F (ISubjectTest, SubjectDestroyedAfterItsFirstObserverLeftStillOrphansTheOthers)
+{
+    auto shortLived = std::make_unique<Ticker>();
+
+    for (auto id : { 1, 2, 3 })
+        makeProbe (id).watch (*shortLived);
+
+    probes[0]->stopWatching();
+    shortLived->tick();
+    shortLived.reset();
+
+    EXPECT_EQ (log, (std::vector { 2, 3 }));
+    EXPECT_FALSE (probes[1]->isWatchedTickerAlive());
+    EXPECT_FALSE (probes[2]->isWatchedTickerAlive());
+    probes.clear(); // must not touch the freed subject
 }
 
 TEST_F (ISubjectTest, TwoScopedObserversOfOneOwnerAreTwoEntries)

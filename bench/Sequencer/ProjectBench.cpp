@@ -108,7 +108,55 @@ void ProjectJsonRoundTrip (benchmark::State& state)
     state.counters["textBytes"] = static_cast<double> (textBytes);
 }
 
+// The round trip's graph half alone: the model to its tree. Freeing the tree is timed apart
+// below: it is the tree's own cost, paid by the round trip once for each of its two trees.
+void ProjectSerialize (benchmark::State& state)
+{
+    const auto source = makeFullProject (16, static_cast<int> (state.range (0)));
+
+    for (auto _ : state)
+    {
+        auto tree = source->project.serialize();
+        benchmark::DoNotOptimize (tree);
+
+        state.PauseTiming();
+        tree = {};
+        state.ResumeTiming();
+    }
+}
+
+void ProjectSerializedTreeRelease (benchmark::State& state)
+{
+    const auto source = makeFullProject (16, static_cast<int> (state.range (0)));
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto tree = source->project.serialize();
+        state.ResumeTiming();
+
+        tree = {};
+        benchmark::DoNotOptimize (tree);
+    }
+}
+
+// The round trip's other graph half: a read tree into a project that holds the same content,
+// so that every pass also tears the previous content down.
+void ProjectDeserialize (benchmark::State& state)
+{
+    const auto source = makeFullProject (16, static_cast<int> (state.range (0)));
+    const auto tree = SerializedData::fromJSONString (source->project.serialize().toJSONString());
+    ProjectFixture target;
+    target.project.deserialize (tree);
+
+    for (auto _ : state)
+        target.project.deserialize (tree);
+}
+
 BENCHMARK (ProjectCreateAndPlaceChordClips)->Arg (1000)->Unit (benchmark::kMillisecond);
 BENCHMARK (TrackClipsInInterval)->Arg (1000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ProjectJsonRoundTrip)->Arg (64)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProjectSerialize)->Arg (64)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProjectSerializedTreeRelease)->Arg (64)->Unit (benchmark::kMillisecond);
+BENCHMARK (ProjectDeserialize)->Arg (64)->Unit (benchmark::kMillisecond);
 } // namespace
