@@ -122,16 +122,17 @@ std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& pro
 
 void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids)
 {
-    std::list<std::pair<std::ptrdiff_t, unsigned int>> ranked;
+    // A chain holds a handful of uids: a flat table of their ranks, and the list sorts its own
+    // nodes, so the sort allocates once.
+    std::vector<std::pair<unsigned int, std::ptrdiff_t>> ranks;
+    ranks.reserve (uids.size());
 
     for (const auto uid : uids)
-        ranked.emplace_back (rankOf (project, ordering, uid), uid);
+        ranks.emplace_back (uid, rankOf (project, ordering, uid));
 
-    ranked.sort ([&ordering] (const auto& first, const auto& second) { return ranksBefore (first.first, second.first, ordering.size()); });
+    const auto rankFor = [&ranks] (unsigned int uid)
+    { return std::find_if (ranks.begin(), ranks.end(), [uid] (const auto& entry) { return entry.first == uid; })->second; };
 
-    auto target = uids.begin();
-
-    for (const auto& entry : ranked)
-        *target++ = entry.second;
+    uids.sort ([&] (unsigned int first, unsigned int second) { return ranksBefore (rankFor (first), rankFor (second), ordering.size()); });
 }
 } // namespace Tonvia::Sequencer
