@@ -10,19 +10,31 @@
 
 namespace Tonvia::Sequencer
 {
+namespace
+{
+const ParameterManager::ParamData& getBypassParameter()
+{
+    static const auto bypass = []
+    {
+        ParameterManager::ParamData description;
+        description.type = ParameterManager::ParamData::Type::Bool;
+        description.name = "Bypass";
+        description.paramID = "bypass";
+        description.defaultValue = 0.0f;
+        description.dataValueToFloat = Transforms::boolDataToFloat;
+        description.floatToDataValue = Transforms::floatToBoolData;
+        return description;
+    }();
+    return bypass;
+}
+} // namespace
+
 Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner)
 {
     properties.set ("serialize", serialise, InvisibleAction);
 
-    ParameterManager::ParamData bypass;
-    bypass.type = ParameterManager::ParamData::Type::Bool;
-    bypass.name = "Bypass";
-    bypass.paramID = "bypass";
-    bypass.defaultValue = 0.0f;
-    bypass.dataValueToFloat = Transforms::boolDataToFloat;
-    bypass.floatToDataValue = Transforms::floatToBoolData;
-    registerParameter (std::move (bypass));
+    registerParameter (getBypassParameter());
 
     propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);
 }
@@ -126,9 +138,18 @@ bool Transform::shouldSerialize() const
     return properties.getOrDefault ("serialize", true);
 }
 
-std::weak_ptr<DynamicAttachment> Transform::registerParameter (ParameterManager::ParamData description)
+std::weak_ptr<DynamicAttachment> Transform::registerParameter (const ParameterManager::ParamData& description)
 {
-    auto attachment = std::make_shared<DynamicAttachment> (undoManager, std::move (description));
+    return adoptAttachment (std::make_shared<DynamicAttachment> (undoManager, description));
+}
+
+std::weak_ptr<DynamicAttachment> Transform::registerParameter (ParameterManager::ParamData&& description)
+{
+    return adoptAttachment (std::make_shared<DynamicAttachment> (undoManager, std::move (description)));
+}
+
+std::weak_ptr<DynamicAttachment> Transform::adoptAttachment (std::shared_ptr<DynamicAttachment> attachment)
+{
     attachmentObservers.push_back (std::make_unique<ScopedObserver<Transform, IAttachment>> (*this, *attachment));
     attachments.push_back (attachment);
     return attachment;

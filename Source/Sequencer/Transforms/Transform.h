@@ -163,8 +163,12 @@ public:
     int attachmentCount = 0;
 
 protected:
-    /** Builds and owns the attachment of one parameter; the property is not touched. */
-    std::weak_ptr<DynamicAttachment> registerParameter (ParameterManager::ParamData description);
+    /** Builds and owns the attachment of one parameter from a copy of the description (a type
+        whose descriptions never vary keeps them once, in statics); the property is not touched. */
+    std::weak_ptr<DynamicAttachment> registerParameter (const ParameterManager::ParamData& description);
+
+    /** As above, taking over a description built for this transform. */
+    std::weak_ptr<DynamicAttachment> registerParameter (ParameterManager::ParamData&& description);
 
     /** The transform's work on the notes, edited in place. */
     virtual bool applyImpl (std::vector<TransformedNote>& notes) const = 0;
@@ -183,6 +187,7 @@ protected:
 
 private:
     void writeProperty (const ParameterManager::ParamData& description, const std::any& stored);
+    std::weak_ptr<DynamicAttachment> adoptAttachment (std::shared_ptr<DynamicAttachment> attachment);
 
     bool ignoreAttachmentChanges = false;
     Project& project;
