@@ -461,7 +461,7 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
     else
         transformUids.push_back (transform->getUid());
 
-    transformObservers.push_back (std::make_unique<ScopedObserver<NoteSequence, Transform>> (*this, *transform));
+    transformObservers.emplace_back (*this, *transform);
     sortTransforms (getProject(), isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering(), transformUids);
     notifyContentChanged (context, true);
 }
@@ -484,7 +484,7 @@ void NoteSequence::replaceTransforms (const ActionContext& context, const std::l
     {
         if (const auto transform = getLiveTransform (uid))
         {
-            transformObservers.push_back (std::make_unique<ScopedObserver<NoteSequence, Transform>> (*this, *transform));
+            transformObservers.emplace_back (*this, *transform);
             ++transform->attachmentCount;
         }
     }

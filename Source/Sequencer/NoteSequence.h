@@ -302,7 +302,7 @@ private:
     unsigned int nextNoteUid = 1;
     std::unordered_map<unsigned int, std::shared_ptr<Note>> modelNotes;
     std::vector<TransformedNote> masterTransformNotes, transformedChordNotes, slaveChordNotes, transformedNotes;
-    std::list<std::unique_ptr<ScopedObserver<NoteSequence, Transform>>> transformObservers;
+    std::list<ScopedObserver<NoteSequence, Transform>> transformObservers;
     std::list<unsigned int> transformUids;
     std::optional<std::shared_ptr<Chord>> chord, slaveChord, transformedChord;
     std::shared_ptr<MusicTheory::Scale> scale;

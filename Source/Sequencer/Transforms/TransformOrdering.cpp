@@ -122,13 +122,30 @@ std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& pro
 
 void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids)
 {
-    // A chain holds a handful of uids: a flat table of their ranks, and the list sorts its own
-    // nodes, so the sort allocates once.
     std::vector<std::pair<unsigned int, std::ptrdiff_t>> ranks;
     ranks.reserve (uids.size());
 
     for (const auto uid : uids)
         ranks.emplace_back (uid, rankOf (project, ordering, uid));
+
+    const auto size = static_cast<std::ptrdiff_t> (ordering.size());
+
+    // With every rank in the ordering the comparison is a strict weak order, so any stable sort
+    // gives the list's result.
+    if (std::all_of (ranks.begin(), ranks.end(), [size] (const auto& entry) { return entry.second < size; }))
+    {
+        const auto byRank = [] (const auto& first, const auto& second) { return first.second < second.second; };
+
+        if (std::is_sorted (ranks.begin(), ranks.end(), byRank))
+            return;
+
+        // Insertion after the equal ranks keeps it stable, without the buffer of std::stable_sort.
+        for (auto entry = ranks.begin(); entry != ranks.end(); ++entry)
+            std::rotate (std::upper_bound (ranks.begin(), entry, *entry, byRank), entry, std::next (entry));
+
+        std::transform (ranks.begin(), ranks.end(), uids.begin(), [] (const auto& entry) { return entry.first; });
+        return;
+    }
 
     const auto rankFor = [&ranks] (unsigned int uid)
     { return std::find_if (ranks.begin(), ranks.end(), [uid] (const auto& entry) { return entry.first == uid; })->second; };

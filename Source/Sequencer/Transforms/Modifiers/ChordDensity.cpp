@@ -53,7 +53,7 @@ ChordDensity::ChordDensity (unsigned int uid, Project& owner, UndoManager& manag
         description.isHostParameter = true;
         return description;
     }();
-    registerParameter (density);
+    registerSharedParameter (density);
 }
 
 bool ChordDensity::isAppliedImpl() const

@@ -13,7 +13,7 @@ Inversion::Inversion (unsigned int uid, Project& owner, UndoManager& manager, bo
     : Transform (uid, owner, manager, serialise)
 {
     static const auto inversion = makeTranspositionParameter ("Inversion", "inversion", 10.0f);
-    registerParameter (inversion);
+    registerSharedParameter (inversion);
 }
 
 bool Inversion::isAppliedImpl() const

@@ -8,7 +8,7 @@ Octaves::Octaves (unsigned int uid, Project& owner, UndoManager& manager, bool s
     : Transform (uid, owner, manager, serialise)
 {
     static const auto octave = makeTranspositionParameter ("Octaves", "octave", 3.0f);
-    registerParameter (octave);
+    registerSharedParameter (octave);
 }
 
 bool Octaves::isAppliedImpl() const

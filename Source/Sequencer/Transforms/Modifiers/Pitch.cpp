@@ -121,8 +121,8 @@ Pitch::Pitch (unsigned int uid, Project& owner, UndoManager& manager, bool seria
 {
     static const auto transpose = makeTranspositionParameter ("Transpose", "transpose", 12.0f);
     static const auto range = makeTranspositionParameter ("Range", "range", 12.0f);
-    registerParameter (transpose);
-    registerParameter (range);
+    registerSharedParameter (transpose);
+    registerSharedParameter (range);
 }
 
 bool Pitch::applyImpl (std::vector<TransformedNote>& notes) const

@@ -8,7 +8,7 @@ Semitones::Semitones (unsigned int uid, Project& owner, UndoManager& manager, bo
     : Transform (uid, owner, manager, serialise)
 {
     static const auto semitones = makeTranspositionParameter ("Semitones", "semitones", 12.0f);
-    registerParameter (semitones);
+    registerSharedParameter (semitones);
 }
 
 bool Semitones::isAppliedImpl() const

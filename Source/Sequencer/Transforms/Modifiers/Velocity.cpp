@@ -27,7 +27,7 @@ Velocity::Velocity (unsigned int uid, Project& owner, UndoManager& manager, bool
         description.floatToDataValue = floatTofloatData;
         return description;
     }();
-    registerParameter (scale);
+    registerSharedParameter (scale);
 }
 
 bool Velocity::isAppliedImpl() const

@@ -32,7 +32,7 @@ Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bo
     : Sequencer::Transform (uid, owner, manager, serialise)
 {
     static const auto mode = makeModeParameter();
-    registerParameter (mode);
+    registerSharedParameter (mode);
 }
 
 bool Transform::isAppliedImpl() const
