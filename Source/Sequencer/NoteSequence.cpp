@@ -495,13 +495,21 @@ void NoteSequence::replaceTransforms (const ActionContext& context, const std::l
 void NoteSequence::attachTransform (unsigned int uid, const ActionContext& context)
 {
     if (const auto transform = getLiveTransform (uid))
-        performAction (std::make_unique<TransformAddAction> (*this, transform, false, context), "NoteSequence::attachTransform");
+        addTransformUndoably (transform, false, context, "NoteSequence::attachTransform");
 }
 
 void NoteSequence::attachTransformToBegin (unsigned int uid, const ActionContext& context)
 {
     if (const auto transform = getLiveTransform (uid); transform != nullptr && ! hasTransform (uid))
-        performAction (std::make_unique<TransformAddAction> (*this, transform, true, context), "NoteSequence::attachTransformToBegin");
+        addTransformUndoably (transform, true, context, "NoteSequence::attachTransformToBegin");
+}
+
+void NoteSequence::addTransformUndoably (const std::shared_ptr<Transform>& transform, bool toBegin, const ActionContext& context, juce::StringRef name)
+{
+    // Equipping a placed clip attaches its transforms inside the placement's own action: an
+    // action would only be performed at once and dropped, its chain snapshot unused.
+    if (! performIfUnrecorded (context, [&] { addTransform (context, transform, toBegin); }))
+        performAction (std::make_unique<TransformAddAction> (*this, transform, toBegin, context), name);
 }
 
 void NoteSequence::detachTransform (unsigned int uid, const ActionContext& context)
