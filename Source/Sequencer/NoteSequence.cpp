@@ -12,8 +12,10 @@
 #include "Sequencer/Transforms/TransformOrdering.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
+#include "Utilities/StableSort.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -78,7 +80,7 @@ std::vector<std::shared_ptr<Note>> NoteSequence::getModelNotes() const
     for (const auto& entry : modelNotes)
         notes.push_back (entry.second);
 
-    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a->noteKey < b->noteKey; });
+    Utilities::stableSort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a->noteKey < b->noteKey; });
     return notes;
 }
 
@@ -254,7 +256,7 @@ bool NoteSequence::shouldTransformDestructive (const ActionContext&) const
     if (! isChord())
         return false;
 
-    const auto chain = getTransformsWithOwnership();
+    const auto chain = getLiveChain();
     return std::any_of (chain.begin(), chain.end(), [] (const auto& transform) { return transform->modifiesChord() && transform->isActive(); });
 }
 
@@ -563,7 +565,14 @@ void NoteSequence::detachAllTransforms (const ActionContext& context, bool quiet
 
 std::list<std::shared_ptr<Transform>> NoteSequence::getTransformsWithOwnership() const
 {
-    std::list<std::shared_ptr<Transform>> chain;
+    auto chain = getLiveChain();
+    return { std::make_move_iterator (chain.begin()), std::make_move_iterator (chain.end()) };
+}
+
+std::vector<std::shared_ptr<Transform>> NoteSequence::getLiveChain() const
+{
+    std::vector<std::shared_ptr<Transform>> chain;
+    chain.reserve (transformUids.size());
 
     for (const auto uid : transformUids)
         if (auto transform = getLiveTransform (uid))
@@ -591,7 +600,7 @@ bool NoteSequence::isHeldChord() const
 {
     const auto& motions = getMotionTypes();
 
-    for (const auto& transform : getTransformsWithOwnership())
+    for (const auto& transform : getLiveChain())
         if (motions.contains (transform->getType()) && transform->getTypeString() != "strummingTransform" && transform->isActive())
             return false;
 
@@ -674,7 +683,7 @@ void NoteSequence::update()
     auto slavePending = true;
     auto transformedPending = true;
 
-    for (const auto& transform : getTransformsWithOwnership())
+    for (const auto& transform : getLiveChain())
     {
         if (transform->getType() == typeid (MasterTransform))
         {
@@ -755,7 +764,7 @@ double NoteSequence::getLoopQuantization() const
 {
     auto quantization = -1.0;
 
-    for (const auto& transform : getTransformsWithOwnership())
+    for (const auto& transform : getLiveChain())
         if (transform->isActive())
             quantization = std::max (quantization, transform->getQuantization());
 

@@ -17,6 +17,7 @@
 #include "Sequencer/Transforms/Passages.h"
 #include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
+#include "Utilities/StableSort.h"
 
 #include <algorithm>
 
@@ -139,10 +140,7 @@ void sortTransforms (const Project& project, const std::vector<std::type_index>&
         if (std::is_sorted (ranks.begin(), ranks.end(), byRank))
             return;
 
-        // Insertion after the equal ranks keeps it stable, without the buffer of std::stable_sort.
-        for (auto entry = ranks.begin(); entry != ranks.end(); ++entry)
-            std::rotate (std::upper_bound (ranks.begin(), entry, *entry, byRank), entry, std::next (entry));
-
+        Utilities::stableSort (ranks.begin(), ranks.end(), byRank);
         std::transform (ranks.begin(), ranks.end(), uids.begin(), [] (const auto& entry) { return entry.first; });
         return;
     }
