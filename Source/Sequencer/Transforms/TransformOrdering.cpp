@@ -20,6 +20,7 @@
 #include "Utilities/StableSort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tonvia::Sequencer
 {
@@ -93,6 +94,30 @@ std::vector<std::type_index> getSidebarTypeOrdering()
 
 namespace
 {
+// Each class is looked up once per thread and then known by the address of its name: hashing
+// the name at every ranking cost more than the rest of the ranking.
+bool isMotionType (std::type_index type)
+{
+    thread_local std::vector<std::pair<const char*, bool>> known;
+    const auto* name = type.name();
+    const auto entry = std::find_if (known.begin(), known.end(), [name] (const auto& candidate) { return candidate.first == name; });
+
+    if (entry != known.end())
+        return entry->second;
+
+    const auto motion = getMotionTypes().contains (type);
+    known.emplace_back (name, motion);
+    return motion;
+}
+
+// An ordering holds each class once, so the entry with the very same name is the one; the names'
+// texts are compared only when no address matches.
+std::ptrdiff_t positionOf (const std::vector<std::type_index>& ordering, std::type_index type)
+{
+    const auto sameName = std::find_if (ordering.begin(), ordering.end(), [&type] (const auto& entry) { return entry.name() == type.name(); });
+    return (sameName != ordering.end() ? sameName : std::find (ordering.begin(), ordering.end(), type)) - ordering.begin();
+}
+
 // The position of the transform's type in the ordering (every motion as the motion entry); the
 // ordering's size for a dead transform or a type it does not hold.
 std::ptrdiff_t rankOf (const Project& project, const std::vector<std::type_index>& ordering, unsigned int uid)
@@ -102,8 +127,8 @@ std::ptrdiff_t rankOf (const Project& project, const std::vector<std::type_index
     if (transform == nullptr)
         return static_cast<std::ptrdiff_t> (ordering.size());
 
-    const auto type = getMotionTypes().contains (transform->getType()) ? std::type_index (typeid (MotionTransform)) : transform->getType();
-    return std::find (ordering.begin(), ordering.end(), type) - ordering.begin();
+    const auto type = isMotionType (transform->getType()) ? std::type_index (typeid (MotionTransform)) : transform->getType();
+    return positionOf (ordering, type);
 }
 
 bool ranksBefore (std::ptrdiff_t first, std::ptrdiff_t second, std::size_t orderingSize)
