@@ -6,8 +6,20 @@
 #include <utility>
 
 DynamicAttachment::DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManagerToUse,
-                                      ParameterManager::ParamData description)
+                                      const ParameterManager::ParamData& description)
+    : undoManager (undoManagerToUse), paramData (description)
+{
+    startAtDefaults();
+}
+
+DynamicAttachment::DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManagerToUse,
+                                      ParameterManager::ParamData&& description)
     : undoManager (undoManagerToUse), paramData (std::move (description))
+{
+    startAtDefaults();
+}
+
+void DynamicAttachment::startAtDefaults() noexcept
 {
     paramData.value = paramData.defaultValue;
     paramData.bigValue = paramData.defaultBigValue;

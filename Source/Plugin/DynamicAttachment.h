@@ -13,9 +13,11 @@ class UndoManager;
 class DynamicAttachment : public IAttachment
 {
 public:
-    /** Keeps the description (moved in when the caller hands over a temporary); the value
-        starts at its defaults. */
-    DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManager, ParameterManager::ParamData description);
+    /** Keeps a copy of the description; the value starts at its defaults. */
+    DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManager, const ParameterManager::ParamData& description);
+
+    /** As above, taking over a temporary description. */
+    DynamicAttachment (Tonvia::Sequencer::UndoManager& undoManager, ParameterManager::ParamData&& description);
 
     /** Stores the value (a float or int in `value`, 16 bytes in `bigValue`) and, with
         `notifyObservers`, tells the observers; `notifyHost` is not used. */
@@ -39,6 +41,9 @@ protected:
     bool inGesture = false;
     bool changedInGesture = false;
     ParameterManager::ParamData paramData;
+
+private:
+    void startAtDefaults() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicAttachment)
 };

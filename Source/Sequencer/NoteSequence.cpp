@@ -12,8 +12,10 @@
 #include "Sequencer/Transforms/TransformOrdering.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "Sequencer/Transforms/Modifiers/Velocity.h"
+#include "Utilities/StableSort.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -78,7 +80,7 @@ std::vector<std::shared_ptr<Note>> NoteSequence::getModelNotes() const
     for (const auto& entry : modelNotes)
         notes.push_back (entry.second);
 
-    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a->noteKey < b->noteKey; });
+    Utilities::stableSort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a->noteKey < b->noteKey; });
     return notes;
 }
 
@@ -254,7 +256,7 @@ bool NoteSequence::shouldTransformDestructive (const ActionContext&) const
     if (! isChord())
         return false;
 
-    const auto chain = getTransformsWithOwnership();
+    const auto chain = getLiveChain();
     return std::any_of (chain.begin(), chain.end(), [] (const auto& transform) { return transform->modifiesChord() && transform->isActive(); });
 }
 
@@ -495,13 +497,21 @@ void NoteSequence::replaceTransforms (const ActionContext& context, const std::l
 void NoteSequence::attachTransform (unsigned int uid, const ActionContext& context)
 {
     if (const auto transform = getLiveTransform (uid))
-        performAction (std::make_unique<TransformAddAction> (*this, transform, false, context), "NoteSequence::attachTransform");
+        addTransformUndoably (transform, false, context, "NoteSequence::attachTransform");
 }
 
 void NoteSequence::attachTransformToBegin (unsigned int uid, const ActionContext& context)
 {
     if (const auto transform = getLiveTransform (uid); transform != nullptr && ! hasTransform (uid))
-        performAction (std::make_unique<TransformAddAction> (*this, transform, true, context), "NoteSequence::attachTransformToBegin");
+        addTransformUndoably (transform, true, context, "NoteSequence::attachTransformToBegin");
+}
+
+void NoteSequence::addTransformUndoably (const std::shared_ptr<Transform>& transform, bool toBegin, const ActionContext& context, juce::StringRef name)
+{
+    // Equipping a placed clip attaches its transforms inside the placement's own action: an
+    // action would only be performed at once and dropped, its chain snapshot unused.
+    if (! performIfUnrecorded (context, [&] { addTransform (context, transform, toBegin); }))
+        performAction (std::make_unique<TransformAddAction> (*this, transform, toBegin, context), name);
 }
 
 void NoteSequence::detachTransform (unsigned int uid, const ActionContext& context)
@@ -555,7 +565,14 @@ void NoteSequence::detachAllTransforms (const ActionContext& context, bool quiet
 
 std::list<std::shared_ptr<Transform>> NoteSequence::getTransformsWithOwnership() const
 {
-    std::list<std::shared_ptr<Transform>> chain;
+    auto chain = getLiveChain();
+    return { std::make_move_iterator (chain.begin()), std::make_move_iterator (chain.end()) };
+}
+
+std::vector<std::shared_ptr<Transform>> NoteSequence::getLiveChain() const
+{
+    std::vector<std::shared_ptr<Transform>> chain;
+    chain.reserve (transformUids.size());
 
     for (const auto uid : transformUids)
         if (auto transform = getLiveTransform (uid))
@@ -583,7 +600,7 @@ bool NoteSequence::isHeldChord() const
 {
     const auto& motions = getMotionTypes();
 
-    for (const auto& transform : getTransformsWithOwnership())
+    for (const auto& transform : getLiveChain())
         if (motions.contains (transform->getType()) && transform->getTypeString() != "strummingTransform" && transform->isActive())
             return false;
 
@@ -661,12 +678,7 @@ void NoteSequence::update()
         transformedNotes.emplace_back (*entry.second, chordSequence);
 
     // The chain resolved once, held for the whole derivation.
-    std::vector<std::shared_ptr<Transform>> chain;
-    chain.reserve (transformUids.size());
-
-    for (const auto uid : transformUids)
-        if (auto transform = getLiveTransform (uid))
-            chain.push_back (std::move (transform));
+    const auto chain = getLiveChain();
 
     const auto hasMaster = std::any_of (chain.begin(), chain.end(), [] (const auto& transform) { return transform->getType() == typeid (MasterTransform); });
 
@@ -757,7 +769,7 @@ double NoteSequence::getLoopQuantization() const
 {
     auto quantization = -1.0;
 
-    for (const auto& transform : getTransformsWithOwnership())
+    for (const auto& transform : getLiveChain())
         if (transform->isActive())
             quantization = std::max (quantization, transform->getQuantization());
 

@@ -280,6 +280,9 @@ private:
     bool isChord() const { return properties.getOrDefault ("isChord", false); }
     bool isDetached() const { return properties.getOrDefault ("detached", false); }
     std::shared_ptr<Transform> getLiveTransform (unsigned int uid) const;
+    // The live transforms of the chain, as getTransformsWithOwnership, in one block.
+    std::vector<std::shared_ptr<Transform>> getLiveChain() const;
+    void addTransformUndoably (const std::shared_ptr<Transform>& transform, bool toBegin, const ActionContext& context, juce::StringRef name);
     std::shared_ptr<Note> makeNote (const Note::Args& args);
     void readChordNotes (const std::vector<std::shared_ptr<Note>>& read);
     std::shared_ptr<Chord> makeChordInScale (const std::vector<unsigned char>& keys) const;

@@ -89,6 +89,10 @@ void Project::removeTransform (const ActionContext& context, const std::shared_p
 
 void Project::performAddTransform (const std::shared_ptr<Transform>& transform, const ActionContext& context)
 {
+    // An unrecorded transform needs no action, such as each one that equips a placed clip.
+    if (performIfUnrecorded (context, [&] { addTransform (context, transform); }))
+        return;
+
     performAction (std::make_unique<ProjectAddTransformAction> (*this, transform, context), "Project::createTransform");
 }
 

@@ -62,16 +62,12 @@ void Properties::_set (const ActionContext& context, std::string_view key, const
 {
     std::string keyText (key);
     std::optional<std::any> oldValue;
+    const auto [entry, inserted] = values.try_emplace (keyText);
 
-    if (const auto entry = values.find (keyText); entry != values.end())
-    {
+    if (! inserted)
         oldValue = entry->second;
-        entry->second = value;
-    }
-    else
-    {
-        values.emplace (keyText, value);
-    }
+
+    entry->second = value;
 
     tellWriteListener (keyText);
 

@@ -9,7 +9,7 @@ UndoManager::UndoManager (int maxUnits, int minTransactions)
 
 UndoManager::~UndoManager() = default;
 
-void UndoManager::performAction (std::unique_ptr<SequencerAction> action, const juce::String& name)
+void UndoManager::performAction (std::unique_ptr<SequencerAction> action, juce::StringRef name)
 {
     if (action == nullptr)
         return;
@@ -25,7 +25,7 @@ void UndoManager::performAction (std::unique_ptr<SequencerAction> action, const 
     if (pendingTransaction.has_value())
         beginPendingTransactionOnce();
     else if (action->getContext().newTransaction)
-        beginNewTransaction (name);
+        beginNewTransaction (juce::String (name));
 
     perform (action.release());
 }

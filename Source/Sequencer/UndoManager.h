@@ -58,7 +58,8 @@ private:
         bool begun = false;
     };
 
-    void performAction (std::unique_ptr<SequencerAction> action, const juce::String& name);
+    // The name becomes a string only for an action that begins a step: most join one.
+    void performAction (std::unique_ptr<SequencerAction> action, juce::StringRef name);
     bool shouldPerformUnrecorded (const ActionContext& context) const;
 
     // What performAction does with an action it would not record, for an edit that then

@@ -19,7 +19,7 @@ protected:
     /** Performs the action at once when its context does not record it (or recording is
         suspended), otherwise hands it to the undo history: into the open scoped transaction,
         a new step named `name` when the context asks for one, or the current step. */
-    void performAction (std::unique_ptr<SequencerAction> action, const juce::String& name)
+    void performAction (std::unique_ptr<SequencerAction> action, juce::StringRef name)
     {
         undoManager.performAction (std::move (action), name);
     }

@@ -10,19 +10,31 @@
 
 namespace Tonvia::Sequencer
 {
+namespace
+{
+const ParameterManager::ParamData& getBypassParameter()
+{
+    static const auto bypass = []
+    {
+        ParameterManager::ParamData description;
+        description.type = ParameterManager::ParamData::Type::Bool;
+        description.name = "Bypass";
+        description.paramID = "bypass";
+        description.defaultValue = 0.0f;
+        description.dataValueToFloat = Transforms::boolDataToFloat;
+        description.floatToDataValue = Transforms::floatToBoolData;
+        return description;
+    }();
+    return bypass;
+}
+} // namespace
+
 Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : UidOwner<unsigned int> (uid), Undoable (manager), properties (manager), project (owner)
 {
     properties.set ("serialize", serialise, InvisibleAction);
 
-    ParameterManager::ParamData bypass;
-    bypass.type = ParameterManager::ParamData::Type::Bool;
-    bypass.name = "Bypass";
-    bypass.paramID = "bypass";
-    bypass.defaultValue = 0.0f;
-    bypass.dataValueToFloat = Transforms::boolDataToFloat;
-    bypass.floatToDataValue = Transforms::floatToBoolData;
-    registerParameter (std::move (bypass));
+    registerSharedParameter (getBypassParameter());
 
     propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);
 }
@@ -78,7 +90,7 @@ void Transform::reset (const ActionContext& context) const
 {
     const auto resetAll = [this]
     {
-        for (const auto& attachment : attachments)
+        for (const auto& attachment : getAttachments())
             attachment->setValue (attachment->getParamData().defaultValue, true, true);
     };
 
@@ -126,10 +138,52 @@ bool Transform::shouldSerialize() const
     return properties.getOrDefault ("serialize", true);
 }
 
-std::weak_ptr<DynamicAttachment> Transform::registerParameter (ParameterManager::ParamData description)
+std::weak_ptr<DynamicAttachment> Transform::registerParameter (const ParameterManager::ParamData& description)
 {
-    auto attachment = std::make_shared<DynamicAttachment> (undoManager, std::move (description));
-    attachmentObservers.push_back (std::make_unique<ScopedObserver<Transform, IAttachment>> (*this, *attachment));
+    buildSharedAttachments();
+    return adoptAttachment (std::make_shared<DynamicAttachment> (undoManager, description));
+}
+
+std::weak_ptr<DynamicAttachment> Transform::registerParameter (ParameterManager::ParamData&& description)
+{
+    buildSharedAttachments();
+    return adoptAttachment (std::make_shared<DynamicAttachment> (undoManager, std::move (description)));
+}
+
+void Transform::registerSharedParameter (const ParameterManager::ParamData& description)
+{
+    // Behind a built attachment it is built at once, so that the list keeps registration order.
+    if (attachments.empty())
+        pendingParameters.push_back ({ &description, std::nullopt });
+    else
+        adoptAttachment (std::make_shared<DynamicAttachment> (undoManager, description));
+}
+
+const std::list<std::shared_ptr<IAttachment>>& Transform::getAttachments() const
+{
+    // Building them late changes nothing anyone can see but their identity.
+    const_cast<Transform*> (this)->buildSharedAttachments();
+    return attachments;
+}
+
+void Transform::buildSharedAttachments()
+{
+    for (const auto& pending : std::exchange (pendingParameters, {}))
+    {
+        const auto attachment = adoptAttachment (std::make_shared<DynamicAttachment> (undoManager, *pending.description)).lock();
+
+        // What the built attachment would have heard from the bag since construction.
+        if (pending.reported.has_value())
+        {
+            const juce::ScopedValueSetter<bool> echo (ignoreAttachmentChanges, true);
+            attachment->setValue (*pending.reported, true, true);
+        }
+    }
+}
+
+std::weak_ptr<DynamicAttachment> Transform::adoptAttachment (std::shared_ptr<DynamicAttachment> attachment)
+{
+    attachmentObservers.emplace_back (*this, *attachment);
     attachments.push_back (attachment);
     return attachment;
 }
@@ -144,30 +198,46 @@ void Transform::onPropertyChanged (const Properties&, const std::string& key, co
     const auto notifyPropertyChanged = [&]
     { notify<Observer> ([&] (Observer* observer) { observer->onTransformPropertyChanged (*this, key, value, oldValue); }); };
 
+    const auto reportedValue = [&key, &value] (const ParameterManager::ParamData& description) -> std::optional<ParamValue>
+    {
+        if (description.paramID != juce::StringRef (key.c_str()))
+            return std::nullopt;
+
+        if (description.type == ParameterManager::ParamData::Type::Big)
+            return description.dataValueToBig (value);
+
+        if (description.dataValueToFloat)
+            return description.dataValueToFloat (value);
+
+        return std::nullopt;
+    };
+
+    // The first parameter of the key that converts the value takes it: a pending one keeps it
+    // for its attachment to come.
+    for (auto& pending : pendingParameters)
+    {
+        if (auto reported = reportedValue (*pending.description))
+        {
+            pending.reported = std::move (reported);
+            notifyNeedsReapply();
+            notifyPropertyChanged();
+            return;
+        }
+    }
+
     for (const auto& attachment : attachments)
     {
-        const auto& description = attachment->getParamData();
-
-        if (description.paramID != juce::StringRef (key.c_str()))
-            continue;
-
-        const auto isBig = description.type == ParameterManager::ParamData::Type::Big;
-
-        if (! isBig && ! description.dataValueToFloat)
-            continue;
-
+        if (const auto reported = reportedValue (attachment->getParamData()))
         {
-            const juce::ScopedValueSetter<bool> echo (ignoreAttachmentChanges, true);
+            {
+                const juce::ScopedValueSetter<bool> echo (ignoreAttachmentChanges, true);
+                attachment->setValue (*reported, true, true);
+            }
 
-            if (isBig)
-                attachment->setValue (description.dataValueToBig (value), true, true);
-            else
-                attachment->setValue (description.dataValueToFloat (value), true, true);
+            notifyNeedsReapply();
+            notifyPropertyChanged();
+            return;
         }
-
-        notifyNeedsReapply();
-        notifyPropertyChanged();
-        return;
     }
 
     notifyPropertyChanged();

@@ -117,8 +117,8 @@ public:
     bool shouldSerialize() const;
 
     /** The attachments of the parameters, in registration order; the editor binds its controls
-        to them. */
-    const std::list<std::shared_ptr<IAttachment>>& getAttachments() const noexcept { return attachments; }
+        to them. The attachments of shared parameters are built on the first call. */
+    const std::list<std::shared_ptr<IAttachment>>& getAttachments() const;
 
     /** The project that owns the transform. */
     Project& getProject() const noexcept { return project; }
@@ -163,8 +163,17 @@ public:
     int attachmentCount = 0;
 
 protected:
-    /** Builds and owns the attachment of one parameter; the property is not touched. */
-    std::weak_ptr<DynamicAttachment> registerParameter (ParameterManager::ParamData description);
+    /** Builds and owns the attachment of one parameter from a copy of the description; the
+        property is not touched. */
+    std::weak_ptr<DynamicAttachment> registerParameter (const ParameterManager::ParamData& description);
+
+    /** As above, taking over a description built for this transform. */
+    std::weak_ptr<DynamicAttachment> registerParameter (ParameterManager::ParamData&& description);
+
+    /** Registers a parameter whose description outlives every transform (a static of its type).
+        Its attachment is built only when the attachments are first asked for, at the value the
+        bag last reported for its key: most transforms are never edited through a control. */
+    void registerSharedParameter (const ParameterManager::ParamData& description);
 
     /** The transform's work on the notes, edited in place. */
     virtual bool applyImpl (std::vector<TransformedNote>& notes) const = 0;
@@ -183,12 +192,23 @@ protected:
 
 private:
     void writeProperty (const ParameterManager::ParamData& description, const std::any& stored);
+    std::weak_ptr<DynamicAttachment> adoptAttachment (std::shared_ptr<DynamicAttachment> attachment);
+    void buildSharedAttachments();
+
+    // A shared parameter without its attachment yet, and the value the bag last reported for it.
+    struct PendingParameter
+    {
+        const ParameterManager::ParamData* description = nullptr;
+        std::optional<ParamValue> reported;
+    };
 
     bool ignoreAttachmentChanges = false;
     Project& project;
     std::unique_ptr<ScopedObserver<Transform, Properties>> propertiesObserver;
+    // While any parameter is pending, no attachment is built.
+    std::vector<PendingParameter> pendingParameters;
     std::list<std::shared_ptr<IAttachment>> attachments;
-    std::list<std::unique_ptr<ScopedObserver<Transform, IAttachment>>> attachmentObservers;
+    std::list<ScopedObserver<Transform, IAttachment>> attachmentObservers;
 
     JUCE_LEAK_DETECTOR (Transform)
 };

@@ -17,8 +17,10 @@
 #include "Sequencer/Transforms/Passages.h"
 #include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
+#include "Utilities/StableSort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tonvia::Sequencer
 {
@@ -92,6 +94,30 @@ std::vector<std::type_index> getSidebarTypeOrdering()
 
 namespace
 {
+// Each class is looked up once per thread and then known by the address of its name: hashing
+// the name at every ranking cost more than the rest of the ranking.
+bool isMotionType (std::type_index type)
+{
+    thread_local std::vector<std::pair<const char*, bool>> known;
+    const auto* name = type.name();
+    const auto entry = std::find_if (known.begin(), known.end(), [name] (const auto& candidate) { return candidate.first == name; });
+
+    if (entry != known.end())
+        return entry->second;
+
+    const auto motion = getMotionTypes().contains (type);
+    known.emplace_back (name, motion);
+    return motion;
+}
+
+// An ordering holds each class once, so the entry with the very same name is the one; the names'
+// texts are compared only when no address matches.
+std::ptrdiff_t positionOf (const std::vector<std::type_index>& ordering, std::type_index type)
+{
+    const auto sameName = std::find_if (ordering.begin(), ordering.end(), [&type] (const auto& entry) { return entry.name() == type.name(); });
+    return (sameName != ordering.end() ? sameName : std::find (ordering.begin(), ordering.end(), type)) - ordering.begin();
+}
+
 // The position of the transform's type in the ordering (every motion as the motion entry); the
 // ordering's size for a dead transform or a type it does not hold.
 std::ptrdiff_t rankOf (const Project& project, const std::vector<std::type_index>& ordering, unsigned int uid)
@@ -101,8 +127,8 @@ std::ptrdiff_t rankOf (const Project& project, const std::vector<std::type_index
     if (transform == nullptr)
         return static_cast<std::ptrdiff_t> (ordering.size());
 
-    const auto type = getMotionTypes().contains (transform->getType()) ? std::type_index (typeid (MotionTransform)) : transform->getType();
-    return std::find (ordering.begin(), ordering.end(), type) - ordering.begin();
+    const auto type = isMotionType (transform->getType()) ? std::type_index (typeid (MotionTransform)) : transform->getType();
+    return positionOf (ordering, type);
 }
 
 bool ranksBefore (std::ptrdiff_t first, std::ptrdiff_t second, std::size_t orderingSize)
@@ -122,16 +148,31 @@ std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& pro
 
 void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids)
 {
-    std::list<std::pair<std::ptrdiff_t, unsigned int>> ranked;
+    std::vector<std::pair<unsigned int, std::ptrdiff_t>> ranks;
+    ranks.reserve (uids.size());
 
     for (const auto uid : uids)
-        ranked.emplace_back (rankOf (project, ordering, uid), uid);
+        ranks.emplace_back (uid, rankOf (project, ordering, uid));
 
-    ranked.sort ([&ordering] (const auto& first, const auto& second) { return ranksBefore (first.first, second.first, ordering.size()); });
+    const auto size = static_cast<std::ptrdiff_t> (ordering.size());
 
-    auto target = uids.begin();
+    // With every rank in the ordering the comparison is a strict weak order, so any stable sort
+    // gives the list's result.
+    if (std::all_of (ranks.begin(), ranks.end(), [size] (const auto& entry) { return entry.second < size; }))
+    {
+        const auto byRank = [] (const auto& first, const auto& second) { return first.second < second.second; };
 
-    for (const auto& entry : ranked)
-        *target++ = entry.second;
+        if (std::is_sorted (ranks.begin(), ranks.end(), byRank))
+            return;
+
+        Utilities::stableSort (ranks.begin(), ranks.end(), byRank);
+        std::transform (ranks.begin(), ranks.end(), uids.begin(), [] (const auto& entry) { return entry.first; });
+        return;
+    }
+
+    const auto rankFor = [&ranks] (unsigned int uid)
+    { return std::find_if (ranks.begin(), ranks.end(), [uid] (const auto& entry) { return entry.first == uid; })->second; };
+
+    uids.sort ([&] (unsigned int first, unsigned int second) { return ranksBefore (rankFor (first), rankFor (second), ordering.size()); });
 }
 } // namespace Tonvia::Sequencer

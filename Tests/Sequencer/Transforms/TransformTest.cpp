@@ -126,6 +126,36 @@ TEST_F (ParameterBindingTest, ResetRecordsOneStepOnlyInANewTransaction)
     EXPECT_EQ (undoManager.getUndoDescription(), "Transform::reset");
 }
 
+// The shared parameters (bypass, octave) get their attachments only when asked for: they must
+// hold what the bag reported meanwhile, stay in registration order and write back once built.
+TEST_F (ParameterBindingTest, AttachmentsBuiltOnDemandHoldWhatTheBagReported)
+{
+    octaves->properties.set ("octave", 2, userEdit);
+    octaves->properties.set ("bypass", true, InvisibleAction);
+
+    ParameterManager::ParamData extra;
+    extra.paramID = "extra";
+    octaves->registerParameter (extra);
+
+    const auto& attachments = octaves->getAttachments();
+    ASSERT_EQ (attachments.size(), 3u);
+    const auto& bypass = *attachments.front();
+    const auto& octave = **std::next (attachments.begin());
+    EXPECT_EQ (bypass.getParamData().paramID, "bypass");
+    EXPECT_EQ (octave.getParamData().paramID, "octave");
+    EXPECT_EQ (attachments.back()->getParamData().paramID, "extra");
+    EXPECT_FLOAT_EQ (bypass.getParamData().value, 0.0f) << "an unnotified write never reached it";
+    EXPECT_FLOAT_EQ (octave.getParamData().value, 2.0f);
+    EXPECT_EQ (undoManager.getNumActionsInCurrentTransaction(), 1) << "building records nothing";
+
+    std::next (attachments.begin())->get()->setValue (-1.0f, true, true);
+    EXPECT_EQ (octaves->properties.getOrDefault ("octave", 0), -1);
+
+    auto restored = Transform::make_shared<Octaves> (0, project, undoManager, true);
+    restored->deserialize (octaves->serialize());
+    EXPECT_FLOAT_EQ (std::next (restored->getAttachments().begin())->get()->getParamData().value, -1.0f);
+}
+
 TEST (TransformBaseTest, SerialisationRoundTripAndMissingUid)
 {
     Tonvia::Test::ProjectFixture fixture;

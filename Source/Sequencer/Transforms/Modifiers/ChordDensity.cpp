@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 
 namespace Tonvia::Sequencer::Transforms::Modifiers
 {
@@ -47,10 +46,14 @@ bool holdsKey (const std::vector<TransformedNote>& notes, int key)
 ChordDensity::ChordDensity (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Transform (uid, owner, manager, serialise)
 {
-    // The host sees it, as it sees the other modifiers.
-    auto description = makeIntParameter ("Density", "density", 0, 6, 0);
-    description.isHostParameter = true;
-    registerParameter (std::move (description));
+    static const auto density = []
+    {
+        // The host sees it, as it sees the other modifiers.
+        auto description = makeIntParameter ("Density", "density", 0, 6, 0);
+        description.isHostParameter = true;
+        return description;
+    }();
+    registerSharedParameter (density);
 }
 
 bool ChordDensity::isAppliedImpl() const

@@ -12,7 +12,8 @@ namespace Tonvia::Sequencer::Transforms::Modifiers
 Inversion::Inversion (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Transform (uid, owner, manager, serialise)
 {
-    registerParameter (makeTranspositionParameter ("Inversion", "inversion", 10.0f));
+    static const auto inversion = makeTranspositionParameter ("Inversion", "inversion", 10.0f);
+    registerSharedParameter (inversion);
 }
 
 bool Inversion::isAppliedImpl() const

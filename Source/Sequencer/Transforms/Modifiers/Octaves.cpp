@@ -7,7 +7,8 @@ namespace Tonvia::Sequencer::Transforms::Modifiers
 Octaves::Octaves (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Transform (uid, owner, manager, serialise)
 {
-    registerParameter (makeTranspositionParameter ("Octaves", "octave", 3.0f));
+    static const auto octave = makeTranspositionParameter ("Octaves", "octave", 3.0f);
+    registerSharedParameter (octave);
 }
 
 bool Octaves::isAppliedImpl() const

@@ -119,8 +119,10 @@ void spread (std::vector<TransformedNote>& chord, const Pool& pool, int range)
 Pitch::Pitch (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Transform (uid, owner, manager, serialise)
 {
-    registerParameter (makeTranspositionParameter ("Transpose", "transpose", 12.0f));
-    registerParameter (makeTranspositionParameter ("Range", "range", 12.0f));
+    static const auto transpose = makeTranspositionParameter ("Transpose", "transpose", 12.0f);
+    static const auto range = makeTranspositionParameter ("Range", "range", 12.0f);
+    registerSharedParameter (transpose);
+    registerSharedParameter (range);
 }
 
 bool Pitch::applyImpl (std::vector<TransformedNote>& notes) const

@@ -7,7 +7,8 @@ namespace Tonvia::Sequencer::Transforms::Modifiers
 Semitones::Semitones (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Transform (uid, owner, manager, serialise)
 {
-    registerParameter (makeTranspositionParameter ("Semitones", "semitones", 12.0f));
+    static const auto semitones = makeTranspositionParameter ("Semitones", "semitones", 12.0f);
+    registerSharedParameter (semitones);
 }
 
 bool Semitones::isAppliedImpl() const

@@ -2,8 +2,6 @@
 
 #include "Sequencer/Transforms/ValueConversions.h"
 
-#include <utility>
-
 namespace Tonvia::Sequencer::Transforms::Modifiers
 {
 namespace
@@ -17,15 +15,19 @@ float getScale (const Properties& properties)
 Velocity::Velocity (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Transform (uid, owner, manager, serialise)
 {
-    ParameterManager::ParamData description;
-    description.type = ParameterManager::ParamData::Type::Float;
-    description.name = "Velocity";
-    description.paramID = "velocity-scale";
-    description.range = { 0.0f, 2.0f, 0.01f, 1.0f };
-    description.defaultValue = 1.0f;
-    description.dataValueToFloat = floatDataToFloat;
-    description.floatToDataValue = floatTofloatData;
-    registerParameter (std::move (description));
+    static const auto scale = []
+    {
+        ParameterManager::ParamData description;
+        description.type = ParameterManager::ParamData::Type::Float;
+        description.name = "Velocity";
+        description.paramID = "velocity-scale";
+        description.range = { 0.0f, 2.0f, 0.01f, 1.0f };
+        description.defaultValue = 1.0f;
+        description.dataValueToFloat = floatDataToFloat;
+        description.floatToDataValue = floatTofloatData;
+        return description;
+    }();
+    registerSharedParameter (scale);
 }
 
 bool Velocity::isAppliedImpl() const

@@ -31,7 +31,8 @@ ParameterManager::ParamData makeModeParameter()
 Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bool serialise)
     : Sequencer::Transform (uid, owner, manager, serialise)
 {
-    registerParameter (makeModeParameter());
+    static const auto mode = makeModeParameter();
+    registerSharedParameter (mode);
 }
 
 bool Transform::isAppliedImpl() const
