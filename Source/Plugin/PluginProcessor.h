@@ -46,6 +46,11 @@ namespace pluginmanager
 class PluginManager;
 }
 
+namespace Tonvia::Test
+{
+struct ProcessorLocks;
+}
+
 namespace Tonvia::Plugin
 {
 /** The host-facing processor of Tonvia 3 and the owner of every model, engine and store of one
@@ -229,6 +234,8 @@ public:
     static constexpr int stateHeaderSize = 16;
 
 private:
+    friend struct Test::ProcessorLocks;
+
     /** Holds the message manager's lock while a host thread builds or destroys the processor. */
     struct HostThreadLock
     {
