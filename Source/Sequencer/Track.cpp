@@ -520,13 +520,8 @@ void Track::deserialize (const SerializedData& data)
     setUid (readUid (data));
     properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
-    // Only a saved factory comes back: an empty one would change the next save.
-    defaultTransformFactory.reset();
-    if (data.has ("defaultTransformFactory"))
-    {
-        defaultTransformFactory = std::make_unique<TransformFactory> (getProject());
-        defaultTransformFactory->deserialize (data.getOrEmpty<SerializedData> ("defaultTransformFactory"));
-    }
+    defaultTransformFactory = std::make_unique<TransformFactory> (getProject());
+    defaultTransformFactory->deserialize (data.getOrEmpty<SerializedData> ("defaultTransformFactory"));
 
     for (const auto& entry : data.getOrEmpty<std::vector<SerializedData>> ("attachedClips"))
     {
