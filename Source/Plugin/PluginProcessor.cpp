@@ -5,6 +5,7 @@
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/ScalesData.h"
 #include "Parameters/ParameterKinds.h"
+#include "Plugin/ProcessorParameterIDs.h"
 #include "State/AllScalesFilters.h"
 #include "Utilities/Constants.h"
 #include "Utilities/FileLocations.h"
@@ -114,8 +115,8 @@ PluginAudioProcessor::PluginAudioProcessor()
         hostPosition.setIsPlaying (false);
 
         project->bpm.store (static_cast<double> (parameterManager.getParamData ("bpm").defaultValue));
-        project->timeSigNumerator.store (juce::roundToInt (parameterManager.getParamData ("time_sig_num").defaultValue));
-        project->timeSigDenominator.store (denominatorChoices[juce::roundToInt (parameterManager.getParamData ("time_sig_den").defaultValue)].getIntValue());
+        project->timeSigNumerator.store (juce::roundToInt (parameterManager.getParamData (ParameterIDs::timeSignatureNumerator).defaultValue));
+        project->timeSigDenominator.store (denominatorChoices[juce::roundToInt (parameterManager.getParamData (ParameterIDs::timeSignatureDenominator).defaultValue)].getIntValue());
 
         pluginManager->buildPluginList (false);
 
@@ -203,39 +204,39 @@ juce::Array<ParameterManager::ParamData> PluginAudioProcessor::createOwnParamete
                       if (standalone)
                           transport.setBpm (value);
                   });
-    withCallback (makeFloat ("time_sig_num", "Time Signature Numerator", { 1.0f, 16.0f, 1.0f }, 4.0f,
+    withCallback (makeFloat (ParameterIDs::timeSignatureNumerator, "Time Signature Numerator", { 1.0f, 16.0f, 1.0f }, 4.0f,
                              [] (float value) { return juce::String (juce::roundToInt (value)); }),
-                  [this] (float value) { applyStandaloneTimeSignature (juce::roundToInt (value), getChoiceIndex ("time_sig_den")); });
-    withCallback (makeChoice ("time_sig_den", "Time Signature Denominator", denominatorChoices, 2),
+                  [this] (float value) { applyStandaloneTimeSignature (juce::roundToInt (value), getChoiceIndex (ParameterIDs::timeSignatureDenominator)); });
+    withCallback (makeChoice (ParameterIDs::timeSignatureDenominator, "Time Signature Denominator", denominatorChoices, 2),
                   [this] (float value)
-                  { applyStandaloneTimeSignature (juce::roundToInt (parameterManager.getValue ("time_sig_num")), juce::roundToInt (value)); });
+                  { applyStandaloneTimeSignature (juce::roundToInt (parameterManager.getValue (ParameterIDs::timeSignatureNumerator)), juce::roundToInt (value)); });
     own.add (makeFloat ("grid_size", "Grid Size", { -4.0f, 0.0f, 1.0f }, 0.0f, gridSizeText));
-    withCallback (makeChoice ("main_tabs", "Main Tabs", Constants::MAIN_TABS_NAMES, 0), followPage);
+    withCallback (makeChoice (ParameterIDs::mainTabs, "Main Tabs", Constants::MAIN_TABS_NAMES, 0), followPage);
     own.add (makeChoice ("key_fret_mode", "Key Fret Mode", { "Collapsed", "Keyboard", "Fretboard" }, 1));
-    withCallback (makeChoice ("create_mode", "Create Mode", Constants::CREATE_TAB_NAMES, 0), followPage);
+    withCallback (makeChoice (ParameterIDs::createMode, "Create Mode", Constants::CREATE_TAB_NAMES, 0), followPage);
     own.add (makeChoice ("create_mod_mode", "Create Modulation Mode",
                          { "Progression", "Secondary Scales", "Modal Interchange", "Mediants", "Neo-Riemannian" }, 0));
     own.add (makeChoice ("arrange_edit_mode", "Arrange Edit Mode", { "Midi Editor", "Mixer" }, 1));
-    withCallback (makeBool ("rec_mode_component", "Rec Component Open", 0.0f), [this] (float) { setSectionATrack(); });
+    withCallback (makeBool (ParameterIDs::recordingPanelOpen, "Rec Component Open", 0.0f), [this] (float) { setSectionATrack(); });
     own.add (makeBool ("suggestOpen", "Suggest Component Open", 0.0f));
-    withCallback (makeChoice ("rec_modes", "Recording Modes", { "Capture MIDI", "Detect MIDI", "Detect Audio" }, 0),
+    withCallback (makeChoice (ParameterIDs::recordingModes, "Recording Modes", { "Capture MIDI", "Detect MIDI", "Detect Audio" }, 0),
                   [this] (float)
                   {
-                      parameterManager.setValueFloat ("detect_rec", 0.0f, true);
+                      parameterManager.setValueFloat (ParameterIDs::detectRecording, 0.0f, true);
                       setSectionATrack();
                   });
-    withCallback (makeBool ("detect_rec", "Detect Rec", 0.0f),
+    withCallback (makeBool (ParameterIDs::detectRecording, "Detect Rec", 0.0f),
                   [this] (float value)
                   {
                       const auto on = value > 0.5f;
-                      const auto mode = getChoiceIndex ("rec_modes");
+                      const auto mode = getChoiceIndex (ParameterIDs::recordingModes);
                       setSectionATrack();
                       midiAnalyser.setRecordingState (on && mode == 1);
                       midiRecorder.setRecordingState (on && mode == 0);
                       // The audio thread posts nothing: the timer hands the switch on.
                       pendingAudioRecording.store (on && mode == 2 ? 1 : 0);
                   });
-    own.add (makeBool ("section_A_track_type_chordset_or_analyse", "Section A Track Type (Chord set or Analyse)", 0.0f));
+    own.add (makeBool (ParameterIDs::sectionATrack, "Section A Track Type (Chord set or Analyse)", 0.0f));
     own.add (makeChoice ("sec_scale_voicing", "Secondary Scale Voicing", voicingChoices, 0));
     own.add (makeChoice ("mod_int_voicing", "Modal Interchange Voicing", voicingChoices, 0));
     own.add (makeChoice ("co5_sound", "Circle Of Fifths Sound", offOn, 1));

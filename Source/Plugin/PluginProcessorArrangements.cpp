@@ -1,5 +1,6 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "Plugin/ProcessorParameterIDs.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MotionTransform.h"
 #include "Sequencer/Transforms/Performances.h"
@@ -168,14 +169,14 @@ void PluginAudioProcessor::updateChordMute()
 
 void PluginAudioProcessor::setSectionATrack()
 {
-    const auto mode = getChoiceIndex ("rec_modes");
-    const auto open = parameterManager.getValue ("rec_mode_component") > 0.5f;
-    parameterManager.setValueFloat ("section_A_track_type_chordset_or_analyse", open && (mode == 1 || mode == 2) ? 1.0f : 0.0f, true);
+    const auto mode = getChoiceIndex (ParameterIDs::recordingModes);
+    const auto open = parameterManager.getValue (ParameterIDs::recordingPanelOpen) > 0.5f;
+    parameterManager.setValueFloat (ParameterIDs::sectionATrack, open && (mode == 1 || mode == 2) ? 1.0f : 0.0f, true);
 }
 
 bool PluginAudioProcessor::isInCircleOfFifthMode() const
 {
-    return getChoiceIndex ("main_tabs") == 1 && getChoiceIndex ("create_mode") == 0;
+    return getChoiceIndex (ParameterIDs::mainTabs) == 1 && getChoiceIndex (ParameterIDs::createMode) == 0;
 }
 
 double PluginAudioProcessor::getChordDurationInPpq()

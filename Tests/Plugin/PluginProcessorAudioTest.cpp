@@ -144,9 +144,10 @@ TEST_F (PluginProcessorAudioTest, SteadyBlocksAllocateNothing)
     Tonvia::Test::AllocationCounts counts;
     for (int block = 0; block < 200; ++block)
     {
-        // Message-thread work between blocks: a parameter change every few blocks.
-        if (block % 7 == 0)
-            processor->getParameterManager().setValueFloat ("grid_size", static_cast<float> (-(block % 4)), true);
+        // Message-thread work between blocks: parameter changes whose callbacks run in the block.
+        static const char* const changed[] { "grid_size", "main_tabs", "create_mode", "rec_mode_component", "rec_modes", "detect_rec", "time_sig_den" };
+        if (block % 3 == 0)
+            processor->getParameterManager().setValueFloat (changed[(block / 3) % 7], static_cast<float> (block % 2), true);
 
         midi.clear();
         if (block % 5 == 0)
