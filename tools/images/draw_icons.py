@@ -152,12 +152,16 @@ TAB_MARKS = {
 }
 
 
+def tab(width, height, outline, mark, on):
+    """A rounded tab, filled when on, with its mark in black on it or white off it."""
+    fill = 'fill="#5EADB2"' if on else 'fill="#000000" fill-opacity="0.25"'
+    return svg(width, height, f'<rect {outline} {fill} stroke="#FFFFFF" '
+               f'stroke-opacity="0.2" stroke-width="2"/>\n{mark.format(c="#000000" if on else "#FFFFFF")}')
+
+
 def page_tab(page, on):
     # 7-pixel side margins at the drawn size, so neighbouring tabs interlock.
-    fill = 'fill="#5EADB2"' if on else 'fill="#000000" fill-opacity="0.25"'
-    mark = TAB_MARKS[page].format(c="#000000" if on else "#FFFFFF")
-    return svg(228, 64, f'<rect x="15" y="1" width="198" height="62" rx="31" {fill} stroke="#FFFFFF" '
-               f'stroke-opacity="0.2" stroke-width="2"/>\n{mark}')
+    return tab(228, 64, 'x="15" y="1" width="198" height="62" rx="31"', TAB_MARKS[page], on)
 
 
 LOWER_PANE_MARKS = {
@@ -174,10 +178,7 @@ LOWER_PANE_MARKS = {
 
 def lower_pane_tab(view, on):
     # The lower pane's column of view tabs, 104 x 101 pixels shown.
-    fill = 'fill="#5EADB2"' if on else 'fill="#000000" fill-opacity="0.25"'
-    mark = LOWER_PANE_MARKS[view].format(c="#000000" if on else "#FFFFFF")
-    return svg(208, 202, f'<rect x="14" y="14" width="180" height="174" rx="24" {fill} stroke="#FFFFFF" '
-               f'stroke-opacity="0.2" stroke-width="2"/>\n{mark}')
+    return tab(208, 202, 'x="14" y="14" width="180" height="174" rx="24"', LOWER_PANE_MARKS[view], on)
 
 
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
