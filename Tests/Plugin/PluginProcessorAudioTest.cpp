@@ -145,9 +145,11 @@ TEST_F (PluginProcessorAudioTest, WithAMonoOutputTheSidechainChannelIsLeftAlone)
 
     for (int block = 0; block < 20; ++block)
     {
+        buffer.clear();
         juce::FloatVectorOperations::fill (buffer.getWritePointer (1), 0.5f, blockSize);
         midi.clear();
-        runBlock();
+        processor->processBlock (buffer, midi);
+        playHead.advance (blockSize);
         ASSERT_EQ (buffer.getMagnitude (1, 0, blockSize), 0.5f) << "block " << block;
         ASSERT_EQ (buffer.findMinMax (1, 0, blockSize).getStart(), 0.5f);
     }
