@@ -96,6 +96,7 @@ public:
     ~PluginAudioProcessor() override;
 
     //==============================================================================
+    /** "Tonvia 3". */
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
@@ -188,47 +189,64 @@ public:
     void setExtractedVoicing (const Sequencer::Voicing::Data& voicing);
 
     //==============================================================================
+    /** The project; never empty. */
     Sequencer::Project& getProject() noexcept { return *project; }
+    /** The undo manager every model records into. */
     Sequencer::UndoManager& getUndoManager() noexcept { return undoManager; }
+    /** The main arrangement "arrange", which the engines play. */
     std::shared_ptr<Sequencer::Arrangement> getArrangement() const override { return arrangements.arrange; }
+    /** The Browse preview arrangements "chord_set" and "scale_chord_set". */
     std::shared_ptr<Sequencer::Arrangement> getChordSetArrangement() const { return arrangements.chordSet; }
     std::shared_ptr<Sequencer::Arrangement> getScaleChordSetArrangement() const { return arrangements.scaleChordSet; }
+    /** The audition arrangements "preview" and "c05preview". */
     std::shared_ptr<Sequencer::Arrangement> getPreviewArrangement() const { return arrangements.preview; }
     std::shared_ptr<Sequencer::Arrangement> getC05PreviewArrangement() const { return arrangements.c05Preview; }
+    /** The arrangement "analyse" that detected chords go to. */
     std::weak_ptr<Sequencer::Arrangement> getAnalyseArrangement() const { return arrangements.analyse; }
+    /** The suggestion model's arrangement. */
     std::weak_ptr<Sequencer::Arrangement> getSuggestArrangement() const;
     /** Empty while unlinked. */
     std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const { return createArrangementManager; }
     /** Empty while unlinked; read under the engine mutex. */
     std::weak_ptr<Playback::PlaybackEngineManager> getPlaybackEngine();
+    /** The parameter manager and the machine-wide preferences. */
     ParameterManager& getParameterManager() noexcept { return parameterManager; }
     Preferences& getPreferences() noexcept { return preferences; }
+    /** The four favourites lists: presets, motions, plug-ins, chord sets. */
     FavoritesManager& getFavoritesPresets() noexcept { return *favoritesPresets; }
     FavoritesManager& getFavoritesMotions() noexcept { return *favoritesMotions; }
     FavoritesManager& getFavoritesPlugins() noexcept { return *favoritesPlugins; }
     FavoritesManager& getFavoritesChordSets() noexcept { return *favoritesChordSets; }
+    /** The global, playback and suggestion parameter sets. */
     const Parameters::GlobalParamSet& getGlobalParamSet() const noexcept { return *globalParamSet; }
     Playback::ParamSet& getPlaybackParamSet() noexcept { return playbackParamSet; }
     Suggest::ParamSet& getSuggestParamSet() noexcept { return suggestParamSet; }
+    /** The content bundle: chord sets, tunings, chord charts and suggestions. */
     Data::TonviaData& getTonviaData() noexcept { return tonviaData; }
     /** The expression library of the motions. */
     const Data::ExpressionSets& getExpressionSets() const noexcept { return expressionSets; }
+    /** The Browse and Create page models. */
     State::Browse& getBrowseState() noexcept { return browse; }
     State::Create& getCreateState() noexcept { return create; }
+    /** The key-binding model, the key-state store, the on-screen keyboard and the fretboard. */
     Bind::Model& getBindModel() noexcept { return bindModel; }
     KeyboardStateManager& getKeyboardState() override { return keyboardState; }
     juce::MidiKeyboardState& getMidiKeyboardState() noexcept { return midiKeyboardState; }
     State::FretboardModel& getFretboardModel() noexcept { return fretboardModel; }
+    /** The suggestion model, the chord capture and the audio analyser. */
     Suggest::Model& getSuggestModel() const noexcept { return *suggestModel; }
     Analysis::MidiAnalyser& getMidiAnalyser() noexcept { return midiAnalyser; }
     AudioAnalyserManager& getAudioAnalyser() noexcept { return audioAnalyser; }
+    /** The MIDI recorder's finished recording, empty when there is none. */
     std::shared_ptr<juce::MidiMessageSequence> getRecordedSequence() { return midiRecorder.getMidiSequence(); }
+    /** The built-in sampler and the hosted plug-ins' manager. */
     Sampler::SoundManager& getSoundManager() noexcept { return soundManager; }
     pluginmanager::PluginManager& getPluginManager() override { return *pluginManager; }
+    /** The transport, the live playback engine and the keys lock. */
     Playback::Transport& getTransport() noexcept { return transport; }
     Playback::LivePlaybackEngine& getLivePlaybackEngine() noexcept { return livePlaybackEngine; }
     Playback::KeysLock& getKeysLock() noexcept { return keysLock; }
-    /** The key detection on "arrange" and on "analyse". */
+    /** The key detection on "arrange" (off until switched) and on "analyse" (on). */
     Suggest::AutoDetectMode& getAutoDetectMode() const noexcept { return *autoDetectMode; }
     Suggest::AutoDetectMode& getAnalyseAutoDetectMode() const noexcept { return *analyseAutoDetectMode; }
     /** The bundle this processor serves. */

@@ -133,6 +133,33 @@ TEST_F (PluginProcessorAudioTest, ABusyLockGivesSilenceAndNoMidi)
     }
 }
 
+TEST_F (PluginProcessorAudioTest, WithAMonoOutputTheSidechainChannelIsLeftAlone)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor->setBusesLayout (layout));
+    prepare (*processor);
+    addChord ({ 60, 64, 67 }, 0.0, 3840.0);
+    roll();
+
+    for (int block = 0; block < 20; ++block)
+    {
+        buffer.clear();
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (1), 0.5f, blockSize);
+        midi.clear();
+        processor->processBlock (buffer, midi);
+        playHead.advance (blockSize);
+        ASSERT_EQ (buffer.getMagnitude (1, 0, blockSize), 0.5f) << "block " << block;
+        ASSERT_EQ (buffer.findMinMax (1, 0, blockSize).getStart(), 0.5f);
+    }
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f) << "the output channel sounds";
+
+    float left = 0.0f, right = 0.0f;
+    processor->getOutputLevels (left, right);
+    EXPECT_EQ (left, right) << "one output channel: both levels are its level";
+}
+
 TEST_F (PluginProcessorAudioTest, SteadyBlocksAllocateNothing)
 {
     addChord ({ 60, 64, 67, 71 }, 0.0, 3840.0);
