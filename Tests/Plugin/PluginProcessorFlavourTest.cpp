@@ -270,6 +270,44 @@ TEST_F (PluginProcessorFlavourAudioTest, OutputsWithoutAnInputHoldOnlyTheEngines
     }
 }
 
+// The instrument renders the engines alone: with a mono input, the audio flavour's second
+// channel must hold exactly that, and its first the input on top.
+TEST_F (PluginProcessorFlavourAudioTest, AMonoInputLeavesTheSecondChannelToTheEngines)
+{
+    LayoutHost instrument (BuildFlavour::Instrument, makeLayout (mono, stereo)), audio (BuildFlavour::Audio, makeLayout (mono, stereo));
+    for (auto* host : { &instrument, &audio })
+    {
+        ASSERT_TRUE (host->accepted);
+        host->addChord ({ 60, 64, 67 }, 0.0, 3840.0);
+        host->roll();
+    }
+
+    float largestEngineSample = 0.0f;
+    for (int block = 0; block < 20; ++block)
+    {
+        for (auto* host : { &instrument, &audio })
+        {
+            juce::FloatVectorOperations::fill (host->blocks.getWritePointer (1), marker, ProcessorFixture::blockSize);
+            fillTone (host->blocks, 1, block * ProcessorFixture::blockSize);
+            host->midi.clear();
+            host->processor->processBlock (host->blocks, host->midi);
+            host->playHead.advance (ProcessorFixture::blockSize);
+        }
+
+        juce::AudioBuffer<float> tone (1, ProcessorFixture::blockSize);
+        fillTone (tone, 1, block * ProcessorFixture::blockSize);
+        for (int i = 0; i < ProcessorFixture::blockSize; ++i)
+        {
+            const auto engines = instrument.blocks.getSample (1, i);
+            largestEngineSample = std::max (largestEngineSample, std::abs (engines));
+            ASSERT_NEAR (audio.blocks.getSample (1, i), engines, 1.0e-6f) << "block " << block << " sample " << i;
+            ASSERT_NEAR (audio.blocks.getSample (0, i), instrument.blocks.getSample (0, i) + tone.getSample (0, i), 1.0e-5f)
+                << "block " << block << " sample " << i;
+        }
+    }
+    EXPECT_GT (largestEngineSample, 1.0e-3f) << "the chord sounds";
+}
+
 TEST_F (PluginProcessorFlavourAudioTest, EveryAcceptedLayoutRendersAPlayingChord)
 {
     const juce::AudioChannelSet sets[] { none, mono, stereo, surround };
