@@ -133,8 +133,15 @@ ChordPtr getMajorOrMinorBasicTriad (const ConstChordPtr& chord)
     for (const auto& item : kept)
         intervals.push_back (ChordTypeData::getIntervalValueFromFormulaItem (item));
 
-    auto voicing = std::make_shared<MusicTheory::Voicing> (intervals, MusicTheory::Voicing::chordKind, chord->getRoot()->getPitch(), 0);
-    return std::make_shared<Chord> (voicing, chord->getOctave(), chord->getInversionIdx());
+    // Root, third and fifth in any order are the catalogue's major or minor triad: built from the type
+    // directly, with no recognition, and voiced in the kept order where that differs from the type's.
+    const auto type = ChordTypeData::get().getChordTypeFromName (hasItem (kept, "b3") ? "min" : "maj");
+    auto triad = std::make_shared<Chord> (chord->getRoot(), type, chord->getOctave(), chord->getInversionIdx());
+
+    if (intervals != type->intervals)
+        triad->setVoicing (std::make_shared<MusicTheory::Voicing> (intervals, MusicTheory::Voicing::chordKind, chord->getRoot()->getPitch(), 0));
+
+    return triad;
 }
 
 ChordPtr getPTransformationChord (const ConstChordPtr& chord)

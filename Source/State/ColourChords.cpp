@@ -26,14 +26,6 @@ namespace
         return scale != nullptr ? scale->getDiatonicChords (octave) : ChordList();
     }
 
-    ChordList atOctave (ChordList chords, int octave)
-    {
-        for (const auto& chord : chords)
-            chord->setOctave (octave);
-
-        return chords;
-    }
-
     // For each triad, the first triad whose root lies the interval above its root, a new chord in root
     // position, an octave up when that root lies below.
     ChordList diatonicNeighbours (const ScalePtr& scale, int octave, int interval)
@@ -202,16 +194,6 @@ ChordList getDominantChords (const ScalePtr& scale, int octave)
 ChordList getSubdominantChords (const ScalePtr& scale, int octave)
 {
     return diatonicNeighbours (scale, octave, 5);
-}
-
-ChordList getModalChords (const ScalePtr& scale, int octave, int modeIndex)
-{
-    auto groups = fetchChordsGroupFromMusicData (scale, 3);
-
-    if (! juce::isPositiveAndBelow (modeIndex, static_cast<int> (groups.size())))
-        return {};
-
-    return atOctave (std::move (groups[static_cast<size_t> (modeIndex)]), octave);
 }
 
 ChordList getRelatedChords (const ConstChordPtr& chord)

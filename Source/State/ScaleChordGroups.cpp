@@ -29,6 +29,31 @@ namespace
         return ScalesData::get().getScaleFromName (note->getName() + " " + typeName);
     }
 
+    // The modes of the scale's family on its root, the scale's own mode first, then those after it in
+    // degree order, wrapping; an empty pointer for a mode the catalogue lacks, so that indices hold.
+    std::vector<ScalePtr> modesInGroupOrder (const ScalePtr& scale)
+    {
+        std::vector<ScalePtr> result;
+
+        if (scale == nullptr)
+            return result;
+
+        const auto& root = scale->getNote();
+        const auto spelledRoot = scale->getPitchName (root->getPitch());
+        const auto currentName = scale->getName();
+        size_t insertAt = 0;
+
+        for (const auto& [degree, type] : ScalesData::get().getScaleFamilyFromScaleParentScaleName (scale->getType()->parentScaleName))
+        {
+            if (spelledRoot + " " + type->name == currentName || root->getName() + " " + type->name == currentName)
+                insertAt = 0;
+
+            result.insert (result.begin() + static_cast<std::ptrdiff_t> (insertAt++), sameTypeOn (root, type->name));
+        }
+
+        return result;
+    }
+
     // The numNotes-note diatonic chord on a degree (counted from 0), raised an octave where its root lies
     // below the scale root; null where the scale has no such degree or cannot name the chord.
     ChordPtr chordOnDegree (const ScalePtr& scale, size_t degree, int numNotes, int octave)
@@ -247,27 +272,26 @@ std::vector<ChordList> fetchChordsGroupFromMusicData (const ScalePtr& scale, int
 {
     std::vector<ChordList> result;
 
-    if (scale == nullptr)
-        return result;
-
-    const auto& root = scale->getNote();
-    const auto spelledRoot = scale->getPitchName (root->getPitch());
-    const auto currentName = scale->getName();
-    size_t insertAt = 0;
-
-    for (const auto& [degree, type] : ScalesData::get().getScaleFamilyFromScaleParentScaleName (scale->getType()->parentScaleName))
-    {
-        const auto mode = sameTypeOn (root, type->name);
-        auto chords = mode != nullptr ? mode->getDiatonicChordsForNNotes (numNotes, true, 2) : ChordList();
-
-        // The scale's own mode goes first; those before it in degree order follow the ones after it.
-        if (spelledRoot + " " + type->name == currentName || root->getName() + " " + type->name == currentName)
-            insertAt = 0;
-
-        result.insert (result.begin() + static_cast<std::ptrdiff_t> (insertAt++), std::move (chords));
-    }
+    for (const auto& mode : modesInGroupOrder (scale))
+        result.push_back (mode != nullptr ? mode->getDiatonicChordsForNNotes (numNotes, true, 2) : ChordList());
 
     return result;
+}
+
+ChordList getModalChords (const ScalePtr& scale, int octave, int modeIndex)
+{
+    // Only the one group asked for is built: recognising the others' chords would be wasted.
+    const auto modes = modesInGroupOrder (scale);
+
+    if (! juce::isPositiveAndBelow (modeIndex, static_cast<int> (modes.size())) || modes[static_cast<size_t> (modeIndex)] == nullptr)
+        return {};
+
+    auto chords = modes[static_cast<size_t> (modeIndex)]->getDiatonicChordsForNNotes (3, true, 2);
+
+    for (const auto& chord : chords)
+        chord->setOctave (octave);
+
+    return chords;
 }
 
 ChordList getAllTwoChords (const ScalePtr& scale, int numNotes, int octave)
