@@ -94,6 +94,13 @@ namespace
         return result;
     }
 
+    // The octave of a second scale beside a first one at the octave, so that the roots lie at most a tritone apart.
+    int secondScaleOctave (const Scale& first, const Scale& second, int octave)
+    {
+        const auto difference = rootPitchOf (second) - rootPitchOf (first);
+        return difference < -5 ? octave + 1 : difference > 6 ? octave - 1 : octave;
+    }
+
     // Index d holds degree d + 1; an empty pointer where the scale cannot name that triad, so that
     // degrees keep their places.
     ChordList triadsByDegree (const Scale& scale, int octave)
@@ -304,21 +311,12 @@ ChordList getAllFiveChords (const ScalePtr& scale, int octave)
     return chordsOfScalesOnEachNote (scale, "Major scale", 4, 4, octave);
 }
 
-int secondScaleOctave (const ScalePtr& first, const ScalePtr& second, int octave)
-{
-    if (first == nullptr || second == nullptr)
-        return octave;
-
-    const auto difference = rootPitchOf (*second) - rootPitchOf (*first);
-    return difference < -5 ? octave + 1 : difference > 6 ? octave - 1 : octave;
-}
-
 ChordList getSecondaryScaleChords (const ScalePtr& scale, const ScalePtr& secondaryScale, int numNotes, int octave)
 {
     if (scale == nullptr || secondaryScale == nullptr)
         return {};
 
-    return secondaryScale->getDiatonicChordsForNNotes (numNotes, true, secondScaleOctave (scale, secondaryScale, octave));
+    return secondaryScale->getDiatonicChordsForNNotes (numNotes, true, secondScaleOctave (*scale, *secondaryScale, octave));
 }
 
 ChordList getTransposedChords (const ChordList& chords, const ScalePtr& from, const ScalePtr& to)
@@ -355,7 +353,7 @@ std::vector<ChordList> getAllSuggestedChords (const ScalePtr& source, const Scal
         return result;
 
     const auto sourceTriads = triadsByDegree (*source, octave);
-    const auto destinationTriads = triadsByDegree (*destination, secondScaleOctave (source, destination, octave));
+    const auto destinationTriads = triadsByDegree (*destination, secondScaleOctave (*source, *destination, octave));
     const auto common = commonChordsOf (sourceTriads, *destination);
     PathwayChords chords { sourceTriads, destinationTriads, {} };
 

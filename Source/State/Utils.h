@@ -49,12 +49,9 @@ ChordList getAllTwoChords (const ScalePtr& scale, int numNotes, int octave);
 ChordList getAllFiveChords (const ScalePtr& scale, int octave);
 
 /** The secondary scale's diatonic numNotes-note chords, placed so that the two roots lie at most a tritone
-    apart (secondScaleOctave). Empty if either scale is missing. */
+    apart: an octave lower when its root lies more than six semitones above the scale's, one higher when
+    more than five below. Empty if either scale is missing. */
 ChordList getSecondaryScaleChords (const ScalePtr& scale, const ScalePtr& secondaryScale, int numNotes, int octave);
-
-/** The octave of a second scale next to a first one at octave: one lower when its root lies more than six
-    semitones above, one higher when more than five below. */
-int secondScaleOctave (const ScalePtr& first, const ScalePtr& second, int octave);
 
 /** Each chord's MIDI notes moved degree by degree from one scale into the other, recognised. Empty if
     either scale is missing. */

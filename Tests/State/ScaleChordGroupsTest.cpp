@@ -5,6 +5,7 @@
 #include "MusicTheory/ChordType.h"
 #include "MusicTheory/Note.h"
 #include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
 
 #include <gtest/gtest.h>
 
@@ -204,5 +205,24 @@ TEST (ModulationPathways, EveryOrderingOfFourSharedChordsEndsOnTheCadence)
     const auto toA = Utils::getAllSuggestedChords (majorKey ("C"), majorKey ("A"), 3);
     ASSERT_FALSE (toA.empty());
     EXPECT_EQ (toA.front()[1]->getOctave(), 2);
+}
+
+TEST (ModulationPathways, ScalesWithDegreesTheyCannotNameGiveWholePathwaysOrNone)
+{
+    // Pentatonic and other short or unusual scales leave degrees without a triad: a pathway that needs
+    // one is left out rather than read beyond the scale's chords.
+    for (const auto& source : { majorKey ("C"), minorKey ("A"), scale ("C Major Pentatonic scale") })
+    {
+        for (const auto& destination : MusicTheory::ScalesData::get().getScales())
+        {
+            for (const auto& pathway : Utils::getAllSuggestedChords (source, destination, 3))
+            {
+                EXPECT_GE (pathway.size(), 3u) << source->getName() << " to " << destination->getName();
+
+                for (const auto& chord : pathway)
+                    EXPECT_NE (chord, nullptr) << source->getName() << " to " << destination->getName();
+            }
+        }
+    }
 }
 } // namespace Tonvia::State
