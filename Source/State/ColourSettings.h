@@ -21,6 +21,7 @@ enum class ColourCategory : std::int32_t
     None = 6
 };
 
+/** Extended chords of the scale: stacked thirds (triads to 13ths), suspended chords, or one of three voicing sets. */
 enum class ExtensionSubcategory : std::int32_t
 {
     Triads,
@@ -34,6 +35,7 @@ enum class ExtensionSubcategory : std::int32_t
     SuspendedFourthsSeventhsAndNinths
 };
 
+/** The scale triads inverted or drop-voiced, or one of three voicing sets. */
 enum class InversionSubcategory : std::int32_t
 {
     FirstInversion,
@@ -45,7 +47,7 @@ enum class InversionSubcategory : std::int32_t
     TriadsInverted
 };
 
-/** A scale degree, counted from 0 (the tonic). */
+/** A scale degree, counted from 0 (the tonic), whose chords of the scale make the row. */
 enum class VariationSubcategory : std::int32_t
 {
     Tonic,
@@ -57,6 +59,7 @@ enum class VariationSubcategory : std::int32_t
     LeadingTone
 };
 
+/** Chords put in place of the scale triads: parallel, negative harmony, dominants, subdominants or a parallel mode. */
 enum class SubstitutionSubcategory : std::int32_t
 {
     Parallel,
@@ -70,6 +73,7 @@ enum class SubstitutionSubcategory : std::int32_t
     Locrian
 };
 
+/** One of the content library's eight voicing sets of the scale chords. */
 enum class VoicingSubcategory : std::int32_t
 {
     Voicing1,
@@ -130,9 +134,13 @@ struct ColourSettings
         a missing or unknown subcategory as no subcategory. */
     void deserialize (const juce::ValueTree& tree, int index);
 
+    /** Equal when both fields are. */
     bool operator== (const ColourSettings& other) const = default;
 
+    /** The kind of colour; none by default. */
     ColourCategory category = ColourCategory::None;
+
+    /** The variant of it; none by default. */
     Subcategory subcategory = std::monostate {};
 };
 } // namespace Tonvia::State
