@@ -136,6 +136,9 @@ ChordPtr getMajorOrMinorBasicTriad (const ConstChordPtr& chord)
     // Root, third and fifth in any order are the catalogue's major or minor triad: built from the type
     // directly, with no recognition, and voiced in the kept order where that differs from the type's.
     const auto type = ChordTypeData::get().getChordTypeFromName (hasItem (kept, "b3") ? "min" : "maj");
+    if (type == nullptr)
+        return nullptr;
+
     auto triad = std::make_shared<Chord> (chord->getRoot(), type, chord->getOctave(), chord->getInversionIdx());
 
     if (intervals != type->intervals)
