@@ -17,10 +17,12 @@ const juce::Identifier StateSequencerProjectIdentifier { "Project" };
 
 const juce::Identifier* const sequencerTexts[] { &StateSequencerProjectIdentifier, &PlaybackIdentifer, &TransportIdentifier };
 
-juce::String toText (const Sequencer::SerializedData& data)
+// Removed first: setting a text over an equal one compares them whole, megabytes per save.
+void setText (juce::ValueTree& sequencer, const juce::Identifier& property, const Sequencer::SerializedData& data)
 {
     const auto text = data.toJSONString();
-    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+    sequencer.removeProperty (property, nullptr);
+    sequencer.setProperty (property, juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())), nullptr);
 }
 
 // The text of a "Sequencer" property, or nothing when the property is missing or no text.
@@ -92,12 +94,12 @@ void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
     fretboardModel.serialize (root);
 
     auto sequencer = root.getOrCreateChildWithName (StateSequencerIdentifier, nullptr);
-    sequencer.setProperty (StateSequencerProjectIdentifier, toText (project->serialize()), nullptr);
+    setText (sequencer, StateSequencerProjectIdentifier, project->serialize());
 
     if (const auto manager = getPlaybackEngine().lock())
-        sequencer.setProperty (PlaybackIdentifer, toText (manager->serialize()), nullptr);
+        setText (sequencer, PlaybackIdentifer, manager->serialize());
 
-    sequencer.setProperty (TransportIdentifier, toText (transport.serialize()), nullptr);
+    setText (sequencer, TransportIdentifier, transport.serialize());
 
     juce::MemoryBlock tree;
     parameterManager.saveState (tree);

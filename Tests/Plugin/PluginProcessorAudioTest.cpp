@@ -160,6 +160,36 @@ TEST_F (PluginProcessorAudioTest, WithAMonoOutputTheSidechainChannelIsLeftAlone)
     EXPECT_EQ (left, right) << "one output channel: both levels are its level";
 }
 
+TEST_F (PluginProcessorAudioTest, TheProjectTakesOnlyAUsableHostTempoAndTimeSignature)
+{
+    struct Row
+    {
+        double bpm;
+        int numerator, denominator;
+    };
+    const Row rows[] { { std::numeric_limits<double>::quiet_NaN(), 0, 0 }, { 0.0, -3, 4 }, { -90.0, 3, 0 },
+                       { std::numeric_limits<double>::infinity(), 0, 8 } };
+
+    for (const auto& row : rows)
+    {
+        playHead.position.setBpm (row.bpm);
+        playHead.position.setTimeSignature (juce::AudioPlayHead::TimeSignature { row.numerator, row.denominator });
+        runBlock();
+
+        const auto& project = processor->getProject();
+        EXPECT_EQ (project.bpm.load(), 120.0) << row.bpm;
+        EXPECT_EQ (project.timeSigNumerator.load(), 4) << row.numerator;
+        EXPECT_EQ (project.timeSigDenominator.load(), 4) << row.denominator;
+    }
+
+    playHead.position.setBpm (96.0);
+    playHead.position.setTimeSignature (juce::AudioPlayHead::TimeSignature { 6, 8 });
+    runBlock();
+    EXPECT_EQ (processor->getProject().bpm.load(), 96.0);
+    EXPECT_EQ (processor->getProject().timeSigNumerator.load(), 6);
+    EXPECT_EQ (processor->getProject().timeSigDenominator.load(), 8);
+}
+
 TEST_F (PluginProcessorAudioTest, SteadyBlocksAllocateNothing)
 {
     addChord ({ 60, 64, 67, 71 }, 0.0, 3840.0);
