@@ -821,6 +821,16 @@ void PlaybackEngine::showExternalPluginWindow (int slot) const
         insert->showEditor();
 }
 
+void PlaybackEngine::closeEditorWindows()
+{
+    if (hostedInstrument != nullptr)
+        hostedInstrument->editorWindow.reset();
+
+    for (auto& insert : inserts)
+        if (insert != nullptr)
+            insert->editorWindow.reset();
+}
+
 juce::AudioPluginInstance* PlaybackEngine::getHostedProcessor (int slot) const
 {
     const auto* instance = slot < 0 ? getLoadedHostedInstrument() : getSlot (slot);

@@ -219,6 +219,9 @@ public:
     /** Shows the slot's editor window; nothing for an empty slot or one outside 0 to 4. */
     void showExternalPluginWindow (int slot) const;
 
+    /** Closes the editor windows of the hosted instrument and inserts. Message thread. */
+    void closeEditorWindows();
+
     /** Whether the slot holds a loaded plug-in. */
     bool hasInsertLoaded (int slot) const;
 

@@ -144,7 +144,10 @@ void PlaybackEngineManager::onTrackDeleted (Sequencer::Arrangement&, unsigned in
     // Kept whole rather than destroyed: undoing the deletion brings the track back with its
     // sound, and the engine's own earlier undo steps still find it.
     if (! node.empty())
+    {
+        node.mapped()->closeEditorWindows();
         setAside.insert (std::move (node));
+    }
 }
 
 void PlaybackEngineManager::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

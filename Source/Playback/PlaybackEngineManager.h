@@ -39,7 +39,7 @@ public:
         gets a new engine with the built-in sound. */
     void onTrackCreated (Sequencer::Arrangement& arrangement, unsigned int trackUid) override;
 
-    /** Takes the track's engine out of the block and sets it aside. */
+    /** Takes the track's engine out of the block, closes its plug-ins' windows and sets it aside. */
     void onTrackDeleted (Sequencer::Arrangement& arrangement, unsigned int trackUid) override;
     void onTransformCreated (Sequencer::Arrangement&, unsigned int) override {}
     void onTransformDeleted (Sequencer::Arrangement&, unsigned int) override {}

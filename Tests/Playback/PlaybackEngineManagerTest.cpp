@@ -263,7 +263,17 @@ TEST_F (PlaybackEngineManagerTest, UndoingATrackDeletionBringsBackItsEngine)
     auto& undo = host.project.undoManager;
     auto* engine = manager->getEngineForTrack (track->getUid());
     const auto engineId = engine->getUid();
+
+    // Windows kept off the desktop, watched through safe pointers.
+    juce::Component::SafePointer<juce::DocumentWindow> editor;
+    pluginmanager::PluginInstance::setWindowFactory ([&editor] (juce::AudioProcessor*, const juce::String& title)
+                                                     {
+                                                         auto window = std::make_unique<juce::DocumentWindow> (title, juce::Colours::black, 0, false);
+                                                         editor = window.get();
+                                                         return window;
+                                                     });
     engine->setInstrumentId (ids["Synth"]);
+    ASSERT_NE (editor.getComponent(), nullptr);
     const juce::MemoryBlock patch ("patch", 5);
     engine->setHostedState (-1, patch);
     engine->getAttachmentForParameter ("inst_vol_id")->setValueAsCompleteGesture (-12.0f);
@@ -281,6 +291,7 @@ TEST_F (PlaybackEngineManagerTest, UndoingATrackDeletionBringsBackItsEngine)
     host.arrangement->deleteTrack (track->getUid(), ProjectFixture::userEdit);
     EXPECT_EQ (manager->getEngineForTrack (track->getUid()), nullptr);
     EXPECT_EQ (manager->getEngine (engineId), nullptr);
+    EXPECT_EQ (editor.getComponent(), nullptr) << "a deleted track shows no plug-in window";
 
     ASSERT_TRUE (undo.undo());
     expectTheTrackSound ("after undo");
