@@ -3,7 +3,7 @@
 #include "Data/CacheManager.h"
 #include "Data/EmbeddedContent.h"
 #include "Data/ExpressionSets.h"
-#include "Data/JsonReading.h"
+#include "Utilities/JsonReading.h"
 
 #include "Analysis/Analyse.h"
 #include "MusicTheory/NotesData.h"
@@ -16,6 +16,8 @@
 
 namespace Tonvia::Data
 {
+namespace Json = Utilities::Json;
+
 namespace
 {
 constexpr int melodyType = 4;
