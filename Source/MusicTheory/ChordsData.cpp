@@ -163,7 +163,17 @@ void ChordsData::initChords()
 void ChordsData::initReadings()
 {
     // Every set of intervals above a root is looked up once here, so that recognition only indexes tables.
-    std::map<juce::String, int> typeIndexByName;
+    // The roots' chord lists hold one chord per type name in the same places.
+    std::array<const ChordList*, pitchClassCount> chordsOnRoot {};
+    std::map<juce::String, size_t> placeByName;
+
+    for (const auto& [root, chords] : chordsPerNote)
+        chordsOnRoot[static_cast<size_t> (root->getPitch())] = &chords;
+
+    for (size_t place = 0; place < chordsOnRoot.front()->size(); ++place)
+        placeByName.try_emplace ((*chordsOnRoot.front())[place]->getChordType()->name, place);
+
+    std::map<size_t, int> typeIndexByPlace;
     std::vector<int> intervals;
 
     for (PitchClasses aboveTheRoot = 1; aboveTheRoot < readingsByIntervals.size(); aboveTheRoot += 2)
@@ -186,10 +196,12 @@ void ChordsData::initReadings()
         auto& reading = readingsByIntervals[aboveTheRoot];
         reading.reading = commonChordTypes.rateReading (std::bitset<pitchClassCount> (aboveTheRoot));
 
-        if (type == nullptr || type->name == "?")
+        const auto place = type != nullptr ? placeByName.find (type->name) : placeByName.end();
+
+        if (place == placeByName.end())
             continue;
 
-        const auto [entry, isNew] = typeIndexByName.try_emplace (type->name, static_cast<int> (typeMasters.size()));
+        const auto [entry, isNew] = typeIndexByPlace.try_emplace (place->second, static_cast<int> (typeMasters.size()));
         reading.type = entry->second;
 
         if (! isNew)
@@ -198,18 +210,12 @@ void ChordsData::initReadings()
         TypeMasters masters;
 
         for (size_t root = 0; root < masters.onRoot.size(); ++root)
-            masters.onRoot[root] = findMaster (notesByPitchClass[root]->getName(), type->name);
+            masters.onRoot[root] = (*chordsOnRoot[root])[place->second];
 
-        // The masters of one name share its catalogue type.
-        if (const auto master = std::find_if (masters.onRoot.begin(), masters.onRoot.end(), [] (const auto& chord) { return chord != nullptr; });
-            master != masters.onRoot.end())
-        {
-            const auto& masterType = *(*master)->getChordType();
-            masters.threeTones = masterType.formula.size() == 3;
-            masters.triadRival = masters.threeTones || masterType.name == "maj add 11";
-            masters.plainTriad = isPlainTriad (masterType.formula);
-        }
-
+        const auto& masterType = *masters.onRoot.front()->getChordType();
+        masters.threeTones = masterType.formula.size() == 3;
+        masters.triadRival = masters.threeTones || masterType.name == "maj add 11";
+        masters.plainTriad = isPlainTriad (masterType.formula);
         typeMasters.push_back (std::move (masters));
     }
 }
