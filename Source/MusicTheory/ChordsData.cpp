@@ -481,12 +481,10 @@ std::shared_ptr<Chord> ChordsData::recogniseUnknownChord (const std::shared_ptr<
     // The lowest MIDI note of each pitch class, ascending.
     std::vector<int> distinctMidiNotes, intervals;
     Notes distinctNotes, voicingNotes;
-
-    for (auto* list : { &distinctMidiNotes, &intervals })
-        list->reserve (sortedMidiNotes.size());
-
-    for (auto* list : { &distinctNotes, &voicingNotes })
-        list->reserve (sortedMidiNotes.size());
+    distinctMidiNotes.reserve (sortedMidiNotes.size());
+    intervals.reserve (sortedMidiNotes.size());
+    distinctNotes.reserve (sortedMidiNotes.size());
+    voicingNotes.reserve (sortedMidiNotes.size());
 
     for (const auto midiNote : sortedMidiNotes)
     {
