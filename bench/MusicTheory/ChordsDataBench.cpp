@@ -48,7 +48,7 @@ BENCHMARK_CAPTURE (recognise, cluster, std::vector<int> { 60, 61, 62, 63, 64, 65
     ->Unit (benchmark::kMicrosecond);
 
 // 1,000 note sets of 3-7 distinct MIDI notes between 36 and 83, ascending, from a fixed linear congruential
-// sequence, so that a script can rebuild the same table for another library.
+// sequence; tools/chordbench/tonal_detect.js times tonal's Chord.detect over the same table.
 std::vector<std::vector<int>> seededNoteSets()
 {
     std::uint32_t seed = 20261219;
