@@ -528,7 +528,7 @@ void ExpressionSets::loadCache (CacheManager& cacheManager)
     saveCache (cacheManager);
 }
 
-void ExpressionSets::initExpressionsSets (CacheManager& cacheManager, bool)
+void ExpressionSets::initExpressionsSets (CacheManager& cacheManager)
 {
     clearExpressionsSets();
 
@@ -543,14 +543,14 @@ void ExpressionSets::initExpressionsSets (CacheManager& cacheManager, bool)
     }
 }
 
-void ExpressionSets::initExpressionsSets (bool)
+void ExpressionSets::initExpressionsSets()
 {
     // Built once per process: every plug-in instance shares the sets and tree nodes.
     static const ExpressionSets shared = []
     {
         ExpressionSets library;
         CacheManager cacheManager;
-        library.initExpressionsSets (cacheManager, false);
+        library.initExpressionsSets (cacheManager);
         return library;
     }();
 
