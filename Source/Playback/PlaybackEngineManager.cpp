@@ -155,11 +155,11 @@ void PlaybackEngineManager::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     auto& keyboard = host.getKeyboardState();
-    keyboard.setAllKeyState (KeyStateBitSet::EnginePlaying, false);
+    keyboard.setAllKeyState (KeyStateBitSet::ArrangementPlaying, false);
 
     for (const auto& [id, engine] : engines)
         if (engine->isAudible())
-            engine->forEachRunningNote ([&keyboard] (int note) { keyboard.setKeyState (note, KeyStateBitSet::EnginePlaying, true); });
+            engine->forEachRunningNote ([&keyboard] (int note) { keyboard.setKeyState (note, KeyStateBitSet::ArrangementPlaying, true); });
 }
 
 void PlaybackEngineManager::prepareToPlay (double newSampleRate, int newBlockSize, int newNumChannels)

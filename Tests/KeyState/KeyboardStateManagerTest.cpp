@@ -10,13 +10,13 @@ using Tonvia::KeyStateBitSet;
 TEST (KeyboardStateManager, SetsAndClearsOneStateOfOneKey)
 {
     const KeyboardStateManager keys;
-    keys.setKeyState (60, KeyStateBitSet::EnginePlaying, true);
-    keys.setKeyState (60, KeyStateBitSet::LockPlayed, true);
-    keys.setKeyState (60, KeyStateBitSet::LockPlayed, false);
+    keys.setKeyState (60, KeyStateBitSet::ArrangementPlaying, true);
+    keys.setKeyState (60, KeyStateBitSet::KeysLockPlaying, true);
+    keys.setKeyState (60, KeyStateBitSet::KeysLockPlaying, false);
 
-    EXPECT_TRUE (keys.getStateForKey (60).test (KeyStateBitSet::EnginePlaying));
-    EXPECT_FALSE (keys.getStateForKey (60).test (KeyStateBitSet::LockPlayed));
-    EXPECT_FALSE (keys.getStateForKey (61).test (KeyStateBitSet::EnginePlaying));
+    EXPECT_TRUE (keys.getStateForKey (60).test (KeyStateBitSet::ArrangementPlaying));
+    EXPECT_FALSE (keys.getStateForKey (60).test (KeyStateBitSet::KeysLockPlaying));
+    EXPECT_FALSE (keys.getStateForKey (61).test (KeyStateBitSet::ArrangementPlaying));
 }
 
 TEST (KeyboardStateManager, IgnoresKeysAndStatesOutOfRange)
@@ -25,7 +25,7 @@ TEST (KeyboardStateManager, IgnoresKeysAndStatesOutOfRange)
 
     for (const auto key : { -1, 127, 1000 })
     {
-        keys.setKeyState (key, KeyStateBitSet::EnginePlaying, true);
+        keys.setKeyState (key, KeyStateBitSet::ArrangementPlaying, true);
         EXPECT_EQ (keys.getStateForKey (key).getBits(), 0u) << key;
     }
 
@@ -33,16 +33,16 @@ TEST (KeyboardStateManager, IgnoresKeysAndStatesOutOfRange)
     keys.setAllKeyState (static_cast<KeyStateBitSet::State> (-1), true);
     EXPECT_EQ (keys.getStateForKey (10).getBits(), 0u);
 
-    keys.setKeyState (126, KeyStateBitSet::BoundKey, true);
-    EXPECT_TRUE (keys.getStateForKey (126).test (KeyStateBitSet::BoundKey));
+    keys.setKeyState (126, KeyStateBitSet::BoundKeyInEdit, true);
+    EXPECT_TRUE (keys.getStateForKey (126).test (KeyStateBitSet::BoundKeyInEdit));
 }
 
 TEST (KeyboardStateManager, SetAllKeyStateTouchesOnlyThatState)
 {
     const KeyboardStateManager keys;
     keys.setKeyState (5, KeyStateBitSet::LivePlaying, true);
-    keys.setAllKeyState (KeyStateBitSet::EnginePlaying, true);
-    keys.setAllKeyState (KeyStateBitSet::EnginePlaying, false);
+    keys.setAllKeyState (KeyStateBitSet::ArrangementPlaying, true);
+    keys.setAllKeyState (KeyStateBitSet::ArrangementPlaying, false);
 
     EXPECT_TRUE (keys.getStateForKey (5).test (KeyStateBitSet::LivePlaying));
     EXPECT_EQ (keys.getStateForKey (6).getBits(), 0u);
@@ -61,10 +61,10 @@ TEST (KeyboardStateManagerThreads, ConcurrentWritersOfDifferentBitsLoseNothing)
         keys.setKeyState (64, state, true);
     };
 
-    std::thread audio (toggle, KeyStateBitSet::EnginePlaying);
-    toggle (KeyStateBitSet::LockMoved);
+    std::thread audio (toggle, KeyStateBitSet::ArrangementPlaying);
+    toggle (KeyStateBitSet::KeysLockMapped);
     audio.join();
 
-    EXPECT_TRUE (keys.getStateForKey (64).test (KeyStateBitSet::EnginePlaying));
-    EXPECT_TRUE (keys.getStateForKey (64).test (KeyStateBitSet::LockMoved));
+    EXPECT_TRUE (keys.getStateForKey (64).test (KeyStateBitSet::ArrangementPlaying));
+    EXPECT_TRUE (keys.getStateForKey (64).test (KeyStateBitSet::KeysLockMapped));
 }
