@@ -309,6 +309,17 @@ void PlaybackEngineManager::endAllRunningNotes()
             engine->endRunningNotes();
 }
 
+bool PlaybackEngineManager::endRunningNotesForTrack (unsigned int trackUid)
+{
+    const juce::SpinLock::ScopedLockType lock (engineLock);
+    auto* engine = findTrackEngine (trackUid);
+
+    if (engine != nullptr)
+        engine->endRunningNotes();
+
+    return engine != nullptr;
+}
+
 bool PlaybackEngineManager::injectMidiForTrack (unsigned int trackUid, const juce::MidiBuffer& midi)
 {
     const juce::SpinLock::ScopedLockType lock (engineLock);

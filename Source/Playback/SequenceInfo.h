@@ -25,6 +25,7 @@ struct SequenceInfo : public ClipInfo
 
     Source source = Source::None;
     std::uint8_t boundKey = noKey; ///< the key that started it
+    unsigned int injectTrackUid = 0; ///< the main arrangement's track whose engine plays it; 0 for the block's MIDI
 
     /** No key started it. */
     static constexpr std::uint8_t noKey = 255;
