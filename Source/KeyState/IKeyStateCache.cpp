@@ -46,7 +46,8 @@ void IKeyStateCache::setKeyState (int key, bool on)
 void IKeyStateCache::setKeyState (const std::vector<int>& keys, bool on)
 {
     for (const auto key : keys)
-        setState (key, on);
+        if (key >= 0 && key < numKeys)
+            setState (key, on);
 
     markDirty();
 }

@@ -158,7 +158,8 @@ void LivePlaybackEngine::swapSequence() noexcept
     currentSequence = std::move (nextSequence);
     nextSequence.reset();
 
-    player.swapMidiSequence (currentSequence->sequence, retrigger || currentSequence->isHeldChord);
+    // A forced replay starts from the beginning even in "Follow".
+    player.swapMidiSequence (currentSequence->sequence, retrigger || currentSequence->isHeldChord || currentSequence->forceReplay);
     retire (std::move (currentSequence->sequence));
     injecting = currentSequence->injectTrackUid != 0;
 }

@@ -132,51 +132,47 @@ TEST_F (LivePlayingEndToEnd, BlocksNeitherAllocateNorFree)
         { { on (60), 0 }, { on (64), 1 } }, { { off (60), 0 } }, { { juce::MidiMessage::allNotesOff (1), 0 } }, {},
     };
 
-    // Warm up: every path once, so the buffers have grown to their working size.
-    for (size_t round = 0; round < changes.size(); ++round)
+    // One round: a change on the message thread, the timers, then the blocks; only the live
+    // part of each block is counted.
+    AllocationCounts counted;
+    const auto playRound = [&] (const std::function<void()>& change, bool count)
     {
-        changes[round]();
+        change();
         rig.timers();
         rig.host.live->waitForPlayedNotes();
+
         for (const auto& input : inputs)
         {
             rig.midi.clear();
             for (const auto& [message, sample] : input)
                 rig.midi.addEvent (message, sample);
-            rig.audioBlock();
-        }
-    }
 
-    AllocationCounts counted;
-    for (int repeat = 0; repeat < 3; ++repeat)
-    {
-        for (const auto& change : changes)
-        {
-            change();
-            rig.timers();
-            rig.host.live->waitForPlayedNotes();
+            const ScopedAllocationCounter counter;
+            rig.host.bindModel->update();
+            rig.host.live->setCurrentPlayhead (rig.position);
+            rig.host.live->processBoundKeys (rig.midi);
+            rig.host.keysLock->process (rig.midi);
+            rig.host.live->process (LivePlayingRig::blockSize, rig.midi, rig.manager.get());
+            const auto counts = counter.getCounts();
 
-            for (const auto& input : inputs)
+            if (count)
             {
-                rig.midi.clear();
-                for (const auto& [message, sample] : input)
-                    rig.midi.addEvent (message, sample);
-
-                const ScopedAllocationCounter counter;
-                rig.host.bindModel->update();
-                rig.host.live->setCurrentPlayhead (rig.position);
-                rig.host.live->processBoundKeys (rig.midi);
-                rig.host.keysLock->process (rig.midi);
-                rig.host.live->process (LivePlayingRig::blockSize, rig.midi, rig.manager.get());
-                const auto counts = counter.getCounts();
                 counted.allocations += counts.allocations;
                 counted.deallocations += counts.deallocations;
-
-                rig.buffer.clear();
-                rig.manager->processBlock (rig.buffer, rig.midi);
             }
+
+            rig.buffer.clear();
+            rig.manager->processBlock (rig.buffer, rig.midi);
         }
-    }
+    };
+
+    // Every path once first, so that the buffers have grown to their working size.
+    for (const auto& change : changes)
+        playRound (change, false);
+
+    for (int repeat = 0; repeat < 3; ++repeat)
+        for (const auto& change : changes)
+            playRound (change, true);
 
     EXPECT_EQ (counted.allocations, 0u);
     EXPECT_EQ (counted.deallocations, 0u);
