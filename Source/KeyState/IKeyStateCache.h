@@ -19,7 +19,7 @@ public:
 
     virtual ~IKeyStateCache() = default;
 
-    /** Empties both lists and lists every key as lacking the state. */
+    /** Empties both lists; the next reader lists every key as lacking the state. */
     virtual void reset();
 
     /** Whether the key has the state; does not touch the lists. */
