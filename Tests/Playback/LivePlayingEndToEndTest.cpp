@@ -104,6 +104,72 @@ TEST_F (LivePlayingEndToEnd, AnArpeggiatedHeldNoteStartsAtTheNextBlock)
     EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::None);
 }
 
+/** Live playing with a global arpeggio that takes the played notes. */
+class PlayedNotes : public LivePlayingEndToEnd
+{
+protected:
+    PlayedNotes() { rig.host.engines.project.project.createGlobalTransform<Tonvia::Sequencer::Arpeggio::Transform> (ProjectFixture::userEdit); }
+
+    /** The block with the input, then the worker's answer, then the note-ons of the next block. */
+    std::vector<Event> playThenListen (std::initializer_list<std::pair<juce::MidiMessage, int>> input)
+    {
+        rig.block (input);
+        rig.host.live->waitForPlayedNotes();
+        rig.block();
+        return noteOns();
+    }
+
+    std::vector<Event> noteOns() const
+    {
+        auto events = notesOf (rig.manager->getForwardingMidi());
+        std::erase_if (events, [] (const Event& event) { return ! event.isOn; });
+        return events;
+    }
+};
+
+TEST_F (PlayedNotes, WithoutLatchReleasingOneKeyEndsTheMotion)
+{
+    EXPECT_FALSE (playThenListen ({ { on (60), 0 }, { on (64), 1 } }).empty());
+    rig.block ({ { off (64), 0 } });
+    rig.timers();
+    EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::None);
+}
+
+TEST_F (PlayedNotes, WithLatchANewChordStartsOnceEveryKeyWasReleased)
+{
+    rig.host.live->setLatch (true);
+    EXPECT_EQ (playThenListen ({ { on (60), 0 } }).front().note, 60);
+    rig.timers();
+    EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::MidiInput);
+
+    rig.block ({ { off (60), 0 } });
+    rig.timers();
+    EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::MidiInput);
+
+    // Only the new key: its arpeggio starts on it.
+    const auto next = playThenListen ({ { on (67), 0 } });
+    ASSERT_FALSE (next.empty());
+    EXPECT_TRUE (std::all_of (next.begin(), next.end(), [] (const Event& event) { return event.note % 12 == 7; }));
+}
+
+TEST_F (PlayedNotes, RetriggerRestartsANewChordWhereFollowCarriesOn)
+{
+    for (const auto retrigger : { true, false })
+    {
+        rig.host.live->setRetrigger (retrigger);
+        rig.host.live->stopPlayback (true);
+        playThenListen ({ { on (60), 0 } });
+        for (int i = 0; i < 4; ++i)
+            rig.block();
+
+        // An eighth note is 12000 samples: a figure carried on has no note at this block's start.
+        const auto next = playThenListen ({ { on (64), 0 } });
+        const auto startsAtZero = std::any_of (next.begin(), next.end(), [] (const Event& event) { return event.sample == 0; });
+        EXPECT_EQ (startsAtZero, retrigger) << (retrigger ? "Retrigger" : "Follow");
+        rig.block ({ { off (60), 0 }, { off (64), 0 } });
+    }
+}
+
 TEST_F (LivePlayingEndToEnd, BlocksNeitherAllocateNorFree)
 {
     bindMainTrack();
