@@ -231,7 +231,8 @@ void LivePlaybackEngine::processBoundKey (const juce::MidiMessage& message) noex
         for (auto* event : *clip->sequence)
             event->message.setVelocity (event->message.getFloatVelocity() * velocity);
 
-        replaceNext (SequenceInfo (std::move (*clip), Source::BoundKey, note));
+        clip->boundKey = note;
+        replaceNext (std::move (*clip));
         refreshTimeBase();
         return;
     }

@@ -59,6 +59,20 @@ TEST_F (LivePlayingEndToEnd, ABoundKeyPlaysItsChordFromTheStartOfTheBlock)
     EXPECT_TRUE (rig.impulses().empty());
 }
 
+TEST_F (LivePlayingEndToEnd, AChordBoundFromTrackTwoSoundsInItsEngine)
+{
+    rig.host.bindModel->setBoundZone (Tonvia::Bind::ArrangeTrack0);
+    rig.timers();
+    rig.block();
+    ASSERT_EQ (rig.host.bindModel->getBoundKeys(), (std::vector<std::uint8_t> { 48 }));
+
+    rig.block ({ { on (48), 0 } });
+    auto forwarded = notesOf (rig.manager->getForwardingMidi());
+    std::sort (forwarded.begin(), forwarded.end(), [] (const Event& a, const Event& b) { return a.note < b.note; });
+    EXPECT_EQ (forwarded, (std::vector<Event> { { 0, true, 48, 2 }, { 0, true, 55, 2 } }));
+    EXPECT_NEAR (totalOf (rig.impulses()), heightOf ({ 48, 55 }), 1.0e-4f);
+}
+
 TEST_F (LivePlayingEndToEnd, TheKeysLockMovesAPlayedKeyOntoTheScale)
 {
     rig.host.selectScale ("C Major scale");
