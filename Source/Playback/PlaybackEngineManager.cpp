@@ -192,11 +192,11 @@ void PlaybackEngineManager::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     auto& keyboard = host.getKeyboardState();
-    keyboard.setAllKeyState (KeyStateBitSet::EnginePlaying, false);
+    keyboard.setAllKeyState (KeyStateBitSet::ArrangementPlaying, false);
 
     for (const auto& [id, engine] : engines)
         if (engine->isAudible())
-            engine->forEachRunningNote ([&keyboard] (int note) { keyboard.setKeyState (note, KeyStateBitSet::EnginePlaying, true); });
+            engine->forEachRunningNote ([&keyboard] (int note) { keyboard.setKeyState (note, KeyStateBitSet::ArrangementPlaying, true); });
 }
 
 void PlaybackEngineManager::prepareToPlay (double newSampleRate, int newBlockSize, int newNumChannels)
@@ -344,6 +344,17 @@ void PlaybackEngineManager::endAllRunningNotes()
     for (auto& [id, engine] : engines)
         if (engine->getType() == PlaybackEngine::TrackEngine)
             engine->endRunningNotes();
+}
+
+bool PlaybackEngineManager::endRunningNotesForTrack (unsigned int trackUid)
+{
+    const juce::SpinLock::ScopedLockType lock (engineLock);
+    auto* engine = findTrackEngine (trackUid);
+
+    if (engine != nullptr)
+        engine->endRunningNotes();
+
+    return engine != nullptr;
 }
 
 bool PlaybackEngineManager::injectMidiForTrack (unsigned int trackUid, const juce::MidiBuffer& midi)

@@ -82,6 +82,10 @@ public:
     /** Audio thread: ends the running notes of every track engine at its next block. */
     void endAllRunningNotes();
 
+    /** Audio thread: ends the running notes of the track's engine at its next block; false
+        when the track has no engine. */
+    bool endRunningNotesForTrack (unsigned int trackUid);
+
     /** Audio thread: adds the MIDI to the block of the track's engine; false when the track
         has no engine. */
     bool injectMidiForTrack (unsigned int trackUid, const juce::MidiBuffer& midi);

@@ -94,8 +94,8 @@ TEST_F (PlaybackEngineManagerTest, OneEngineForEveryTrackAfterTheMasterBus)
     midi.clear();
     manager->processBlock (buffer, midi);
     for (const auto key : { 60, 64, 67 })
-        EXPECT_TRUE (host.keyboard.getStateForKey (key).test (Tonvia::KeyStateBitSet::EnginePlaying)) << key;
-    EXPECT_FALSE (host.keyboard.getStateForKey (72).test (Tonvia::KeyStateBitSet::EnginePlaying));
+        EXPECT_TRUE (host.keyboard.getStateForKey (key).test (Tonvia::KeyStateBitSet::ArrangementPlaying)) << key;
+    EXPECT_FALSE (host.keyboard.getStateForKey (72).test (Tonvia::KeyStateBitSet::ArrangementPlaying));
 }
 
 TEST_F (PlaybackEngineManagerTest, EnginesFollowTheTracksAndIdsAreNeverReused)
