@@ -1,6 +1,7 @@
 #include "Vintor.h"
 
 #include "pluginmanager/PluginScanner.h"
+#include "Utilities/AtomicFileWriter.h"
 
 namespace pluginmanager
 {
@@ -63,7 +64,7 @@ void Vintor::initialise (const juce::String&)
     }
 
     // Replaces the answer as a whole, never appending to an old one.
-    root.writeTo (answer);
+    Tonvia::Utilities::AtomicFileWriter::write (answer, root);
     quit();
 }
 
