@@ -26,24 +26,21 @@ CacheManager::Writer::Writer (const juce::File& target)
     if (! target.getParentDirectory().createDirectory())
         return;
 
-    temporary = std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
-    auto output = std::make_unique<juce::FileOutputStream> (temporary->getFile(), writeBufferSize);
+    output = std::make_unique<Utilities::AtomicFileWriter> (target, writeBufferSize);
 
-    if (output->openedOk())
-        stream = std::move (output);
+    if (output->getStream() == nullptr)
+        output.reset();
 }
 
 CacheManager::Writer::~Writer()
 {
-    if (stream == nullptr)
-        return;
+    if (output != nullptr)
+        output->commit();
+}
 
-    stream->flush();
-    const auto written = stream->getStatus().wasOk();
-    stream.reset();
-
-    if (written)
-        temporary->overwriteTargetFileWithTemporary();
+juce::OutputStream* CacheManager::Writer::getStream() const noexcept
+{
+    return output != nullptr ? output->getStream() : nullptr;
 }
 
 CacheManager::CacheManager() : CacheManager (Utilities::FileLocations::getSharedDataDirectory().getChildFile ("Cache")) {}
