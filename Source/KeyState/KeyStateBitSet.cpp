@@ -2,18 +2,12 @@
 
 namespace Tonvia
 {
-void KeyStateBitSet::set (State state, bool on) noexcept
+KeyStateBitSet& KeyStateBitSet::operator= (const KeyStateBitSet& other) noexcept
 {
-    if (! isValid (state))
-        return;
+    if (this != &other)
+        bits.store (other.getBits(), std::memory_order_release);
 
-    const auto mask = std::uint32_t { 1 } << static_cast<unsigned> (state);
-    auto expected = bits.load (std::memory_order_relaxed);
-
-    while (! bits.compare_exchange_weak (expected, on ? (expected | mask) : (expected & ~mask), std::memory_order_acq_rel,
-                                         std::memory_order_relaxed))
-    {
-    }
+    return *this;
 }
 
 bool KeyStateBitSet::test (State state) const noexcept

@@ -95,11 +95,11 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         MusicTheory::ChordTypeData::get();
         MusicTheory::ChordsData::get();
         MusicTheory::ScalesData::get();
-        expressionSets.initExpressionsSets (false);
+        expressionSets.initExpressionsSets();
 
         browse.addListener (this);
 
-        if (const auto suggestArrangement = suggestModel->getSuggestArrangement(); ! suggestArrangement.expired())
+        if (const auto suggestArrangement = getSuggestArrangement())
             bindModel.setSuggestArrangement (suggestArrangement);
 
         parameterManager.addParams (buildParameters(), *this, Constants::STATE_ID, nullptr);
@@ -295,9 +295,9 @@ void PluginAudioProcessor::timerCallback()
         audioAnalyser.setRecordingState (recording == 1);
 }
 
-std::weak_ptr<Sequencer::Arrangement> PluginAudioProcessor::getSuggestArrangement() const
+std::shared_ptr<Sequencer::Arrangement> PluginAudioProcessor::getSuggestArrangement() const
 {
-    return suggestModel->getSuggestArrangement();
+    return suggestModel != nullptr ? suggestModel->getSuggestArrangement().lock() : nullptr;
 }
 
 std::weak_ptr<Playback::PlaybackEngineManager> PluginAudioProcessor::getPlaybackEngine()

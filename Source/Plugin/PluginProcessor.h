@@ -8,8 +8,8 @@
 #include "KeyState/KeyboardStateManager.h"
 #include "Parameters/GlobalParamSet.h"
 #include "Parameters/PlaybackParamSet.h"
-#include "Playback/EngineHost.h"
 #include "Playback/KeysLock.h"
+#include "Playback/LiveHost.h"
 #include "Playback/LivePlaybackEngine.h"
 #include "Playback/MidiSequenceRecorder.h"
 #include "Playback/PlaybackEngineManager.h"
@@ -67,7 +67,7 @@ class PluginAudioProcessor : public juce::AudioProcessor,
                              public Playback::Transport::Observer,
                              public Sequencer::ISubject,
                              public juce::AsyncUpdater,
-                             public Playback::EngineHost,
+                             public Playback::LiveHost,
                              private juce::Timer
 {
 public:
@@ -174,7 +174,7 @@ public:
     /** Recomputes which track section A shows. */
     void setSectionATrack();
     /** True on the Create page's Circle of Fifths. */
-    bool isInCircleOfFifthMode() const;
+    bool isInCircleOfFifthMode() const override;
     /** The chord duration in quarter notes. */
     double getChordDurationInPpq();
 
@@ -190,27 +190,27 @@ public:
 
     //==============================================================================
     /** The project; never empty. */
-    Sequencer::Project& getProject() noexcept { return *project; }
+    Sequencer::Project& getProject() noexcept override { return *project; }
     /** The undo manager every model records into. */
     Sequencer::UndoManager& getUndoManager() noexcept { return undoManager; }
     /** The main arrangement "arrange", which the engines play. */
     std::shared_ptr<Sequencer::Arrangement> getArrangement() const override { return arrangements.arrange; }
     /** The Browse preview arrangements "chord_set" and "scale_chord_set". */
-    std::shared_ptr<Sequencer::Arrangement> getChordSetArrangement() const { return arrangements.chordSet; }
-    std::shared_ptr<Sequencer::Arrangement> getScaleChordSetArrangement() const { return arrangements.scaleChordSet; }
+    std::shared_ptr<Sequencer::Arrangement> getChordSetArrangement() const override { return arrangements.chordSet; }
+    std::shared_ptr<Sequencer::Arrangement> getScaleChordSetArrangement() const override { return arrangements.scaleChordSet; }
     /** The audition arrangements "preview" and "c05preview". */
     std::shared_ptr<Sequencer::Arrangement> getPreviewArrangement() const { return arrangements.preview; }
     std::shared_ptr<Sequencer::Arrangement> getC05PreviewArrangement() const { return arrangements.c05Preview; }
     /** The arrangement "analyse" that detected chords go to. */
     std::weak_ptr<Sequencer::Arrangement> getAnalyseArrangement() const { return arrangements.analyse; }
-    /** The suggestion model's arrangement. */
-    std::weak_ptr<Sequencer::Arrangement> getSuggestArrangement() const;
+    /** The suggestion model's arrangement; null when it has none. */
+    std::shared_ptr<Sequencer::Arrangement> getSuggestArrangement() const override;
     /** Empty while unlinked. */
-    std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const { return createArrangementManager; }
+    std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const override { return createArrangementManager; }
     /** Empty while unlinked; read under the engine mutex. */
     std::weak_ptr<Playback::PlaybackEngineManager> getPlaybackEngine();
     /** The parameter manager and the machine-wide preferences. */
-    ParameterManager& getParameterManager() noexcept { return parameterManager; }
+    ParameterManager& getParameterManager() noexcept override { return parameterManager; }
     Preferences& getPreferences() noexcept { return preferences; }
     /** The four favourites lists: presets, motions, plug-ins, chord sets. */
     FavoritesManager& getFavoritesPresets() noexcept { return *favoritesPresets; }
@@ -226,10 +226,10 @@ public:
     /** The expression library of the motions. */
     const Data::ExpressionSets& getExpressionSets() const noexcept { return expressionSets; }
     /** The Browse and Create page models. */
-    State::Browse& getBrowseState() noexcept { return browse; }
+    State::Browse& getBrowse() noexcept override { return browse; }
     State::Create& getCreateState() noexcept { return create; }
     /** The key-binding model, the key-state store, the on-screen keyboard and the fretboard. */
-    Bind::Model& getBindModel() noexcept { return bindModel; }
+    Bind::Model& getBindModel() noexcept override { return bindModel; }
     KeyboardStateManager& getKeyboardState() override { return keyboardState; }
     juce::MidiKeyboardState& getMidiKeyboardState() noexcept { return midiKeyboardState; }
     State::FretboardModel& getFretboardModel() noexcept { return fretboardModel; }
@@ -243,8 +243,8 @@ public:
     Sampler::SoundManager& getSoundManager() noexcept { return soundManager; }
     pluginmanager::PluginManager& getPluginManager() override { return *pluginManager; }
     /** The transport, the live playback engine and the keys lock. */
-    Playback::Transport& getTransport() noexcept { return transport; }
-    Playback::LivePlaybackEngine& getLivePlaybackEngine() noexcept { return livePlaybackEngine; }
+    Playback::Transport& getTransport() noexcept override { return transport; }
+    Playback::LivePlaybackEngine& getLivePlaybackEngine() noexcept override { return livePlaybackEngine; }
     Playback::KeysLock& getKeysLock() noexcept { return keysLock; }
     /** The key detection on "arrange" (off until switched) and on "analyse" (on). */
     Suggest::AutoDetectMode& getAutoDetectMode() const noexcept { return *autoDetectMode; }
@@ -319,8 +319,9 @@ private:
     Suggest::ParamSet suggestParamSet;
     std::array<std::function<void (float)>, Suggest::ParamSet::NumParameters> suggestJumpTable;
 
-    Bind::Model bindModel;
-    KeyboardStateManager keyboardState;
+    // Built after the Browse model, the project and the parameters they reach through the host.
+    Bind::Model bindModel { *this };
+    KeyboardStateManager keyboardState { *this };
     juce::MidiKeyboardState midiKeyboardState;
     State::FretboardModel fretboardModel;
     Sampler::SoundManager soundManager;
@@ -333,8 +334,8 @@ private:
     juce::AudioPlayHead::PositionInfo hostPosition;
     Playback::Transport transport { standalone };
     Sequencer::ScopedObserver<PluginAudioProcessor, Playback::Transport> transportObservation { *this, transport };
-    Playback::LivePlaybackEngine livePlaybackEngine;
-    Playback::KeysLock keysLock;
+    Playback::LivePlaybackEngine livePlaybackEngine { *this };
+    Playback::KeysLock keysLock { *this };
     std::unique_ptr<Suggest::Model> suggestModel;
     std::unique_ptr<Suggest::AutoDetectMode> autoDetectMode;
     std::unique_ptr<pluginmanager::PluginManager> pluginManager;

@@ -160,7 +160,7 @@ void PluginAudioProcessor::updateChordMute()
                       && parameterManager.getValue (globalParamSet->getParam (Index::KeysLockPower).paramID) != 0.0f
                       && lockType >= 3 && lockType <= 5;
 
-    livePlaybackEngine.chordMute.exchange (mute);
+    livePlaybackEngine.setChordMute (mute);
 
     const std::lock_guard lock (engineMutex);
     if (engineManager != nullptr)

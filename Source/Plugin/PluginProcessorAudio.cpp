@@ -29,7 +29,7 @@ void PluginAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize
 
     const auto channels = juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels());
     soundManager.prepareToPlay (newSampleRate, newBlockSize, channels);
-    livePlaybackEngine.setSampleRate (newSampleRate);
+    livePlaybackEngine.prepareToPlay (newSampleRate);
     transport.init (newSampleRate);
     pluginManager->prepareToPlay (newSampleRate, newBlockSize);
 
@@ -108,13 +108,15 @@ void PluginAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::
     midiAnalyser.processBlock (midi, numSamples);
     midiKeyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     livePlaybackEngine.setCurrentPlayhead (transport.getAdjustedPlayhead());
-    livePlaybackEngine.processBoundKeys (midi);
-    keysLock.process (midi);
-    livePlaybackEngine.process (numSamples, midi);
-    midiRecorder.process (midi, numSamples);
 
     {
+        // Held across both: a clip of a further track goes into the engine manager this block renders.
         const std::lock_guard lock (engineMutex);
+        livePlaybackEngine.processBoundKeys (midi);
+        keysLock.process (midi);
+        livePlaybackEngine.process (numSamples, midi, engineManager.get());
+        midiRecorder.process (midi, numSamples);
+
         if (engineManager != nullptr)
         {
             engineManager->setCurrentPlayhead (transport.getAdjustedPlayhead());

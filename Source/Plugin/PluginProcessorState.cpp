@@ -244,7 +244,7 @@ void PluginAudioProcessor::renewSuggestions()
     suggestModel->live.store (live);
     autoDetectMode->setAutoDetect (autoDetect);
 
-    if (const auto suggestArrangement = suggestModel->getSuggestArrangement(); ! suggestArrangement.expired())
+    if (const auto suggestArrangement = getSuggestArrangement())
         bindModel.setSuggestArrangement (suggestArrangement);
 
     analyseAutoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.analyse);

@@ -125,7 +125,7 @@ TEST_F (PluginProcessorTest, ChordMuteNeedsThePowerAChordLockTypeAndTheMute)
         parameters().setValueFloat ("global_keys_lock_type", row.type, false);
         parameters().setValueFloat ("keys_lock_chord_mute", row.mute, false);
         p().updateChordMute();
-        EXPECT_EQ (p().getLivePlaybackEngine().chordMute.load(), row.muted) << row.power << " " << row.type << " " << row.mute;
+        EXPECT_EQ (p().getLivePlaybackEngine().isChordMuted(), row.muted) << row.power << " " << row.type << " " << row.mute;
     }
 }
 
@@ -206,9 +206,24 @@ TEST (PluginProcessorWrapperTest, TempoParameterMovesTheTransportOnlyInTheStanda
 
 TEST_F (PluginProcessorTest, StartingTheTransportStopsLiveAuditionsStoppingDoesNot)
 {
+    const auto arrangement = p().getArrangement();
+    const auto clip = arrangement->createNoteSequenceClip ("chord", true, userEdit);
+    arrangement->getClip (clip)->getNoteSequence()->setChord ({ 60, 64, 67 }, userEdit);
+    arrangement->getMasterTrack()->attachClip (clip, 0.0, 3840.0, userEdit);
+
+    auto& live = p().getLivePlaybackEngine();
+    const auto playingAfterBlock = [this, &live]
+    {
+        runBlock();
+        live.timerCallback();
+        return live.getCurrentlyPlayingClip().clipUid;
+    };
+
+    live.addClipToQueue (arrangement->getUid(), clip, false);
+    EXPECT_EQ (playingAfterBlock(), clip);
     p().runningStateChanged (false);
-    EXPECT_EQ (p().getLivePlaybackEngine().getNumStops(), 0);
+    EXPECT_EQ (playingAfterBlock(), clip);
     p().runningStateChanged (true);
-    EXPECT_EQ (p().getLivePlaybackEngine().getNumStops(), 1);
+    EXPECT_EQ (playingAfterBlock(), 0u);
 }
 } // namespace

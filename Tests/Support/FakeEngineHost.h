@@ -55,3 +55,58 @@ public:
     std::unique_ptr<pluginmanager::PluginManager> pluginManager;
 };
 } // namespace Tonvia::Test
+
+#include "Bind/Model.h"
+#include "MusicTheory/ScalesData.h"
+#include "Playback/KeysLock.h"
+#include "Playback/LiveHost.h"
+#include "Playback/LivePlaybackEngine.h"
+#include "Playback/Transport.h"
+#include "Plugin/ParameterManager.h"
+#include "State/Browse.h"
+#include "State/CreateArrangementManager.h"
+
+namespace Tonvia::Test
+{
+/** What live playing needs of the processor: the engine host's project, arrangement, keys and
+    plug-ins, a standalone transport, a Browse model, the key-binding model, the live playback
+    engine and the keys lock, built in the processor's order. Nothing pumps the timers: tests
+    call `handlePendingChanges` and `timerCallback` themselves. */
+class FakeLiveHost : public Playback::LiveHost
+{
+public:
+    pluginmanager::PluginManager& getPluginManager() override { return engines.getPluginManager(); }
+    std::shared_ptr<Sequencer::Arrangement> getArrangement() const override { return engines.arrangement; }
+    KeyboardStateManager& getKeyboardState() override { return engines.keyboard; }
+    Sequencer::Project& getProject() override { return engines.project.project; }
+    Playback::Transport& getTransport() override { return transport; }
+    State::Browse& getBrowse() override { return browse; }
+    ParameterManager& getParameterManager() override { return parameters; }
+    Bind::Model& getBindModel() override { return *bindModel; }
+    Playback::LivePlaybackEngine& getLivePlaybackEngine() override { return *live; }
+    std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const override { return createManager; }
+    std::shared_ptr<Sequencer::Arrangement> getChordSetArrangement() const override { return chordSet; }
+    std::shared_ptr<Sequencer::Arrangement> getScaleChordSetArrangement() const override { return scaleChordSet; }
+    std::shared_ptr<Sequencer::Arrangement> getSuggestArrangement() const override { return suggest; }
+    bool isInCircleOfFifthMode() const override { return circleOfFifths; }
+
+    /** Selects the catalogue scale of the name on the Browse page. */
+    void selectScale (const juce::String& name)
+    {
+        browse.setSelectedScale (MusicTheory::ScalesData::get().getScaleFromName (name)->getScaleId());
+    }
+
+    FakeEngineHost engines;
+    Playback::Transport transport { true };
+    State::Browse browse;
+    ParameterManager parameters;
+    std::shared_ptr<State::CreateArrangementManager> createManager = std::make_shared<State::CreateArrangementManager>();
+    std::shared_ptr<Sequencer::Arrangement> chordSet = engines.project.makeArrangement ({ "chord_set", "chord_set", false, false });
+    std::shared_ptr<Sequencer::Arrangement> scaleChordSet = engines.project.makeArrangement ({ "scale_chord_set", "scale_chord_set", false, false });
+    std::shared_ptr<Sequencer::Arrangement> suggest;
+    bool circleOfFifths = false;
+    std::unique_ptr<Bind::Model> bindModel = std::make_unique<Bind::Model> (*this);
+    std::unique_ptr<Playback::LivePlaybackEngine> live = std::make_unique<Playback::LivePlaybackEngine> (*this);
+    std::unique_ptr<Playback::KeysLock> keysLock = std::make_unique<Playback::KeysLock> (*this);
+};
+} // namespace Tonvia::Test
