@@ -75,10 +75,9 @@ void PluginAudioProcessor::HostThreadLock::acquire()
         lock = std::make_unique<juce::MessageManagerLock>();
 }
 
-PluginAudioProcessor::PluginAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)),
+PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
+    : juce::AudioProcessor (makeBuses (buildFlavour)),
+      flavour (buildFlavour),
       project (std::make_unique<Sequencer::Project> (undoManager, expressionSets)),
       preferences (getDataDirectory().getChildFile (Constants::PREF_FILE_NAME_EXT).getFullPathName(), &fileWatcherThread),
       standalone (wrapperType == wrapperType_Standalone),
@@ -314,9 +313,6 @@ void PluginAudioProcessor::setExtractedVoicing (const Sequencer::Voicing::Data& 
 }
 
 //==============================================================================
-const juce::String PluginAudioProcessor::getName() const { return "Tonvia 3"; }
-bool PluginAudioProcessor::acceptsMidi() const { return true; }
-bool PluginAudioProcessor::producesMidi() const { return true; }
 bool PluginAudioProcessor::silenceInProducesSilenceOut() const { return false; }
 double PluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool PluginAudioProcessor::hasEditor() const { return true; }
@@ -334,15 +330,6 @@ bool PluginAudioProcessor::isOutputChannelStereoPair (int) const { return true; 
 juce::AudioProcessorParameter* PluginAudioProcessor::getBypassParameter() const
 {
     return parameterManager.getParam ("host_bypass");
-}
-
-bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    const auto output = layouts.getMainOutputChannelSet();
-    const auto input = layouts.getMainInputChannelSet();
-    const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
-    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
-    return monoOrStereo (output) && (input.isDisabled() || monoOrStereo (input));
 }
 
 //==============================================================================

@@ -14,6 +14,7 @@
 #include "Playback/MidiSequenceRecorder.h"
 #include "Playback/PlaybackEngineManager.h"
 #include "Playback/Transport.h"
+#include "Plugin/BuildFlavour.h"
 #include "Plugin/FavoritesManager.h"
 #include "Plugin/ParameterManager.h"
 #include "Plugin/Preferences.h"
@@ -54,7 +55,8 @@ struct ProcessorLocks;
 namespace Tonvia::Plugin
 {
 /** The host-facing processor of Tonvia 3 and the owner of every model, engine and store of one
-    plug-in instance: buses are a stereo output "Output" and a stereo side-chain input "Sidechain".
+    plug-in instance: buses are a stereo output "Output" and a stereo input, "Sidechain" in the
+    instrument and "Input" in the bundles that pass their input through (see `BuildFlavour`).
 
     Threads: models belong to the message thread. Hosts that call construction, the state calls
     and destruction from a thread of their own (JUCE's LV2 and VST3 wrappers on Linux) are
@@ -86,8 +88,9 @@ public:
     };
 
     /** Builds every member, registers the parameters, links the fixed arrangements and keeps a
-        snapshot of the default state. Needs no display, network or user files. */
-    PluginAudioProcessor();
+        snapshot of the default state. Needs no display, network or user files. The flavour is
+        the bundle's, fixed by its entry point. */
+    explicit PluginAudioProcessor (BuildFlavour flavour = BuildFlavour::Instrument);
 
     /** Tears down in the reverse order of construction; posted calls find the processor gone. */
     ~PluginAudioProcessor() override;
@@ -119,6 +122,8 @@ public:
         and posts its restore to the message thread; a damaged block changes nothing. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Instrument: the main input absent, mono or stereo; Audio: mono or stereo; both with a
+        mono or stereo main output. Control takes every layout. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     const juce::String getInputChannelName (int channelIndex) const override;
     const juce::String getOutputChannelName (int channelIndex) const override;
@@ -244,6 +249,8 @@ public:
     /** The key detection on "arrange" (off until switched) and on "analyse" (on). */
     Suggest::AutoDetectMode& getAutoDetectMode() const noexcept { return *autoDetectMode; }
     Suggest::AutoDetectMode& getAnalyseAutoDetectMode() const noexcept { return *analyseAutoDetectMode; }
+    /** The bundle this processor serves. */
+    BuildFlavour getBuildFlavour() const noexcept { return flavour; }
     /** Whether the processor runs inside the standalone application. */
     bool isStandalone() const noexcept { return standalone; }
 
@@ -263,6 +270,8 @@ private:
         std::unique_ptr<juce::MessageManagerLock> lock;
     };
 
+    static BusesProperties makeBuses (BuildFlavour buildFlavour);
+    void clearChannelsNotPassedThrough (juce::AudioBuffer<float>& output) const noexcept;
     void timerCallback() override;
     juce::Array<ParameterManager::ParamData> buildParameters();
     juce::Array<ParameterManager::ParamData> createOwnParameters();
@@ -279,6 +288,7 @@ private:
     void followHost (int numSamples);
 
     HostThreadLock hostThreadLock;
+    const BuildFlavour flavour;
 
     std::unique_ptr<Parameters::GlobalParamSet> globalParamSet;
     std::array<std::function<void (float)>, Parameters::GlobalParamSet::NumParameters> globalJumpTable;

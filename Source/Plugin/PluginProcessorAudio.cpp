@@ -8,12 +8,11 @@ namespace Tonvia::Plugin
 {
 namespace
 {
-// Only the output channels are ours: with a mono output, channel 2 is the host's side-chain
-// input and may be read-only.
-void silenceOutputs (juce::AudioBuffer<float>& buffer, int numOutputs)
+// Only the output channels are ours: channels past them hold the host's input alone and may be
+// read-only. Referring to the host's channels allocates nothing.
+juce::AudioBuffer<float> outputChannels (juce::AudioBuffer<float>& buffer, int numOutputs)
 {
-    for (int channel = 0; channel < juce::jmin (numOutputs, buffer.getNumChannels()); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    return { buffer.getArrayOfWritePointers(), juce::jmin (numOutputs, buffer.getNumChannels()), buffer.getNumSamples() };
 }
 } // namespace
 
@@ -52,14 +51,16 @@ void PluginAudioProcessor::releaseResources() {}
 
 void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // A restore, a preparation or an export elsewhere: silence and no MIDI, since echoing the
-    // host's note-ons would leave notes whose note-offs never follow.
+    // A restore, a preparation or an export elsewhere: no sound of ours (the input still passes
+    // where the bundle passes it) and no MIDI, since echoing the host's note-ons would leave
+    // notes whose note-offs never follow.
     const juce::ScopedTryLock state (stateLock);
     const juce::ScopedTryLock prepare (prepareLock);
 
     if (! state.isLocked() || ! prepare.isLocked())
     {
-        silenceOutputs (buffer, getTotalNumOutputChannels());
+        auto output = outputChannels (buffer, getTotalNumOutputChannels());
+        clearChannelsNotPassedThrough (output);
         midi.clear();
         return;
     }
@@ -88,10 +89,10 @@ void PluginAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::
     parameterManager.update();
     bindModel.update();
 
-    // A view of the output channels alone; referring to the host's channels allocates nothing.
-    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-    juce::AudioBuffer<float> output (buffer.getArrayOfWritePointers(), numOutputs, numSamples);
-    output.clear();
+    // The engines mix into what is left: the host's input where it passes through.
+    auto output = outputChannels (buffer, getTotalNumOutputChannels());
+    const auto numOutputs = output.getNumChannels();
+    clearChannelsNotPassedThrough (output);
 
     followHost (numSamples);
 

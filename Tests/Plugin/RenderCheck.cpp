@@ -1,9 +1,11 @@
 // Usage: tonvia_render_check prepare <state file>
 //        tonvia_render_check check <first wav> <second wav> <first saved block> <second saved block>
+//        tonvia_render_check tone <wav> <Hz> <gain> | silence <wav>
 // The host checks' own side. "prepare" writes the sine sound 41 into the Sounds folder and, with a
 // processor of this process, a state holding a bar of C major, then A minor, on the main track and
 // the voice grouping type off its default. "check" hears the chords in both renders, requires them
-// equal to −90 dBFS and the two saved blocks equal.
+// equal to −90 dBFS and the two saved blocks equal. "tone" requires a render of a sine input to
+// carry it (its peak within 5 cents, its level within 0.5 dB), "silence" one to stay below −90 dBFS.
 
 #include "Plugin/PluginProcessor.h"
 #include "Support/AudioFixtures.h"
@@ -102,6 +104,38 @@ int check (const juce::StringArray& files)
 
     return heard && differenceDb < -90.0f && sameState ? 0 : fail ("see above");
 }
+// The first quarter second is left out: the host's first blocks may come before the input does.
+int checkTone (const juce::File& file, double frequency, float gain)
+{
+    const auto audio = readWav (file);
+    if (! audio.has_value())
+        return fail ("cannot read " + file.getFullPathName());
+
+    const auto start = static_cast<int> (0.25 * 48000.0);
+    auto matches = true;
+    for (int channel = 0; channel < audio->getNumChannels(); ++channel)
+    {
+        const auto peaks = Tonvia::Test::findStrongestPeaks (audio->getReadPointer (channel), audio->getNumSamples(), start, 48000.0, 1);
+        const auto cents = peaks.empty() ? 1200.0 : Tonvia::Test::centsBetween (peaks[0], frequency);
+        const auto levelDb = juce::Decibels::gainToDecibels (audio->getRMSLevel (channel, start, audio->getNumSamples() - start))
+                             - juce::Decibels::gainToDecibels (gain / juce::MathConstants<float>::sqrt2);
+        std::cout << "channel " << channel + 1 << ": peak " << (peaks.empty() ? 0.0 : peaks[0]) << " Hz (" << juce::String (cents, 2)
+                  << " cents), level " << juce::String (levelDb, 2) << " dB from the input's\n";
+        matches = matches && std::abs (cents) <= 5.0 && std::abs (levelDb) <= 0.5f;
+    }
+    return matches ? 0 : fail ("the input did not come through");
+}
+
+int checkSilence (const juce::File& file)
+{
+    const auto audio = readWav (file);
+    if (! audio.has_value())
+        return fail ("cannot read " + file.getFullPathName());
+
+    const auto peakDb = juce::Decibels::gainToDecibels (audio->getMagnitude (0, audio->getNumSamples()), -300.0f);
+    std::cout << "peak " << juce::String (peakDb, 1) << " dBFS\n";
+    return peakDb < -90.0f ? 0 : fail ("the input came through");
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -115,5 +149,9 @@ int main (int argc, char* argv[])
         return prepare (juce::File (args[1]));
     if (args.size() == 5 && args[0] == "check")
         return check (juce::StringArray (args.begin() + 1, 4));
-    return fail ("usage: prepare <state> | check <wav> <wav> <saved> <saved>");
+    if (args.size() == 4 && args[0] == "tone")
+        return checkTone (juce::File (args[1]), args[2].getDoubleValue(), args[3].getFloatValue());
+    if (args.size() == 2 && args[0] == "silence")
+        return checkSilence (juce::File (args[1]));
+    return fail ("usage: prepare <state> | check <wav> <wav> <saved> <saved> | tone <wav> <Hz> <gain> | silence <wav>");
 }

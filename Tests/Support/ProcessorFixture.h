@@ -48,7 +48,11 @@ public:
     static constexpr int blockSize = 512;
     static constexpr Sequencer::ActionContext userEdit { true, true, true, true };
 
-    ProcessorFixture() : processor (std::make_unique<Plugin::PluginAudioProcessor>()) { prepare (*processor); }
+    explicit ProcessorFixture (Plugin::BuildFlavour flavour = Plugin::BuildFlavour::Instrument)
+        : processor (std::make_unique<Plugin::PluginAudioProcessor> (flavour))
+    {
+        prepare (*processor);
+    }
 
     /** Prepares an instance the way this fixture's host does. */
     void prepare (Plugin::PluginAudioProcessor& instance)

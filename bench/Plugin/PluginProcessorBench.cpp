@@ -39,8 +39,9 @@ void addChord (Tonvia::Sequencer::Arrangement& arrangement, Tonvia::Sequencer::T
     track.attachClip (uid, start, length, edit);
 }
 
-// Blocks of 512 samples at 48 kHz: the time shown is the share of the block's 10.67 ms.
-void renderBlocks (benchmark::State& state, PluginAudioProcessor& processor, bool playing)
+// Blocks of 512 samples at 48 kHz: the time shown is the share of the block's 10.67 ms. Each
+// block starts as the input given, or silent.
+void renderBlocks (benchmark::State& state, PluginAudioProcessor& processor, bool playing, const juce::AudioBuffer<float>* input = nullptr)
 {
     Tonvia::Test::FakePlayHead playHead (sampleRate);
     playHead.position.setIsPlaying (playing);
@@ -59,7 +60,10 @@ void renderBlocks (benchmark::State& state, PluginAudioProcessor& processor, boo
     std::size_t allocations = 0;
     for (auto _ : state)
     {
-        buffer.clear();
+        if (input != nullptr)
+            buffer.makeCopyOf (*input, true);
+        else
+            buffer.clear();
         midi.clear();
         const Tonvia::Test::ScopedAllocationCounter counter;
         processor.processBlock (buffer, midi);
@@ -144,6 +148,40 @@ static void BM_EightChordTracksPlaying (benchmark::State& state)
     renderBlocks (state, processor, true);
 }
 BENCHMARK (BM_EightChordTracksPlaying);
+
+// Four tracks of four-note chords, playing, in each bundle's processor (argument: the flavour).
+static void BM_FlavourBlock (benchmark::State& state)
+{
+    sound();
+    const auto flavour = static_cast<Tonvia::Plugin::BuildFlavour> (state.range (0));
+    const auto playing = state.range (1) != 0;
+    PluginAudioProcessor processor (flavour);
+    auto& arrangement = *processor.getArrangement();
+    for (int t = 0; playing && t < 4; ++t)
+    {
+        auto track = t == 0 ? arrangement.getMasterTrack()
+                            : arrangement.getTrack (arrangement.createTrackAtEnd ({ false, "Notes", "", false }, edit));
+        for (int c = 0; c < 4; ++c)
+            addChord (arrangement, *track, { static_cast<unsigned char> (48 + t * 3 + c), static_cast<unsigned char> (52 + t * 3 + c),
+                                             static_cast<unsigned char> (55 + t * 3 + c), static_cast<unsigned char> (59 + t * 3 + c) },
+                      c * 3840.0, 3840.0);
+    }
+    renderBlocks (state, processor, playing);
+}
+BENCHMARK (BM_FlavourBlock)->ArgNames ({ "flavour", "playing" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } });
+
+// The audio bundle passing a stereo tone through, nothing playing.
+static void BM_AudioIdlePassThrough (benchmark::State& state)
+{
+    sound();
+    PluginAudioProcessor processor (Tonvia::Plugin::BuildFlavour::Audio);
+    juce::AudioBuffer<float> tone (2, blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            tone.setSample (channel, i, 0.25f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * static_cast<float> (i) / static_cast<float> (sampleRate)));
+    renderBlocks (state, processor, false, &tone);
+}
+BENCHMARK (BM_AudioIdlePassThrough);
 
 static void BM_SaveTwelveTracksOfSixteenClips (benchmark::State& state)
 {

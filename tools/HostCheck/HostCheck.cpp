@@ -1,6 +1,10 @@
-// Usage: TonviaHostCheck VST3 <path to .vst3> [session options]
-//        TonviaHostCheck LV2 <folder holding the .lv2 bundle> <plug-in URI> [session options]
-// Exits 0 when the plug-in loaded, accepted 48 kHz / 512 samples and processed audio.
+// Usage: TonviaHostCheck VST3 <path to .vst3>... [options]
+//        TonviaHostCheck LV2 <folders holding the .lv2 bundles, ';'-separated> <plug-in URI>... [options]
+// Without options: loads every plug-in given side by side in this process, reports each one's
+// name and buses, and exits 0 when all accepted 48 kHz / 512 samples and processed audio.
+//
+// Tone option, for one plug-in:
+//   --tone <Hz> <gain> <wav>  a stopped transport's 2 s of output for a sine input on every channel
 //
 // Session options, all together:
 //   --state <file>            the plug-in's own state block, handed in in the format's envelope
@@ -13,8 +17,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -22,6 +28,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int blocksToProcess = 16;
 constexpr double renderSeconds = 4.0;
+constexpr double toneSeconds = 2.0;
 constexpr int maximumWaitBlocks = 200000;
 
 int fail (const juce::String& message)
@@ -208,6 +215,26 @@ bool waitForRestore (juce::AudioPluginInstance& instance, juce::AudioProcessorPa
     return false;
 }
 
+bool writeWav (const juce::AudioBuffer<float>& audio, const juce::File& file)
+{
+    (void) file.deleteFile();
+    auto stream = file.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), sampleRate, 2, 32, {}, 0) : nullptr);
+    if (writer == nullptr)
+        return false;
+    (void) stream.release();
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+// Channels 1 and 2 of the block (channel 1 twice for a mono output) into the recording.
+void record (juce::AudioProcessor& instance, const juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& recording, int block)
+{
+    const auto outputs = juce::jmax (1, instance.getTotalNumOutputChannels());
+    for (int channel = 0; channel < 2; ++channel)
+        recording.copyFrom (channel, block * blockSize, buffer, juce::jmin (channel, outputs - 1), 0, blockSize);
+}
+
 bool render (juce::AudioPluginInstance& instance, const juce::File& file)
 {
     Tonvia::Test::FakePlayHead playHead (sampleRate);
@@ -225,20 +252,88 @@ bool render (juce::AudioPluginInstance& instance, const juce::File& file)
         midi.clear();
         instance.processBlock (buffer, midi);
         playHead.advance (blockSize);
-
-        for (int channel = 0; channel < 2; ++channel)
-            output.copyFrom (channel, block * blockSize, buffer, juce::jmin (channel, buffer.getNumChannels() - 1), 0, blockSize);
+        record (instance, buffer, output, block);
     }
 
     instance.setPlayHead (nullptr);
-    (void) file.deleteFile();
-    auto stream = file.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), sampleRate, 2, 32, {}, 0) : nullptr);
-    if (writer == nullptr)
-        return false;
-    (void) stream.release();
-    return writer->writeFromAudioSampleBuffer (output, 0, output.getNumSamples());
+    return writeWav (output, file);
+}
+
+// No play head: the host's transport is stopped, so only the input can sound.
+int runTone (juce::AudioPluginFormat& format, const juce::PluginDescription& type, double frequency, float gain, const juce::File& file)
+{
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (type, sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return fail ("could not create the plug-in: " + error);
+    prepare (*instance);
+
+    const auto numBlocks = static_cast<int> (toneSeconds * sampleRate / blockSize);
+    juce::AudioBuffer<float> buffer (getNumChannels (*instance), blockSize);
+    juce::AudioBuffer<float> output (2, numBlocks * blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto phase = juce::MathConstants<double>::twoPi * frequency * (block * blockSize + i) / sampleRate;
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                buffer.setSample (channel, i, gain * static_cast<float> (std::sin (phase)));
+        }
+        midi.clear();
+        instance->processBlock (buffer, midi);
+        record (*instance, buffer, output, block);
+    }
+
+    instance->releaseResources();
+    if (! writeWav (output, file))
+        return fail ("cannot write " + file.getFullPathName());
+    std::cout << "rendered " << toneSeconds << " s of a " << frequency << " Hz input\n";
+    return 0;
+}
+
+int loadSideBySide (juce::AudioPluginFormat& format, const juce::OwnedArray<juce::PluginDescription>& types)
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+
+    for (const auto* type : types)
+    {
+        juce::String error;
+        instances.push_back (format.createInstanceFromDescription (*type, sampleRate, blockSize, error));
+        if (instances.back() == nullptr)
+            return fail ("could not create " + type->name + ": " + error);
+    }
+
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        const auto& type = *types[static_cast<int> (i)];
+        std::cout << "plug-in: " << type.name << " by " << type.manufacturerName << " (" << type.pluginFormatName << ")"
+                  << ", inputs: " << describeBuses (*instances[i], true) << ", outputs: " << describeBuses (*instances[i], false) << "\n";
+        prepare (*instances[i]);
+    }
+
+    for (auto& instance : instances)
+    {
+        juce::AudioBuffer<float> buffer (getNumChannels (*instance), blockSize);
+
+        for (int block = 0; block < blocksToProcess; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+        }
+    }
+
+    for (auto& instance : instances)
+        instance->releaseResources();
+
+    std::cout << "processed " << blocksToProcess << " blocks of " << blockSize << " samples at " << sampleRate << " Hz in each of "
+              << instances.size() << " instances\n";
+    return 0;
 }
 
 bool saveBlock (juce::AudioPluginInstance& instance, const juce::String& formatName, const juce::File& file)
@@ -300,62 +395,49 @@ int runSession (juce::AudioPluginFormat& format, const juce::PluginDescription& 
 int run (const juce::StringArray& args)
 {
     if (args.size() < 2)
-        return fail ("usage: TonviaHostCheck VST3 <file> | LV2 <folder> <uri>");
+        return fail ("usage: TonviaHostCheck VST3 <file>... | LV2 <folders> <uri>...");
 
     auto format = makeFormat (args[0]);
     if (format == nullptr)
         return fail ("unknown format " + args[0]);
 
-    auto identifier = args[1];
-    auto firstOption = 2;
+    auto first = 1;
     if (args[0] == "LV2")
     {
-        if (args.size() < 3)
-            return fail ("LV2 needs the folder and the plug-in URI");
-
         format->searchPathsForPlugins (juce::FileSearchPath (args[1]), true, false);
-        identifier = args[2];
-        firstOption = 3;
+        first = 2;
     }
+
+    auto firstOption = first;
+    while (firstOption < args.size() && ! args[firstOption].startsWith ("--"))
+        ++firstOption;
 
     juce::OwnedArray<juce::PluginDescription> types;
-    format->findAllTypesForFile (types, identifier);
+    for (int i = first; i < firstOption; ++i)
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, args[i]);
+        if (found.isEmpty())
+            return fail ("no plug-in found in " + args[i]);
+        types.add (found.removeAndReturn (0));
+    }
+
     if (types.isEmpty())
-        return fail ("no plug-in found in " + identifier);
+        return fail ("no plug-in given");
 
-    if (firstOption < args.size())
-    {
-        const auto session = readSession (args, firstOption);
-        return session.has_value() ? runSession (*format, *types[0], *session) : fail ("bad session options");
-    }
+    if (firstOption == args.size())
+        return loadSideBySide (*format, types);
 
-    juce::String error;
-    auto instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-    if (instance == nullptr)
-        return fail ("could not create the plug-in: " + error);
+    if (types.size() != 1)
+        return fail ("options take one plug-in");
 
-    std::cout << "plug-in: " << types[0]->name << " by " << types[0]->manufacturerName
-              << " (" << types[0]->pluginFormatName << ")\n"
-              << "inputs: " << describeBuses (*instance, true) << "\n"
-              << "outputs: " << describeBuses (*instance, false) << "\n";
+    if (args[firstOption] == "--tone")
+        return firstOption + 4 == args.size()
+                   ? runTone (*format, *types[0], args[firstOption + 1].getDoubleValue(), args[firstOption + 2].getFloatValue(), juce::File (args[firstOption + 3]))
+                   : fail ("--tone takes a frequency, a gain and a file");
 
-    prepare (*instance);
-    juce::AudioBuffer<float> buffer (getNumChannels (*instance), blockSize);
-
-    for (int block = 0; block < blocksToProcess; ++block)
-    {
-        juce::MidiBuffer midi;
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-
-        buffer.clear();
-        instance->processBlock (buffer, midi);
-    }
-
-    instance->releaseResources();
-    std::cout << "processed " << blocksToProcess << " blocks of " << blockSize << " samples at "
-              << sampleRate << " Hz\n";
-    return 0;
+    const auto session = readSession (args, firstOption);
+    return session.has_value() ? runSession (*format, *types[0], *session) : fail ("bad session options");
 }
 } // namespace
 
