@@ -225,7 +225,14 @@ bool EssentiaAnalyser::checkIsSilent()
         }
         else if (nonSilentRun >= loudStepsToRaiseTheThreshold)
         {
-            silenceThresholdIndex = std::max (0, silenceThresholdIndex.load() - 1);
+            // Raised only while the input stays loud above the raised threshold too: raised
+            // past the music's own level, every steady chord would count as silence.
+            const auto raised = std::max (0, silenceThresholdIndex.load() - 1);
+            const auto atRaised = silencePool.find (silenceRateNames.at (raised));
+
+            if (atRaised != silencePool.end() && atRaised->second == 0.0f)
+                silenceThresholdIndex = raised;
+
             nonSilentRun = 0;
         }
         else
@@ -237,13 +244,11 @@ bool EssentiaAnalyser::checkIsSilent()
     return silent;
 }
 
-bool EssentiaAnalyser::computeHPCP (bool& more)
+bool EssentiaAnalyser::computeHPCP (bool&)
 {
+    // A step that cut no frame leaves `more` alone: it tells whether input is waiting.
     if (frames.empty())
-    {
-        more = false;
         return false;
-    }
 
     for (const auto& frame : frames)
         if (! std::all_of (frame.begin(), frame.end(), [] (float sample) { return std::isfinite (sample); }))

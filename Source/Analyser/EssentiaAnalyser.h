@@ -58,7 +58,8 @@ public:
         and resets the silence state (third); the waiting frames and profiles always go. */
     void clear (bool resetFraming, bool forgetChords, bool resetSilence);
 
-    /** Step parts, also run one by one by a file analysis. */
+    /** Step parts, also run one by one by a file analysis; `more` tells whether a whole step
+        of input is still waiting. */
     bool preprocessing (bool& more);
     bool clearIfSilence();
     bool checkIsSilent();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using Tonvia::AudioAnalyserManager;
 using namespace Tonvia::Test;
 
@@ -38,6 +40,10 @@ protected:
     void expectRootsAndThirds (const Chords& played)
     {
         const auto clips = target.clips();
+
+        for (const auto& clip : clips)
+            std::cout << "  clip at " << clip.start << ": " << clip.chordName << "\n";
+
         ASSERT_EQ (clips.size(), played.size());
 
         for (size_t i = 0; i < played.size(); ++i)
@@ -66,10 +72,9 @@ protected:
 
 TEST_F (AudioAnalyserTest, DetectedChordsBecomeClipsBarAfterBar)
 {
-    target.fixture.makeChordClip (*target.arrangement, { 60 });
     const auto master = target.arrangement->getMasterTrack();
-    const auto first = target.arrangement->createNoteSequenceClip ("x", true, AnalyseArrangement::userEdit());
-    master->attachClip (first, 0.0, 3840.0, AnalyseArrangement::userEdit());
+    const auto first = target.arrangement->createNoteSequenceClip ("x", true, ProjectFixture::userEdit);
+    master->attachClip (first, 0.0, 3840.0, ProjectFixture::userEdit);
 
     AudioAnalyserManager::Chords chords;
 
@@ -84,11 +89,11 @@ TEST_F (AudioAnalyserTest, DetectedChordsBecomeClipsBarAfterBar)
     EXPECT_EQ (clips[3].clipName, chords[2]->getName (false).toStdString());
 
     // A clip the user moved later does not take the next chord.
-    master->moveClip (first, 40000.0, AnalyseArrangement::userEdit());
+    master->moveClip (ProjectFixture::userEdit, first, 40000.0);
     recorder.recordingUpdated (false, { chords[3] });
     clips = target.clips();
     EXPECT_EQ (clips[3].chordName, chords[3]->getName (false).toStdString());
-    EXPECT_EQ (clips[4].chordName, "x");
+    EXPECT_EQ (clips[4].clipName, "x");
 
     // Starting a recording empties the arrangement, even when nothing is detected.
     recorder.setRecordingState (true);
@@ -113,9 +118,8 @@ TEST_F (AudioAnalyserTest, AStartAndAStopBeforeTheNextBlockLeaveRecordingOff)
 
 TEST_F (AudioAnalyserTest, FilesAreRefusedWithAReasonAndTheArrangementUntouched)
 {
-    target.fixture.makeChordClip (*target.arrangement, { 60 });
     const auto master = target.arrangement->getMasterTrack();
-    master->attachClip (target.fixture.makeChordClip (*target.arrangement, { 60 }), 0.0, 3840.0, AnalyseArrangement::userEdit());
+    master->attachClip (target.fixture.makeChordClip (*target.arrangement, { 60 }), 0.0, 3840.0, ProjectFixture::userEdit);
 
     const auto text = folder.getChildFile ("notes.wav");
     text.replaceWithText ("not audio");
@@ -137,8 +141,8 @@ TEST_F (AudioAnalyserTest, FilesAreRefusedWithAReasonAndTheArrangementUntouched)
 TEST_F (AudioAnalyserTest, MonoAndStereoFilesGiveTheirChords)
 {
     const auto mono = renderChords (progression, 2.0, 44100.0);
-    const auto left = renderChords ({ progression[0], progression[1] }, 2.0, 44100.0);
-    const auto right = renderChords ({ progression[0], progression[1] }, 2.0, 44100.0);
+    const auto left = renderChords ({ progression[0], progression[1] }, 2.0, 48000.0);
+    const auto right = renderChords ({ progression[0], progression[1] }, 2.0, 48000.0);
 
     ASSERT_TRUE (writeFlac (folder.getChildFile ("mono.flac"), toBuffer ({ mono })));
     ASSERT_TRUE (writeFlac (folder.getChildFile ("stereo.flac"), toBuffer ({ left, right }), 48000.0));

@@ -163,8 +163,9 @@ TEST (EssentiaAnalyserTest, NonFiniteSamplesBecomeZeroInTheCallersBuffer)
 
 TEST (EssentiaAnalyserTest, TheFileAnalyserRaisesItsSilenceThresholdWhileTheInputStaysLoud)
 {
-    const std::vector<std::pair<int, int>> cases { { 30, 4 }, { 31, 3 }, { 61, 3 }, { 62, 2 } };
-    const auto loud = renderChords ({ { 60 } }, 2.0, 44100.0);
+    // The tone is loud above -50 dB and quiet below -30 dB: the threshold stops under it.
+    const std::vector<std::pair<int, int>> cases { { 30, 4 }, { 31, 3 }, { 61, 3 }, { 62, 2 }, { 200, 2 } };
+    const auto loud = renderChords ({ { 60 } }, 5.0, 44100.0);
 
     for (const auto& [steps, index] : cases)
     {
