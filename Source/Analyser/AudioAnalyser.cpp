@@ -118,7 +118,9 @@ void AudioAnalyser::run()
         if (isProcessingFile)
             runAudioDetectionForFile();
 
+        liveStepRunning = true;
         const auto more = liveAnalyser->process();
+        liveStepRunning = false;
 
         if (threadShouldExit())
             return;

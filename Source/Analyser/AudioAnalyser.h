@@ -50,6 +50,14 @@ public:
     /** Whether an accepted file's analysis has not finished. */
     bool isAnalysingFile() const noexcept { return isProcessingFile.load(); }
 
+    /** Whether the live analysis has caught up: less than one step of input waits and no step
+        runs. The ring holds about 20 s at 48 kHz; a caller feeding faster than real time waits
+        for this before the ring fills. */
+    bool isLiveAnalysisIdle() const noexcept
+    {
+        return liveAnalyser->getNumWaitingSamples() < EssentiaAnalyser::stepSize && ! liveStepRunning.load();
+    }
+
     /** Message thread: detected chords in order; `clear` first empties the target. */
     virtual void recordingUpdated (bool clear, const Chords& chords) = 0;
 
@@ -72,6 +80,7 @@ private:
     bool recordingWanted = false;
     juce::AudioBuffer<float> mixBuffer;
     std::atomic<bool> isProcessingFile { false };
+    std::atomic<bool> liveStepRunning { false };
     juce::File fileToProcess;
     juce::CriticalSection fileLock;
     juce::AudioFormatManager formats;

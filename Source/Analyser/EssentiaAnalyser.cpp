@@ -203,9 +203,17 @@ bool EssentiaAnalyser::clearIfSilence()
         if (framesAccumulated > 0)
             tryToAddLastChord();
 
+        // Only real silence lets the same chord count again: a passage that is silent only for
+        // the file analyser's raised threshold still sounds the chord pushed before it.
+        const auto quiet = silencePool.find (silenceRateNames.at (defaultThresholdIndex));
+        const auto reallySilent = isRealTime || (quiet != silencePool.end() && quiet->second != 0.0f);
+
         clear (false, false, true);
         currentChord.reset();
-        lastAddedChord.reset();
+
+        if (reallySilent)
+            lastAddedChord.reset();
+
         silentCount = 0;
     }
 

@@ -80,6 +80,9 @@ public:
     /** Appends one frame's treble and bass profiles to the window. */
     void addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass);
 
+    /** Input samples waiting in the ring. */
+    int getNumWaitingSamples() const noexcept { return ring.getNumReady(); }
+
     /** The number of profiles in the window. */
     size_t getNumHpcpFrames() const noexcept { return hpcpVector.size(); }
 
