@@ -150,20 +150,23 @@ void MidiAnalyser::startRecordingInternal()
     newChordPending = true;
 }
 
-void MidiAnalyser::reset()
+void MidiAnalyser::drainQueue()
 {
     const auto ready = midiQueue.getNumReady();
     pendingMessages.resize (static_cast<size_t> (ready));
     midiQueue.readFromFIFO (pendingMessages.data(), ready);
+}
+
+void MidiAnalyser::reset()
+{
+    drainQueue();
     pendingMessages.clear();
     newChordPending = true;
 }
 
 void MidiAnalyser::processPendingMidiMessages()
 {
-    const auto ready = midiQueue.getNumReady();
-    pendingMessages.resize (static_cast<size_t> (ready));
-    midiQueue.readFromFIFO (pendingMessages.data(), ready);
+    drainQueue();
     processMessages (pendingMessages.data(), pendingMessages.size());
     pendingMessages.clear();
 }

@@ -73,6 +73,7 @@ public:
 private:
     void deleteClipsInternal();
     void startRecordingInternal();
+    void drainQueue();
     void reset();
     void processPendingMidiMessages();
     void processMessages (const juce::MidiMessage* messages, size_t numMessages);
