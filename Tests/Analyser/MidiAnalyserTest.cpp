@@ -284,6 +284,23 @@ TEST_F (MidiFileImportTest, FilesOfAbcNotationOfOneAndTwoVoices)
     }
 }
 
+TEST_F (MidiFileImportTest, TheSampleRenderersOwnFilesImport)
+{
+    // One note after bank and program changes, as the sound renderer writes its files.
+    const auto midi = folder.getChildFile ("note.mid");
+    const auto script = juce::String ("import sys; sys.path.insert(0, '") + TONVIA_SOUND_TOOLS + "'); import render; "
+                        "open('" + midi.getFullPathName() + "', 'wb').write(render.midi_file("
+                        "{'layers': [(0, 0)], 'velocity': 100, 'hold': 1.0, 'seconds': 2.0}, 64))";
+    juce::ChildProcess python;
+    ASSERT_TRUE (python.start (juce::StringArray { "python3", "-c", script }));
+    python.waitForProcessToFinish (20000);
+    ASSERT_TRUE (midi.existsAsFile()) << python.readAllProcessOutput();
+
+    ASSERT_TRUE (analyser.processMidiFile (midi).wasOk());
+    ASSERT_EQ (target.clips().size(), 1u);
+    EXPECT_EQ (target.clips()[0].midiNotes, (std::vector<int> { 64 }));
+}
+
 TEST_F (MidiFileImportTest, DamagedFilesAreRefusedWithTheArrangementUntouched)
 {
     ASSERT_TRUE (import (write (pedalAndChords())).wasOk());
