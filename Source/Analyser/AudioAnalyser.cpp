@@ -19,6 +19,11 @@ AudioAnalyser::AudioAnalyser()
 
 AudioAnalyser::~AudioAnalyser()
 {
+    shutDownAnalysis();
+}
+
+void AudioAnalyser::shutDownAnalysis()
+{
     stopTimer();
     liveAnalyser->shutDown();
     fileAnalyser->shutDown();

@@ -65,8 +65,10 @@ public:
     void timerCallback() override;
 
 protected:
-    /** Stops the timer, before a derived recorder goes. */
-    void stopDelivering() { stopTimer(); }
+    /** Stops the timer, makes both analysers inert and ends the thread. A derived recorder
+        calls it first in its destructor: the thread must be gone before the object's type
+        changes under it. */
+    void shutDownAnalysis();
 
 private:
     void run() override;

@@ -7,7 +7,7 @@ namespace Tonvia
 {
 AudioAnalyserManager::~AudioAnalyserManager()
 {
-    stopDelivering();
+    shutDownAnalysis();
 }
 
 void AudioAnalyserManager::recordingUpdated (bool clear, const Chords& chords)

@@ -26,7 +26,7 @@ unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, co
         return 0;
 
     const auto uid = arrangement.createNoteSequenceClip (chord->getName (false).toStdString(), true, userEdit);
-    const auto existing = static_cast<double> (master->getClips().size());
+    const auto existing = static_cast<double> (master->getNumClips());
     master->attachClip (uid, existing * barLength, barLength, userEdit);
     setChord (arrangement, uid, chord);
     return uid;

@@ -126,12 +126,19 @@ void midiCaptureTick (benchmark::State& state)
     capture.setRecordingState (true);
     capture.timerCallback();
 
+    // 1,250 four-note chords, each pressed one key at a time and released: 1,250 new clips
+    // and 3,750 rewrites of a clip's chord.
     juce::MidiBuffer block;
 
-    for (int i = 0; i < 10000; ++i)
+    for (int c = 0; c < 1250; ++c)
     {
-        const auto note = 48 + (i / 2) % 24;
-        block.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (90)) : juce::MidiMessage::noteOff (1, note), i);
+        const auto& chord = progression[static_cast<size_t> (c) % progression.size()];
+
+        for (const auto note : chord)
+            block.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (90)), c * 8);
+
+        for (const auto note : chord)
+            block.addEvent (juce::MidiMessage::noteOff (1, note), c * 8 + 4);
     }
 
     for (auto _ : state)
