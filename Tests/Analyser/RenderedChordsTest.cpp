@@ -1,5 +1,6 @@
 #include "Analyser/AudioAnalyserManager.h"
 
+#include "Analyser/SamplerRender.h"
 #include "MusicTheory/ChordType.h"
 #include "Support/AnalyseArrangement.h"
 #include "Support/FluidsynthRender.h"
@@ -44,10 +45,10 @@ std::vector<std::vector<int>> chordsOf (const std::vector<Row>& rows)
     return chords;
 }
 
-class RenderedChordsTest : public ::testing::TestWithParam<int>
+class RenderedChords : public ::testing::Test
 {
 protected:
-    RenderedChordsTest() { recorder.setTargetArrangement (target.arrangement); }
+    RenderedChords() { recorder.setTargetArrangement (target.arrangement); }
 
     static bool sameRootAndThird (const Tonvia::MusicTheory::Chord& a, const Tonvia::MusicTheory::Chord& b)
     {
@@ -58,7 +59,7 @@ protected:
     // root and third (a longest common subsequence): a stray chord between two others costs
     // only itself. Prints every row, the share per group and the strays; returns the share
     // of chords right by root and third.
-    double report (const char* renderer)
+    double report (const juce::String& renderer)
     {
         const auto clips = target.clips();
         std::vector<std::shared_ptr<const Tonvia::MusicTheory::Chord>> expected;
@@ -87,7 +88,7 @@ protected:
 
         std::map<std::string, std::pair<int, int>> perGroup;
         int byName = 0, byRootAndThird = 0;
-        std::cout << renderer << ", program " << GetParam() << ": " << columns << " clips for " << rows << " chords:";
+        std::cout << renderer << ": " << columns << " clips for " << rows << " chords:";
 
         for (const auto& clip : clips)
             std::cout << " " << clip.chordName << ",";
@@ -117,6 +118,17 @@ protected:
         return byRootAndThird / static_cast<double> (rows);
     }
 
+    size_t strays = 0;
+
+    const juce::TemporaryFile temporary;
+    const juce::File folder = [this] { temporary.getFile().createDirectory(); return temporary.getFile(); }();
+    AnalyseArrangement target;
+    AudioAnalyserManager recorder;
+};
+
+class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInterface<int>
+{
+protected:
     // The piano's release rings into the next chord and its thirds are weak: the detector
     // finds 80-85 % of them, the strings all; below these marks something broke.
     double requiredShare() const { return GetParam() == 0 ? 0.75 : 0.9; }
@@ -124,12 +136,7 @@ protected:
     // Clips that pair with no chord played: transitions, and repeats of one chord.
     size_t allowedStrays() const { return GetParam() == 0 ? 7 : 2; }
 
-    size_t strays = 0;
-
-    const juce::TemporaryFile temporary;
-    const juce::File folder = [this] { temporary.getFile().createDirectory(); return temporary.getFile(); }();
-    AnalyseArrangement target;
-    AudioAnalyserManager recorder;
+    juce::String label (const char* path) const { return juce::String (path) + ", program " + juce::String (GetParam()); }
 };
 
 TEST_P (RenderedChordsTest, TheFilePathFindsRootsAndThirds)
@@ -140,7 +147,7 @@ TEST_P (RenderedChordsTest, TheFilePathFindsRootsAndThirds)
     ASSERT_TRUE (recorder.processFile (wav).wasOk());
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! recorder.isAnalysingFile(); }, 60000));
     recorder.timerCallback();
-    EXPECT_GE (report ("file"), requiredShare());
+    EXPECT_GE (report (label ("file")), requiredShare());
     EXPECT_LE (strays, allowedStrays());
 }
 
@@ -152,10 +159,28 @@ TEST_P (RenderedChordsTest, TheLiveInputAt48kHzFindsRootsAndThirds)
     recorder.setSampleRate (48000.0, 512);
     recorder.setRecordingState (true);
     ASSERT_TRUE (recordLive (recorder, readMono (wav)));
-    EXPECT_GE (report ("live"), requiredShare());
+    EXPECT_GE (report (label ("live")), requiredShare());
     EXPECT_LE (strays, allowedStrays());
 }
 
 // Acoustic grand piano and string ensemble.
 INSTANTIATE_TEST_SUITE_P (Programs, RenderedChordsTest, ::testing::Values (0, 48));
+} // namespace
+
+namespace
+{
+// The project's own Grand Piano (sound 33) playing the table as one-bar chord clips through
+// the playback engines, recorded as the live input.
+TEST_F (RenderedChords, TheSamplersGrandPianoThroughThePlaybackEngines)
+{
+    const auto mono = renderWithSampler (chordsOf (table), 33);
+    ASSERT_FALSE (mono.empty());
+
+    recorder.setSampleRate (48000.0, 512);
+    recorder.setRecordingState (true);
+    ASSERT_TRUE (recordLive (recorder, mono));
+    // As with the fluidsynth piano: 80 % by root and third, strays at the piano's transitions.
+    EXPECT_GE (report ("sampler, sound 33"), 0.75);
+    EXPECT_LE (strays, 10u);
+}
 } // namespace
