@@ -2,7 +2,10 @@
 
 add_library(tonvia_warnings INTERFACE)
 target_link_libraries(tonvia_warnings INTERFACE juce::juce_recommended_warning_flags)
-target_compile_options(tonvia_warnings INTERFACE -Werror)
+# Off by default: another compiler's new warnings must not stop a packager's build.
+if(TONVIA_WARNINGS_AS_ERRORS)
+    target_compile_options(tonvia_warnings INTERFACE -Werror)
+endif()
 
 # tonvia_add_library(<name> SOURCES ... [LINKS ...])
 # A static library of our own code; its folder's parent (Source/) is the include root.

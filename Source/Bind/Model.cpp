@@ -150,7 +150,7 @@ void Model::setSuggestArrangement (const std::shared_ptr<Sequencer::Arrangement>
             suggestionObserver = std::make_unique<Sequencer::ScopedObserver<Model, Sequencer::Track>> (*this, *master);
 }
 
-std::optional<Playback::ClipInfo> Model::getBoundSequence (int index) noexcept
+std::optional<Playback::SequenceInfo> Model::getBoundSequence (int index) noexcept
 {
     const juce::ScopedTryLock scope (lock);
 
@@ -164,10 +164,14 @@ std::optional<Playback::ClipInfo> Model::getBoundSequence (int index) noexcept
         if (copy == nullptr)
             continue;
 
-        std::optional<Playback::ClipInfo> result (std::in_place, entry.clip.arrangementUid, entry.clip.trackUid, entry.clip.clipUid,
-                                                  entry.clip.loopQuantization, false);
+        const auto& clip = entry.clip;
+        std::optional<Playback::SequenceInfo> result (std::in_place,
+                                                      Playback::ClipInfo (clip.arrangementUid, clip.trackUid, clip.clipUid, clip.loopQuantization, false),
+                                                      Playback::Source::BoundKey,
+                                                      Playback::SequenceInfo::noKey);
         result->sequence = std::move (copy);
-        result->isHeldChord = entry.clip.isHeldChord;
+        result->isHeldChord = clip.isHeldChord;
+        result->injectTrackUid = clip.injectTrackUid;
         copiesTaken.store (true);
         return result;
     }
@@ -288,7 +292,7 @@ void Model::rebuild()
     {
         for (const auto uid : track->getClips())
         {
-            rebuilt.push_back ({ Playback::ClipInfo (binding.arrangementUid, binding.trackUid, uid, -1.0, false), {} });
+            rebuilt.push_back (makeEntry (binding.arrangementUid, binding.trackUid, uid));
 
             if (const auto clip = arrangement->getClip (uid); clip != nullptr && clip->getNoteSequence() != nullptr)
                 sequenceObservers.emplace_back (*this, *clip->getNoteSequence());
@@ -299,7 +303,7 @@ void Model::rebuild()
 
     if (const auto suggestions = suggestArrangement.lock(); suggestions != nullptr)
         for (const auto uid : getSuggestionClips())
-            rebuilt.push_back ({ Playback::ClipInfo (suggestions->getUid(), suggestions->getMasterTrack()->getUid(), uid, -1.0, false), {} });
+            rebuilt.push_back (makeEntry (suggestions->getUid(), suggestions->getMasterTrack()->getUid(), uid));
 
     for (auto& entry : rebuilt)
         prepare (entry);
@@ -315,6 +319,20 @@ void Model::rebuild()
     }
 
     announce (getBoundKeys());
+}
+
+Model::Entry Model::makeEntry (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid) const
+{
+    Entry entry { Playback::SequenceInfo (Playback::ClipInfo (arrangementUid, trackUid, clipUid, -1.0, false), Playback::Source::BoundKey, Playback::SequenceInfo::noKey), {} };
+
+    // A chord of a further track of the main arrangement sounds with that track's instrument.
+    const auto main = host.getArrangement();
+    const auto master = main != nullptr && main->getUid() == arrangementUid ? main->getMasterTrack() : nullptr;
+
+    if (master != nullptr && master->getUid() != trackUid)
+        entry.clip.injectTrackUid = trackUid;
+
+    return entry;
 }
 
 void Model::prepare (Entry& entry) const
@@ -382,7 +400,7 @@ void Model::onNoteSequenceChanged (Sequencer::NoteSequence& sequence)
         if (clip == nullptr || clip->getNoteSequence().get() != &sequence)
             continue;
 
-        Entry prepared { Playback::ClipInfo (entries[i].clip.arrangementUid, entries[i].clip.trackUid, entries[i].clip.clipUid, -1.0, false), {} };
+        auto prepared = makeEntry (entries[i].clip.arrangementUid, entries[i].clip.trackUid, entries[i].clip.clipUid);
         prepare (prepared);
 
         const juce::ScopedLock scope (lock);

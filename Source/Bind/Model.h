@@ -2,7 +2,7 @@
 
 #include "Bind/Mode.h"
 #include "Parameters/KeysLockType.h"
-#include "Playback/ClipInfo.h"
+#include "Playback/SequenceInfo.h"
 #include "Plugin/ParameterManager.h"
 #include "Sequencer/NoteSequence.h"
 #include "Sequencer/ScopedObserver.h"
@@ -87,9 +87,10 @@ public:
     /** Message thread: the row whose master track the suggestions come from. */
     void setSuggestArrangement (const std::shared_ptr<Sequencer::Arrangement>& arrangement);
 
-    /** Audio thread: the entry of that index with one of its ready sequences, moved out; nothing
-        when the lock is busy, the index is outside the list or no copy is ready. */
-    std::optional<Playback::ClipInfo> getBoundSequence (int index) noexcept;
+    /** Audio thread: the entry of that index with one of its ready sequences, moved out, and the
+        main arrangement's track whose engine plays it (0 for the block's MIDI); nothing when the
+        lock is busy, the index is outside the list or no copy is ready. */
+    std::optional<Playback::SequenceInfo> getBoundSequence (int index) noexcept;
 
     /** The current keys. */
     std::vector<std::uint8_t> getBoundKeys() const;
@@ -112,7 +113,7 @@ public:
 private:
     struct Entry
     {
-        Playback::ClipInfo clip;
+        Playback::SequenceInfo clip;
         std::array<std::unique_ptr<juce::MidiMessageSequence>, readyCopies> ready;
     };
 
@@ -128,6 +129,7 @@ private:
     void attachTrack();
     void rebuild();
     std::vector<unsigned int> getSuggestionClips() const;
+    Entry makeEntry (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid) const;
     void prepare (Entry& entry) const;
     void refillReadyCopies();
     void updateKeys();

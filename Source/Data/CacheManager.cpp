@@ -3,6 +3,7 @@
 #include "Data/ReadValue.h"
 #include "Utilities/Constants.h"
 #include "Utilities/FileLocations.h"
+#include "Utilities/ValueTreeReader.h"
 
 namespace Tonvia::Data
 {
@@ -13,106 +14,6 @@ constexpr int writeBufferSize = 16384;
 // The least an expression-set record can take: seven empty texts, an empty phrase, the octave,
 // the scale, both indexes and the marker.
 constexpr std::int64_t minimumSetRecordBytes = 7 * 4 + 6 * 4 + 4 + 32 + 3 * 4;
-
-/** Walks JUCE's binary value-tree form without building anything, so that a damaged tree is
-    refused before ValueTree::readFromStream, which trusts every count and recurses without limit.
-*/
-class ValueTreeCheck
-{
-public:
-    ValueTreeCheck (const char* start, size_t size) : data (start), end (start + size) {}
-
-    /** The byte count of the tree at the start, or -1 when it is not one readFromStream reads safely. */
-    std::int64_t measure()
-    {
-        const auto* start = data;
-        return tree (0) ? data - start : -1;
-    }
-
-private:
-    bool text (bool allowEmpty)
-    {
-        const auto* zero = static_cast<const char*> (std::memchr (data, 0, static_cast<size_t> (end - data)));
-
-        if (zero == nullptr || (! allowEmpty && zero == data))
-            return false;
-
-        data = zero + 1;
-        return true;
-    }
-
-    bool compressedInt (int& value)
-    {
-        if (data >= end)
-            return false;
-
-        const auto sizeByte = static_cast<std::uint8_t> (*data++);
-        const auto numBytes = sizeByte & 0x7f;
-
-        if (numBytes > 4 || end - data < numBytes)
-            return false;
-
-        std::uint32_t magnitude = 0;
-        for (int i = 0; i < numBytes; ++i)
-            magnitude |= static_cast<std::uint32_t> (static_cast<std::uint8_t> (*data++)) << (8 * i);
-
-        value = (sizeByte & 0x80) != 0 ? -static_cast<int> (magnitude) : static_cast<int> (magnitude);
-        return true;
-    }
-
-    // Only the plain kinds: arrays, objects and binary blocks are never written to the cache.
-    bool value()
-    {
-        int numBytes = 0;
-
-        if (! compressedInt (numBytes) || numBytes < 0 || end - data < numBytes)
-            return false;
-        if (numBytes == 0)
-            return true;
-
-        const auto marker = *data;
-        const auto expected = marker == 1 ? 5 : (marker == 2 || marker == 3) ? 1 : (marker == 4 || marker == 6) ? 9 : 0;
-
-        if (marker != 5 && numBytes != expected)
-            return false;
-
-        data += numBytes;
-        return true;
-    }
-
-    bool tree (int depth)
-    {
-        if (depth > CacheManager::maxTreeDepth)
-            return false;
-
-        if (data < end && *data == 0)
-        {
-            ++data; // an empty type reads as an invalid tree after this one byte
-            return true;
-        }
-
-        int numProperties = 0, numChildren = 0;
-
-        if (! text (false) || ! compressedInt (numProperties) || numProperties < 0 || numProperties > end - data)
-            return false;
-
-        for (int i = 0; i < numProperties; ++i)
-            if (! text (false) || ! value())
-                return false;
-
-        if (! compressedInt (numChildren) || numChildren < 0 || numChildren > end - data)
-            return false;
-
-        for (int i = 0; i < numChildren; ++i)
-            if (! tree (depth + 1))
-                return false;
-
-        return true;
-    }
-
-    const char* data;
-    const char* end;
-};
 
 bool canRead (const CacheManager::Reader& reader)
 {
@@ -125,24 +26,21 @@ CacheManager::Writer::Writer (const juce::File& target)
     if (! target.getParentDirectory().createDirectory())
         return;
 
-    temporary = std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
-    auto output = std::make_unique<juce::FileOutputStream> (temporary->getFile(), writeBufferSize);
+    output = std::make_unique<Utilities::AtomicFileWriter> (target, writeBufferSize);
 
-    if (output->openedOk())
-        stream = std::move (output);
+    if (output->getStream() == nullptr)
+        output.reset();
 }
 
 CacheManager::Writer::~Writer()
 {
-    if (stream == nullptr)
-        return;
+    if (output != nullptr)
+        output->commit();
+}
 
-    stream->flush();
-    const auto written = stream->getStatus().wasOk();
-    stream.reset();
-
-    if (written)
-        temporary->overwriteTargetFileWithTemporary();
+juce::OutputStream* CacheManager::Writer::getStream() const noexcept
+{
+    return output != nullptr ? output->getStream() : nullptr;
 }
 
 CacheManager::CacheManager() : CacheManager (Utilities::FileLocations::getSharedDataDirectory().getChildFile ("Cache")) {}
@@ -226,14 +124,26 @@ juce::ValueTree CacheManager::deserializeValueTree (Reader& reader)
     auto& in = *reader.stream;
     const auto position = static_cast<size_t> (in.getPosition());
     const auto* start = static_cast<const char*> (in.getData()) + position;
+    const auto size = in.getDataSize() - position;
 
-    if (ValueTreeCheck { start, in.getDataSize() - position }.measure() < 0)
+    // An invalid tree is written as its empty type alone.
+    if (size > 0 && *start == 0)
+    {
+        in.skipNextBytes (1);
+        return {};
+    }
+
+    std::size_t used = 0;
+    auto tree = Utilities::ValueTreeReader::read (start, size, { maxTreeDepth, true }, used);
+
+    if (! tree.isValid())
     {
         reader.ok = false;
         return {};
     }
 
-    return juce::ValueTree::readFromStream (in);
+    in.setPosition (static_cast<juce::int64> (position + used));
+    return tree;
 }
 
 void CacheManager::serializeExpressionSets (Writer& writer, const SetList& sets)

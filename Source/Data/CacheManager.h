@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/ExpressionSet.h"
+#include "Utilities/AtomicFileWriter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -41,11 +42,10 @@ public:
         ~Writer();
 
         /** The stream to write to; null when the file could not be created. */
-        juce::OutputStream* getStream() const noexcept { return stream.get(); }
+        juce::OutputStream* getStream() const noexcept;
 
     private:
-        std::unique_ptr<juce::TemporaryFile> temporary;
-        std::unique_ptr<juce::FileOutputStream> stream;
+        std::unique_ptr<Utilities::AtomicFileWriter> output;
     };
 
     /** The header keys. */

@@ -2,16 +2,18 @@
 
 #include "Analysis/Analyse.h"
 #include "Data/EmbeddedContent.h"
-#include "Data/JsonReading.h"
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "MusicTheory/Voicing.h"
+#include "Utilities/JsonReading.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 namespace Tonvia::Data
 {
+namespace Json = Utilities::Json;
+
 namespace
 {
 const juce::String voicingsGroup { "Voicings" };

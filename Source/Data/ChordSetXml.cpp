@@ -1,5 +1,7 @@
 #include "Data/ChordSetXml.h"
 
+#include "Utilities/AtomicFileWriter.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -147,7 +149,7 @@ bool ChordSetXml::write (const juce::XmlElement& element, const juce::File& targ
     if (target.exists() && (error || (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none))
         return false;
 
-    if (! element.writeTo (target))
+    if (! Utilities::AtomicFileWriter::write (target, element))
         return false;
 
     std::unique_ptr<juce::XmlElement> written;

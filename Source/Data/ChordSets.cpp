@@ -540,9 +540,9 @@ ChordSets::Chords ChordSets::getChordsFromChordSetInScale (const SetPtr& set, co
         const MusicTheory::Chord inScale (toScale, voicing, octave, 0);
         const auto moved = MusicTheory::ScalesData::get().transposeMidiNotes (inScale.getMidiNotes(), fromScale, toScale, shiftNearest);
 
-        // A copy: the recogniser hands out shared read-only chords, the caller may re-voice these.
+        // A full copy, MIDI notes included: the recogniser hands out read-only chords, the caller may re-voice these.
         if (auto chord = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (moved))
-            chords.push_back (std::make_shared<MusicTheory::Chord> (*chord));
+            chords.push_back (std::make_shared<MusicTheory::Chord> (chord));
     }
 
     return chords;

@@ -1,13 +1,15 @@
 #include "Data/ChordsUIData.h"
 
 #include "Data/EmbeddedContent.h"
-#include "Data/JsonReading.h"
 #include "MusicTheory/NotesData.h"
+#include "Utilities/JsonReading.h"
 
 #include <algorithm>
 
 namespace Tonvia::Data
 {
+namespace Json = Utilities::Json;
+
 namespace
 {
 constexpr int notesPerOctave = 12;

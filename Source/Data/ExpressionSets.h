@@ -43,14 +43,14 @@ public:
 
     //==============================================================================
     /** The processor's entry: the process-wide library, built or read from the default cache
-        file the first time and shared afterwards. The argument has no effect.
+        file the first time and shared afterwards.
     */
-    void initExpressionsSets (bool unused);
+    void initExpressionsSets();
 
     /** Clears, then rebuilds from the embedded content and writes the cache when the cache needs
-        a rebuild, and otherwise reads it. The bool has no effect.
+        a rebuild, and otherwise reads it.
     */
-    void initExpressionsSets (CacheManager& cacheManager, bool unused);
+    void initExpressionsSets (CacheManager& cacheManager);
 
     /** Builds the library from the embedded archive and tagging table. */
     void initExpressionsSetsFromJSON();

@@ -3,7 +3,7 @@
 #include "Data/CacheManager.h"
 #include "Data/EmbeddedContent.h"
 #include "Data/ExpressionSets.h"
-#include "Data/JsonReading.h"
+#include "Utilities/JsonReading.h"
 
 #include "Analysis/Analyse.h"
 #include "MusicTheory/NotesData.h"
@@ -16,6 +16,8 @@
 
 namespace Tonvia::Data
 {
+namespace Json = Utilities::Json;
+
 namespace
 {
 constexpr int melodyType = 4;
@@ -526,7 +528,7 @@ void ExpressionSets::loadCache (CacheManager& cacheManager)
     saveCache (cacheManager);
 }
 
-void ExpressionSets::initExpressionsSets (CacheManager& cacheManager, bool)
+void ExpressionSets::initExpressionsSets (CacheManager& cacheManager)
 {
     clearExpressionsSets();
 
@@ -541,14 +543,14 @@ void ExpressionSets::initExpressionsSets (CacheManager& cacheManager, bool)
     }
 }
 
-void ExpressionSets::initExpressionsSets (bool)
+void ExpressionSets::initExpressionsSets()
 {
     // Built once per process: every plug-in instance shares the sets and tree nodes.
     static const ExpressionSets shared = []
     {
         ExpressionSets library;
         CacheManager cacheManager;
-        library.initExpressionsSets (cacheManager, false);
+        library.initExpressionsSets (cacheManager);
         return library;
     }();
 

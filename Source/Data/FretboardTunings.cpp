@@ -1,13 +1,15 @@
 #include "Data/FretboardTunings.h"
 
 #include "Data/EmbeddedContent.h"
-#include "Data/JsonReading.h"
+#include "Utilities/JsonReading.h"
 
 #include <cstdlib>
 #include <mutex>
 
 namespace Tonvia::Data
 {
+namespace Json = Utilities::Json;
+
 void FretboardTunings::initFretboardTuningsFromJSON()
 {
     // Refilling on every new instance would empty the maps under a reader of another instance.

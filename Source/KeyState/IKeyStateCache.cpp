@@ -4,12 +4,11 @@ namespace Tonvia
 {
 void IKeyStateCache::reset()
 {
+    // Emptied now, listed again by the next reader: every key lacks the state then.
     const juce::ScopedWriteLock scope (lock);
     keysWithState.clear();
     keysWithoutState.clear();
-
-    for (int key = 0; key < numKeys; ++key)
-        keysWithoutState.insert (key);
+    markDirty();
 }
 
 std::vector<int> IKeyStateCache::getKeys (bool withState)
@@ -46,7 +45,8 @@ void IKeyStateCache::setKeyState (int key, bool on)
 void IKeyStateCache::setKeyState (const std::vector<int>& keys, bool on)
 {
     for (const auto key : keys)
-        setState (key, on);
+        if (key >= 0 && key < numKeys)
+            setState (key, on);
 
     markDirty();
 }

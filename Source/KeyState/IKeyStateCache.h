@@ -19,7 +19,7 @@ public:
 
     virtual ~IKeyStateCache() = default;
 
-    /** Empties both lists and lists every key as lacking the state. */
+    /** Empties both lists; the next reader lists every key as lacking the state. */
     virtual void reset();
 
     /** Whether the key has the state; does not touch the lists. */
@@ -43,7 +43,8 @@ public:
     /** Gives or takes the state of one key and marks the lists stale. */
     void setKeyState (int key, bool on);
 
-    /** Gives or takes the state of every listed key (each 0 to 126) and marks the lists stale once. */
+    /** Gives or takes the state of every listed key and marks the lists stale once; keys
+        outside 0 to 126 are skipped. */
     void setKeyState (const std::vector<int>& keys, bool on);
 
     /** Gives or takes the state of every key and marks the lists stale. */

@@ -50,8 +50,8 @@ public:
         are ignored. Lock-free. */
     void setKeyState (int key, KeyStateBitSet::State state, bool on) const noexcept;
 
-    /** Sets or clears one state of every listed key (each 0 to 126); a state outside 0 to 14 is
-        ignored. */
+    /** Sets or clears one state of every listed key; keys outside 0 to 126 are skipped and a
+        state outside 0 to 14 is ignored. */
     void setKeyState (const std::vector<int>& keys, KeyStateBitSet::State state, bool on) const;
 
     /** Sets or clears one state on every key; a state outside 0 to 14 is ignored. Lock-free. */

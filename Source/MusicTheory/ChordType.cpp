@@ -3,7 +3,6 @@
 #include "MusicTheory/ChordTypeData.h"
 
 #include <algorithm>
-#include <set>
 
 namespace Tonvia::MusicTheory
 {
@@ -92,17 +91,21 @@ bool ChordType::hasInterval (int interval) const
 
 std::vector<juce::String> ChordType::createFormula (const std::vector<int>& noteNumbers, int rootPitch)
 {
-    std::set<int> pitchClassSet;
+    // Distinct and ascending; the remainder keeps the sign of a negative number.
+    std::vector<int> pitchClasses;
+    pitchClasses.reserve (noteNumbers.size());
 
     for (const auto number : noteNumbers)
-        pitchClassSet.insert (number % 12);
+        pitchClasses.push_back (number % 12);
 
-    const std::vector<int> pitchClasses (pitchClassSet.begin(), pitchClassSet.end());
+    std::sort (pitchClasses.begin(), pitchClasses.end());
+    pitchClasses.erase (std::unique (pitchClasses.begin(), pitchClasses.end()), pitchClasses.end());
     const auto count = static_cast<int> (pitchClasses.size());
     const auto rootFound = std::find (pitchClasses.begin(), pitchClasses.end(), rootPitch);
     const auto rootPosition = rootFound != pitchClasses.end() ? static_cast<int> (rootFound - pitchClasses.begin()) : -1;
 
     std::vector<juce::String> formula, itemsBelowRoot;
+    formula.reserve (pitchClasses.size());
 
     for (int j = 0; j < count; ++j)
     {

@@ -11,82 +11,31 @@
 
 #include <algorithm>
 #include <bitset>
-#include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <span>
 
 namespace Tonvia::MusicTheory
 {
 namespace
 {
-    using KeepCandidate = std::function<bool (const Chord&)>;
+    constexpr int pitchClassCount = 12;
 
-    bool contains (const std::vector<int>& values, int value)
+    // The pitch classes seen from a root: bit n for the pitch class n semitones above it.
+    std::uint16_t aboveRoot (std::uint16_t pitchClasses, int root)
     {
-        return std::find (values.begin(), values.end(), value) != values.end();
+        return static_cast<std::uint16_t> (((pitchClasses >> root) | (pitchClasses << (pitchClassCount - root))) & 0xfff);
     }
 
-    void addOnce (ChordsData::Notes& notes, std::shared_ptr<Note> note)
+    constexpr std::uint16_t bitsOf (std::initializer_list<int> semitones)
     {
-        if (note != nullptr && std::find (notes.begin(), notes.end(), note) == notes.end())
-            notes.push_back (std::move (note));
-    }
+        std::uint16_t bits = 0;
 
-    size_t formulaSize (const Chord& chord)
-    {
-        return chord.getChordType()->formula.size();
-    }
+        for (const auto semitone : semitones)
+            bits = static_cast<std::uint16_t> (bits | (1u << semitone));
 
-    // How well each candidate, on its own root, reads the notes.
-    std::vector<CommonChordTypes::Reading> rateReadings (const CommonChordTypes& commonTypes, const ChordsData::ChordList& candidates,
-                                                         const ChordsData::Notes& notes)
-    {
-        std::vector<CommonChordTypes::Reading> readings;
-
-        for (const auto& candidate : candidates)
-        {
-            std::bitset<12> playedAboveRoot;
-
-            for (const auto& note : notes)
-                playedAboveRoot.set (static_cast<size_t> (candidate->getRoot()->getSemitoneIntervalWithNote (note)));
-
-            readings.push_back (commonTypes.rateReading (playedAboveRoot));
-        }
-
-        return readings;
-    }
-
-    // Among the candidates that read the notes best, the one whose root lies nearest the bass; the earlier
-    // one on equal distance. Candidates that fail the test leave the running, unless all of them fail.
-    std::shared_ptr<const Chord> chooseCandidate (const CommonChordTypes& commonTypes, const ChordsData::ChordList& candidates,
-                                                  const ChordsData::Notes& notes, const std::shared_ptr<Note>& bass, const KeepCandidate& keep)
-    {
-        const auto readings = rateReadings (commonTypes, candidates, notes);
-        const auto bestReading = *std::min_element (readings.begin(), readings.end());
-        const auto inRunning = [&] (size_t i) { return readings[i] == bestReading; };
-        auto anyKept = false;
-
-        for (size_t i = 0; i < candidates.size(); ++i)
-            anyKept = anyKept || (inRunning (i) && keep (*candidates[i]));
-
-        std::shared_ptr<const Chord> best;
-        auto bestDistance = 0;
-
-        for (size_t i = 0; i < candidates.size(); ++i)
-        {
-            if (! inRunning (i) || (anyKept && ! keep (*candidates[i])))
-                continue;
-
-            const auto distance = bass != nullptr ? bass->getAbsSemitoneIntervalWithNote (candidates[i]->getRoot()) : 0;
-
-            if (best == nullptr || distance < bestDistance)
-            {
-                best = candidates[i];
-                bestDistance = distance;
-            }
-        }
-
-        return best;
+        return bits;
     }
 
     bool isPlainTriad (const std::vector<juce::String>& formula)
@@ -95,50 +44,58 @@ namespace
             && (formula[2] == "b5" || formula[2] == "5" || formula[2] == "#5");
     }
 
-    // The extension that a note names, by its distance above the bass folded into b7 ... 13.
-    juce::String extensionName (int semitonesAboveBass)
+    // The extension a note names by its distance above the bass folded into b7 ... 13, as that interval's
+    // value, which also orders extensions; 0 for a distance that names none.
+    int extensionInterval (int semitonesAboveBass)
     {
-        static const std::map<int, juce::String> names { { 10, "b7" }, { 11, "7" },  { 13, "b9" },  { 14, "9" },  { 15, "#9" },
-                                                         { 17, "11" }, { 18, "#11" }, { 20, "b13" }, { 21, "13" } };
-        const auto folded = semitonesAboveBass % 12;
-        const auto found = names.find (folded >= 10 ? folded : folded + 12);
-        return found != names.end() ? found->second : juce::String();
-    }
-
-    bool extensionOrder (const juce::String& first, const juce::String& second)
-    {
-        const auto firstValue = ChordTypeData::getIntervalValueFromFormulaItem (first);
-        const auto secondValue = ChordTypeData::getIntervalValueFromFormulaItem (second);
-        return firstValue > 0 && secondValue > 0 ? firstValue < secondValue : first < second;
+        const auto folded = semitonesAboveBass % pitchClassCount;
+        const auto interval = folded >= 10 ? folded : folded + pitchClassCount;
+        return ChordTypeData::intervalToFormula.count (interval) > 0 ? interval : 0;
     }
 
     // Calls the visitor with every set of `count` positions out of 1 ... size - 1, in lexicographic order,
     // until it returns true.
-    bool forEachCombination (int size, int count, const std::function<bool (const std::vector<int>&)>& visit)
+    template <typename Visitor>
+    bool forEachCombination (int size, int count, Visitor&& visit)
     {
-        std::vector<int> positions (static_cast<size_t> (count));
-        std::iota (positions.begin(), positions.end(), 1);
+        std::array<int, pitchClassCount> positions {};
+        const auto chosen = std::span (positions).first (static_cast<size_t> (count));
+        std::iota (chosen.begin(), chosen.end(), 1);
 
         for (;;)
         {
-            if (visit (positions))
+            if (visit (std::span<const int> (chosen)))
                 return true;
 
             auto i = count - 1;
 
-            while (i >= 0 && positions[static_cast<size_t> (i)] == size - count + i)
+            while (i >= 0 && chosen[static_cast<size_t> (i)] == size - count + i)
                 --i;
 
             if (i < 0)
                 return false;
 
-            ++positions[static_cast<size_t> (i)];
+            ++chosen[static_cast<size_t> (i)];
 
             for (auto j = i + 1; j < count; ++j)
-                positions[static_cast<size_t> (j)] = positions[static_cast<size_t> (j - 1)] + 1;
+                chosen[static_cast<size_t> (j)] = chosen[static_cast<size_t> (j - 1)] + 1;
         }
     }
 } // namespace
+
+void ChordsData::NoteSet::add (int pitchClass)
+{
+    if (pitchClass < 0 || pitchClass >= pitchClassCount)
+        return;
+
+    const auto bit = static_cast<PitchClasses> (1u << pitchClass);
+
+    if ((pitchClasses & bit) != 0)
+        return;
+
+    pitchClasses = static_cast<PitchClasses> (pitchClasses | bit);
+    inOrder[static_cast<size_t> (size++)] = pitchClass;
+}
 
 bool ChordsData::NoteOrder::operator() (const std::shared_ptr<Note>& first, const std::shared_ptr<Note>& second) const
 {
@@ -151,7 +108,11 @@ bool ChordsData::NoteOrder::operator() (const std::shared_ptr<Note>& first, cons
 ChordsData::ChordsData (const ChordTypeData& chordTypes)
     : chordTypeData (chordTypes), commonChordTypes (chordTypes)
 {
+    for (int pitchClass = 0; pitchClass < pitchClassCount; ++pitchClass)
+        notesByPitchClass[static_cast<size_t> (pitchClass)] = NotesData::get().getNoteFromPitch (pitchClass);
+
     initChords();
+    initReadings();
 }
 
 const ChordsData& ChordsData::get()
@@ -196,6 +157,66 @@ void ChordsData::initChords()
                                                      std::vector<int> { lowest, lowest + semitones }, lowest % 12);
             intervalChords.push_back (std::make_shared<const Chord> (note, std::move (type)));
         }
+    }
+}
+
+void ChordsData::initReadings()
+{
+    // Every set of intervals above a root is looked up once here, so that recognition only indexes tables.
+    // The roots' chord lists hold one chord per type name in the same places.
+    std::array<const ChordList*, pitchClassCount> chordsOnRoot {};
+    std::map<juce::String, size_t> placeByName;
+
+    for (const auto& [root, chords] : chordsPerNote)
+        chordsOnRoot[static_cast<size_t> (root->getPitch())] = &chords;
+
+    for (size_t place = 0; place < chordsOnRoot.front()->size(); ++place)
+        placeByName.try_emplace ((*chordsOnRoot.front())[place]->getChordType()->name, place);
+
+    std::map<size_t, int> typeIndexByPlace;
+    std::vector<int> intervals;
+
+    for (PitchClasses aboveTheRoot = 1; aboveTheRoot < readingsByIntervals.size(); aboveTheRoot += 2)
+    {
+        intervals.clear();
+
+        for (int semitones = 0; semitones < pitchClassCount; ++semitones)
+            if ((aboveTheRoot >> semitones & 1) != 0)
+                intervals.push_back (semitones);
+
+        auto type = chordTypeData.lookupChordTypeByInterval (intervals);
+
+        // Notes without any fifth may still be a chord whose fifth is left out.
+        if (type == nullptr && intervals.size() >= 3 && (aboveTheRoot & bitsOf ({ 6, 7, 8 })) == 0)
+        {
+            intervals.insert (std::upper_bound (intervals.begin(), intervals.end(), 7), 7);
+            type = chordTypeData.lookupChordTypeByInterval (intervals);
+        }
+
+        auto& reading = readingsByIntervals[aboveTheRoot];
+        reading.reading = commonChordTypes.rateReading (std::bitset<pitchClassCount> (aboveTheRoot));
+
+        const auto place = type != nullptr ? placeByName.find (type->name) : placeByName.end();
+
+        if (place == placeByName.end())
+            continue;
+
+        const auto [entry, isNew] = typeIndexByPlace.try_emplace (place->second, static_cast<int> (typeMasters.size()));
+        reading.type = entry->second;
+
+        if (! isNew)
+            continue;
+
+        TypeMasters masters;
+
+        for (size_t root = 0; root < masters.onRoot.size(); ++root)
+            masters.onRoot[root] = (*chordsOnRoot[root])[place->second];
+
+        const auto& masterType = *masters.onRoot.front()->getChordType();
+        masters.threeTones = masterType.formula.size() == 3;
+        masters.triadRival = masters.threeTones || masterType.name == "maj add 11";
+        masters.plainTriad = isPlainTriad (masterType.formula);
+        typeMasters.push_back (std::move (masters));
     }
 }
 
@@ -256,72 +277,99 @@ std::shared_ptr<Chord> ChordsData::getChordFromName (const juce::String& name) c
     return getChordFromName (name.substring (0, blank), name.substring (blank + 1));
 }
 
-ChordsData::ChordList ChordsData::findMatchingMasters (Notes notes) const
+ChordsData::NoteSet ChordsData::noteSetOf (const Notes& notes)
 {
-    Notes distinctNotes;
+    NoteSet set;
 
-    for (auto& note : notes)
-        addOnce (distinctNotes, std::move (note));
+    for (const auto& note : notes)
+        if (note != nullptr)
+            set.add (note->getPitch());
 
-    ChordList result;
-    std::vector<int> intervals;
+    return set;
+}
 
-    for (const auto& candidateRoot : distinctNotes)
+bool ChordsData::isTriad (const NoteSet& notes)
+{
+    // The two notes above a root: major, minor, diminished, augmented, sus2 and sus4.
+    static constexpr PitchClasses triads[] { bitsOf ({ 0, 4, 7 }), bitsOf ({ 0, 3, 7 }), bitsOf ({ 0, 3, 6 }),
+                                             bitsOf ({ 0, 4, 8 }), bitsOf ({ 0, 2, 7 }), bitsOf ({ 0, 5, 7 }) };
+
+    if (notes.size != 3)
+        return false;
+
+    return std::any_of (notes.inOrder.begin(), notes.inOrder.begin() + 3, [&notes] (int root)
+                        { return std::find (std::begin (triads), std::end (triads), aboveRoot (notes.pitchClasses, root)) != std::end (triads); });
+}
+
+ChordsData::Candidates ChordsData::findCandidates (const NoteSet& notes) const
+{
+    Candidates candidates;
+
+    for (int i = 0; i < notes.size; ++i)
     {
-        intervals.clear();
+        const auto root = notes.inOrder[static_cast<size_t> (i)];
+        const auto& reading = readingsByIntervals[aboveRoot (notes.pitchClasses, root)];
 
-        for (const auto& note : distinctNotes)
-            intervals.push_back (candidateRoot->getSemitoneIntervalWithNote (note));
+        if (reading.type < 0)
+            continue;
 
-        std::sort (intervals.begin(), intervals.end());
-        auto type = chordTypeData.lookupChordTypeByInterval (intervals);
+        const auto& type = typeMasters[static_cast<size_t> (reading.type)];
 
-        // Notes without any fifth may still be a chord whose fifth is left out.
-        if (type == nullptr && distinctNotes.size() >= 3 && ! contains (intervals, 6) && ! contains (intervals, 7)
-            && ! contains (intervals, 8))
-        {
-            intervals.push_back (7);
-            std::sort (intervals.begin(), intervals.end());
-            type = chordTypeData.lookupChordTypeByInterval (intervals);
-        }
-
-        if (type != nullptr)
-            if (auto master = findMaster (candidateRoot->getName(), type->name))
-                result.push_back (std::move (master));
+        if (type.onRoot[static_cast<size_t> (root)] != nullptr)
+            candidates.items[candidates.size++] = { &type, root, reading.reading };
     }
 
-    return result;
+    return candidates;
 }
 
 std::vector<std::shared_ptr<Chord>> ChordsData::getAllMatchingChordsFromNotes (Notes notes) const
 {
     std::vector<std::shared_ptr<Chord>> result;
+    const auto candidates = findCandidates (noteSetOf (notes));
 
-    for (const auto& master : findMatchingMasters (std::move (notes)))
-        result.push_back (std::make_shared<Chord> (master));
+    for (size_t i = 0; i < candidates.size; ++i)
+        result.push_back (std::make_shared<Chord> (candidates.items[i].master()));
 
     return result;
 }
 
 bool ChordsData::isTriadOrInversion (const Notes& notes) const
 {
-    if (notes.size() != 3)
-        return false;
+    return notes.size() == 3 && isTriad (noteSetOf (notes));
+}
 
-    // The two notes above a root: major, minor, diminished, augmented, sus2 and sus4.
-    static const std::pair<int, int> triads[] { { 4, 7 }, { 3, 7 }, { 3, 6 }, { 4, 8 }, { 2, 7 }, { 5, 7 } };
+// Among the candidates that read the notes best, the one whose root lies nearest the bass; the earlier
+// one on equal distance. Candidates without the kept flag leave the running, unless all of them lack it.
+std::optional<ChordsData::Candidate> ChordsData::chooseCandidate (const Candidates& candidates, const Note* bass, bool TypeMasters::*keep)
+{
+    const auto items = std::span (candidates.items).first (candidates.size);
 
-    for (size_t i = 0; i < 3; ++i)
+    if (items.empty())
+        return std::nullopt;
+
+    const auto bestReading = std::min_element (items.begin(), items.end(), [] (const auto& first, const auto& second)
+                                               { return first.reading < second.reading; })->reading;
+    const auto kept = [keep] (const Candidate& candidate) { return keep == nullptr || candidate.type->*keep; };
+    const auto anyKept = std::any_of (items.begin(), items.end(), [&] (const auto& candidate)
+                                      { return candidate.reading == bestReading && kept (candidate); });
+    std::optional<Candidate> best;
+    auto bestDistance = 0;
+
+    for (const auto& candidate : items)
     {
-        const auto first = notes[i]->getSemitoneIntervalWithNote (notes[(i + 1) % 3]);
-        const auto second = notes[i]->getSemitoneIntervalWithNote (notes[(i + 2) % 3]);
-        const std::pair<int, int> aboveRoot = std::minmax (first, second);
+        if (candidate.reading != bestReading || (anyKept && ! kept (candidate)))
+            continue;
 
-        if (std::find (std::begin (triads), std::end (triads), aboveRoot) != std::end (triads))
-            return true;
+        const auto distance = bass != nullptr ? std::abs (candidate.root - bass->getPitch()) : 0;
+
+        if (! best.has_value() || distance < bestDistance)
+        {
+            best = candidate;
+            bestDistance = distance;
+        }
     }
 
-    return false;
+    return best;
 }
 
 std::shared_ptr<Chord> ChordsData::findChordForNotes (const Notes& notes) const
@@ -329,15 +377,9 @@ std::shared_ptr<Chord> ChordsData::findChordForNotes (const Notes& notes) const
     if (notes.empty())
         return nullptr;
 
-    const auto candidates = findMatchingMasters (notes);
-
-    if (candidates.empty())
-        return nullptr;
-
-    const auto threeNotes = notes.size() == 3;
-    const auto chosen = chooseCandidate (commonChordTypes, candidates, notes, notes.front(),
-                                         [threeNotes] (const Chord& chord) { return ! threeNotes || formulaSize (chord) == 3; });
-    return std::make_shared<Chord> (chosen);
+    const auto candidates = findCandidates (noteSetOf (notes));
+    const auto chosen = chooseCandidate (candidates, notes.front().get(), notes.size() == 3 ? &TypeMasters::threeTones : nullptr);
+    return chosen.has_value() ? std::make_shared<Chord> (chosen->master()) : nullptr;
 }
 
 std::shared_ptr<Chord> ChordsData::getChordForVoicing (const std::shared_ptr<Voicing>& voicing) const
@@ -350,17 +392,33 @@ std::shared_ptr<Chord> ChordsData::getChordForVoicingInScale (const std::shared_
     return findChordForNotes (ScalesData::getNotesFromVoicingIntervalsFittedInScale (voicing, scale, false));
 }
 
-std::shared_ptr<const Chord> ChordsData::chooseMaster (const Notes& notes, const std::shared_ptr<Note>& bass) const
+std::optional<ChordsData::Candidate> ChordsData::chooseMaster (const NoteSet& notes, size_t noteCount, const Note* bass) const
 {
-    const auto candidates = findMatchingMasters (notes);
-
-    if (candidates.empty())
-        return nullptr;
-
     // A triad competes only with three-note types (and "maj add 11").
-    const auto triad = isTriadOrInversion (notes);
-    return chooseCandidate (commonChordTypes, candidates, notes, bass, [triad] (const Chord& chord)
-                            { return ! triad || formulaSize (chord) == 3 || chord.getChordType()->name == "maj add 11"; });
+    const auto triad = noteCount == 3 && isTriad (notes);
+    return chooseCandidate (findCandidates (notes), bass, triad ? &TypeMasters::triadRival : nullptr);
+}
+
+std::shared_ptr<const Chord> ChordsData::voiceOnMidiNotes (const Candidate& chosen, int lowestMidiNote, const std::vector<int>& midiNotes) const
+{
+    // Voiced on exactly the MIDI notes given, from the octave of the lowest one.
+    const auto& master = *chosen.master();
+    const auto octave = lowestMidiNote / 12 - 2;
+    const auto base = 12 * octave + 24;
+    std::vector<int> intervals;
+    Notes voicingNotes;
+    intervals.reserve (midiNotes.size());
+    voicingNotes.reserve (midiNotes.size());
+
+    for (const auto midiNote : midiNotes)
+    {
+        intervals.push_back (midiNote - base);
+        voicingNotes.push_back (noteOfMidiNote (midiNote));
+    }
+
+    auto voicing = std::make_shared<Voicing> (intervals, Voicing::namedKind, base, 0);
+    return std::make_shared<Chord> (master.getRoot(), master.getChordType(), master.getNotes(), std::move (voicingNotes),
+                                    std::move (voicing), std::move (intervals), octave, master.getInversionIdx());
 }
 
 std::shared_ptr<const Chord> ChordsData::getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass,
@@ -369,28 +427,8 @@ std::shared_ptr<const Chord> ChordsData::getMatchingChordFromNotes (const Notes&
     if (midiNotes.empty())
         return restChord;
 
-    const auto chosen = chooseMaster (notes, bass);
-
-    if (chosen == nullptr)
-        return nullptr;
-
-    // Voiced on exactly the MIDI notes given, from the octave of the lowest one.
-    const auto octave = lowestMidiNote / 12 - 2;
-    const auto base = 12 * octave + 24;
-    std::vector<int> intervals;
-    Notes voicingNotes;
-
-    for (const auto midiNote : midiNotes)
-    {
-        intervals.push_back (midiNote - base);
-
-        if (auto note = noteOfMidiNote (midiNote))
-            voicingNotes.push_back (std::move (note));
-    }
-
-    auto voicing = std::make_shared<Voicing> (intervals, Voicing::namedKind, base, 0);
-    return std::make_shared<Chord> (chosen->getRoot(), chosen->getChordType(), chosen->getNotes(), std::move (voicingNotes),
-                                    std::move (voicing), std::move (intervals), octave, chosen->getInversionIdx());
+    const auto chosen = chooseMaster (noteSetOf (notes), notes.size(), bass.get());
+    return chosen.has_value() ? voiceOnMidiNotes (*chosen, lowestMidiNote, midiNotes) : nullptr;
 }
 
 std::shared_ptr<const Chord> ChordsData::getActiveChordFromMidiNotes (const std::vector<int>& midiNotes) const
@@ -399,9 +437,11 @@ std::shared_ptr<const Chord> ChordsData::getActiveChordFromMidiNotes (const std:
         return restChord;
 
     Notes notes;
+    notes.reserve (midiNotes.size());
 
     for (const auto midiNote : midiNotes)
-        addOnce (notes, noteOfMidiNote (midiNote));
+        if (const auto& note = noteOfMidiNote (midiNote); std::find (notes.begin(), notes.end(), note) == notes.end())
+            notes.push_back (note);
 
     return getActiveChordFromNotes (notes, noteOfMidiNote (midiNotes.front()), midiNotes);
 }
@@ -412,34 +452,43 @@ std::shared_ptr<const Chord> ChordsData::getActiveChordFromNotes (const Notes& n
     if (midiNotes.empty())
         return restChord;
 
-    auto sortedMidiNotes = midiNotes;
-    auto sortedNotes = notes;
+    auto noteSet = noteSetOf (notes);
+    auto noteCount = notes.size();
+    std::vector<int> sortedCopy;
+    const auto* sortedMidiNotes = &midiNotes;
 
-    if (! std::is_sorted (sortedMidiNotes.begin(), sortedMidiNotes.end()))
+    if (! std::is_sorted (midiNotes.begin(), midiNotes.end()))
     {
-        std::sort (sortedMidiNotes.begin(), sortedMidiNotes.end());
-        sortedNotes.clear();
+        sortedCopy = midiNotes;
+        std::sort (sortedCopy.begin(), sortedCopy.end());
+        sortedMidiNotes = &sortedCopy;
+        noteSet = {};
 
-        for (const auto midiNote : sortedMidiNotes)
-            addOnce (sortedNotes, noteOfMidiNote (midiNote));
+        for (const auto midiNote : sortedCopy)
+            noteSet.add (Midi::getPitchClass (midiNote));
+
+        noteCount = static_cast<size_t> (noteSet.size);
     }
 
-    if (auto found = getMatchingChordFromNotes (sortedNotes, bass, sortedMidiNotes.front(), sortedMidiNotes))
-        return found;
+    if (const auto chosen = chooseMaster (noteSet, noteCount, bass.get()))
+        return voiceOnMidiNotes (*chosen, sortedMidiNotes->front(), *sortedMidiNotes);
 
-    return recogniseUnknownChord (bass, sortedMidiNotes);
+    return recogniseUnknownChord (bass, *sortedMidiNotes);
 }
 
 std::shared_ptr<Chord> ChordsData::recogniseUnknownChord (const std::shared_ptr<Note>& bass, const std::vector<int>& sortedMidiNotes) const
 {
     // The lowest MIDI note of each pitch class, ascending.
-    std::vector<int> distinctMidiNotes;
+    std::vector<int> distinctMidiNotes, intervals;
     Notes distinctNotes, voicingNotes;
-    std::vector<int> intervals;
+    distinctMidiNotes.reserve (sortedMidiNotes.size());
+    intervals.reserve (sortedMidiNotes.size());
+    distinctNotes.reserve (sortedMidiNotes.size());
+    voicingNotes.reserve (sortedMidiNotes.size());
 
     for (const auto midiNote : sortedMidiNotes)
     {
-        const auto note = noteOfMidiNote (midiNote);
+        const auto& note = noteOfMidiNote (midiNote);
 
         if (std::find (distinctNotes.begin(), distinctNotes.end(), note) == distinctNotes.end())
         {
@@ -478,54 +527,42 @@ juce::String ChordsData::findExtendedTriadName (const std::vector<int>& distinct
         return {};
 
     const auto size = static_cast<int> (distinctMidiNotes.size());
+    std::array<int, pitchClassCount> extensions {};
+
+    for (size_t i = 0; i < distinctMidiNotes.size(); ++i)
+        extensions[i] = extensionInterval (distinctMidiNotes[i] - distinctMidiNotes.front());
+
     juce::String result;
 
     // Only the notes left out of a triad are extensions, so only sets that leave two or three notes
     // (the lowest always among them) can succeed; the sets are tried by size and position as they come.
     for (auto leftOutCount = std::max (1, size - 3); leftOutCount <= size - 2 && result.isEmpty(); ++leftOutCount)
     {
-        forEachCombination (size, leftOutCount, [&] (const std::vector<int>& leftOut)
+        forEachCombination (size, leftOutCount, [&] (std::span<const int> leftOut)
         {
-            std::vector<juce::String> extensions;
+            if (std::any_of (leftOut.begin(), leftOut.end(), [&] (int position) { return extensions[static_cast<size_t> (position)] == 0; }))
+                return false;
 
-            for (const auto position : leftOut)
-            {
-                const auto extension = extensionName (distinctMidiNotes[static_cast<size_t> (position)] - distinctMidiNotes.front());
-
-                if (extension.isEmpty())
-                    return false;
-
-                extensions.push_back (extension);
-            }
-
-            std::vector<int> remaining;
-            Notes remainingNotes;
+            NoteSet remaining;
 
             for (int i = 0; i < size; ++i)
-            {
-                if (! contains (leftOut, i))
-                {
-                    remaining.push_back (distinctMidiNotes[static_cast<size_t> (i)]);
-                    remainingNotes.push_back (noteOfMidiNote (remaining.back()));
-                }
-            }
+                if (std::find (leftOut.begin(), leftOut.end(), i) == leftOut.end())
+                    remaining.add (Midi::getPitchClass (distinctMidiNotes[static_cast<size_t> (i)]));
 
-            const auto triad = chooseMaster (remainingNotes, remainingNotes.front());
+            const auto triad = chooseMaster (remaining, static_cast<size_t> (remaining.size), noteOfMidiNote (distinctMidiNotes.front()).get());
 
-            if (triad == nullptr || triad->getRoot()->getPitch() != bass->getPitch() || ! isPlainTriad (triad->getChordType()->formula))
+            if (! triad.has_value() || triad->root != bass->getPitch() || ! triad->type->plainTriad)
                 return false;
 
-            const auto& formula = triad->getChordType()->formula;
+            std::array<int, pitchClassCount> sorted {};
+            const auto named = std::span (sorted).first (leftOut.size());
+            std::transform (leftOut.begin(), leftOut.end(), named.begin(), [&] (int position) { return extensions[static_cast<size_t> (position)]; });
+            std::sort (named.begin(), named.end());
 
-            if (std::any_of (extensions.begin(), extensions.end(),
-                             [&formula] (const auto& extension) { return std::find (formula.begin(), formula.end(), extension) != formula.end(); }))
-                return false;
+            result = triad->master()->getChordType()->name + " ";
 
-            std::sort (extensions.begin(), extensions.end(), extensionOrder);
-            result = triad->getChordType()->name + " ";
-
-            for (const auto& extension : extensions)
-                result << " " << extension;
+            for (const auto interval : named)
+                result << " " << ChordTypeData::getFormulaFromInterval (interval);
 
             return true;
         });
@@ -534,8 +571,8 @@ juce::String ChordsData::findExtendedTriadName (const std::vector<int>& distinct
     return result;
 }
 
-std::shared_ptr<Note> ChordsData::noteOfMidiNote (int midiNote) const
+const std::shared_ptr<Note>& ChordsData::noteOfMidiNote (int midiNote) const
 {
-    return NotesData::get().getNoteFromPitch (Midi::getPitchClass (midiNote));
+    return notesByPitchClass[static_cast<size_t> (Midi::getPitchClass (midiNote))];
 }
 } // namespace Tonvia::MusicTheory

@@ -4,8 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Tonvia::MusicTheory
@@ -90,14 +93,65 @@ public:
     bool isTriadOrInversion (const Notes& notes) const;
 
 private:
+    // Pitch classes as 12 bits: bit n for pitch class n, or for n semitones above a root.
+    using PitchClasses = std::uint16_t;
+
+    // The distinct pitch classes of some notes, in the order they first appear.
+    struct NoteSet
+    {
+        void add (int pitchClass);
+
+        PitchClasses pitchClasses = 0;
+        std::array<int, 12> inOrder {};
+        int size = 0;
+    };
+
+    // The catalogue chords of one type, one per root, and what the choice between readings asks of the type.
+    struct TypeMasters
+    {
+        std::array<std::shared_ptr<const Chord>, 12> onRoot;
+        bool threeTones = false;  // competes with a three-note voicing
+        bool triadRival = false;  // competes with a triad: three tones or "maj add 11"
+        bool plainTriad = false;  // major or minor third, then a fifth; carries extensions
+    };
+
+    // What notes lying exactly these intervals above a root read as: a type (an index into typeMasters,
+    // -1 for none) and how well a common type reads them.
+    struct IntervalsReading
+    {
+        int type = -1;
+        CommonChordTypes::Reading reading = CommonChordTypes::Reading::other;
+    };
+
+    struct Candidate
+    {
+        const std::shared_ptr<const Chord>& master() const { return type->onRoot[static_cast<size_t> (root)]; }
+
+        const TypeMasters* type;
+        int root;
+        CommonChordTypes::Reading reading;
+    };
+
+    struct Candidates
+    {
+        std::array<Candidate, 12> items;
+        size_t size = 0;
+    };
+
     void initChords();
+    void initReadings();
     std::shared_ptr<const Chord> findMaster (const juce::String& rootName, const juce::String& typeName) const;
-    ChordList findMatchingMasters (Notes notes) const;
+    Candidates findCandidates (const NoteSet& notes) const;
     std::shared_ptr<Chord> findChordForNotes (const Notes& notes) const;
-    std::shared_ptr<const Chord> chooseMaster (const Notes& notes, const std::shared_ptr<Note>& bass) const;
+    static std::optional<Candidate> chooseCandidate (const Candidates& candidates, const Note* bass, bool TypeMasters::*keep);
+    std::optional<Candidate> chooseMaster (const NoteSet& notes, size_t noteCount, const Note* bass) const;
+    std::shared_ptr<const Chord> voiceOnMidiNotes (const Candidate& chosen, int lowestMidiNote, const std::vector<int>& midiNotes) const;
     std::shared_ptr<Chord> recogniseUnknownChord (const std::shared_ptr<Note>& bass, const std::vector<int>& sortedMidiNotes) const;
     juce::String findExtendedTriadName (const std::vector<int>& distinctMidiNotes, const std::shared_ptr<Note>& bass) const;
-    std::shared_ptr<Note> noteOfMidiNote (int midiNote) const;
+    const std::shared_ptr<Note>& noteOfMidiNote (int midiNote) const;
+
+    static NoteSet noteSetOf (const Notes& notes);
+    static bool isTriad (const NoteSet& notes);
 
     const ChordTypeData& chordTypeData;
     const CommonChordTypes commonChordTypes;
@@ -105,6 +159,9 @@ private:
     std::map<std::shared_ptr<Note>, ChordList, NoteOrder> intervalChordsPerNote;
     std::shared_ptr<const Chord> restChord;
     ChordsPerNote chordsPerNote;
+    std::array<std::shared_ptr<Note>, 12> notesByPitchClass;
+    std::vector<TypeMasters> typeMasters;
+    std::array<IntervalsReading, 1 << 12> readingsByIntervals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsData)
 };

@@ -25,6 +25,13 @@ constexpr int numMappedKeys = 127;
 
 int whitePositionOf (int key) noexcept { return MusicTheory::ScalesData::getWhiteNotePositionInOctave (key); }
 
+// Shared texts, so that labelling the keyboard copies references instead of making strings.
+const juce::String& numberLabel (int number)
+{
+    static const std::array<juce::String, 16> labels { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" };
+    return labels[static_cast<size_t> (number - 1)];
+}
+
 int floorDiv (int value, int divisor) noexcept { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 template <size_t N>
@@ -270,23 +277,23 @@ bool KeysLock::isWhiteKey (int key) noexcept { return whitePositionOf (key) >= 1
 
 std::array<std::uint8_t, 127> KeysLock::makeWhiteKeyMap (const std::shared_ptr<MusicTheory::Scale>& scale)
 {
+    // The pitch class each white key's degree plays (I on C to VII on B), or -1.
+    std::array<int, 7> degreePitches {};
+    for (size_t position = 0; position < degreePitches.size(); ++position)
+    {
+        const auto degree = scale->getNoteAtDegree (MusicTheory::ScalesData::degrees[position]);
+        degreePitches[position] = degree != nullptr ? degree->getPitch() % 12 : -1;
+    }
+
     std::array<std::uint8_t, 127> map {};
     const auto root = scale->getNote()->getPitch() % 12;
 
     for (int key = 0; key < numMappedKeys; ++key)
     {
         const auto white = whitePositionOf (key);
-        const auto degree = white >= 1 ? scale->getNoteAtDegree (MusicTheory::ScalesData::degrees[static_cast<size_t> (white - 1)]) : nullptr;
-        auto value = static_cast<int> (dropped);
-
-        if (degree != nullptr)
-        {
-            const auto pitch = degree->getPitch() % 12;
-            const auto note = key - key % 12 + pitch + (pitch < root ? 12 : 0);
-            value = note >= 12 && note <= 127 ? note : dropped;
-        }
-
-        map[static_cast<size_t> (key)] = static_cast<std::uint8_t> (value);
+        const auto pitch = white >= 1 ? degreePitches[static_cast<size_t> (white - 1)] : -1;
+        const auto note = key - key % 12 + pitch + (pitch < root ? 12 : 0);
+        map[static_cast<size_t> (key)] = static_cast<std::uint8_t> (pitch >= 0 && note >= 12 && note <= 127 ? note : dropped);
     }
 
     return map;
@@ -394,7 +401,7 @@ bool KeysLock::updateKeyNames() const
     {
         for (int key = 0; key < numMappedKeys; ++key)
             if (isWhiteKey (key))
-                keyboard.setKeyName (key, juce::String (whitePositionOf (key)));
+                keyboard.setKeyName (key, numberLabel (whitePositionOf (key)));
         return true;
     }
 
@@ -408,7 +415,7 @@ bool KeysLock::updateKeyNames() const
     {
         for (int key = 24; key < numMappedKeys; ++key)
             if (isWhiteKey (key))
-                keyboard.setKeyName (key, juce::String ((whitePositionOf (key) - 1) % chordInfo.numChordNotes + 1));
+                keyboard.setKeyName (key, numberLabel ((whitePositionOf (key) - 1) % chordInfo.numChordNotes + 1));
     }
 
     return true;

@@ -158,7 +158,11 @@ void LivePlaybackEngine::swapSequence() noexcept
     currentSequence = std::move (nextSequence);
     nextSequence.reset();
 
-    player.swapMidiSequence (currentSequence->sequence, retrigger || currentSequence->isHeldChord);
+    // The new sequence plays with its own loop and the block's rate from its first block on.
+    refreshTimeBase();
+
+    // A forced replay starts from the beginning even in "Follow".
+    player.swapMidiSequence (currentSequence->sequence, retrigger || currentSequence->isHeldChord || currentSequence->forceReplay);
     retire (std::move (currentSequence->sequence));
     injecting = currentSequence->injectTrackUid != 0;
 }
@@ -227,7 +231,8 @@ void LivePlaybackEngine::processBoundKey (const juce::MidiMessage& message) noex
         for (auto* event : *clip->sequence)
             event->message.setVelocity (event->message.getFloatVelocity() * velocity);
 
-        replaceNext (SequenceInfo (std::move (*clip), Source::BoundKey, note));
+        clip->boundKey = note;
+        replaceNext (std::move (*clip));
         refreshTimeBase();
         return;
     }
@@ -444,8 +449,12 @@ void LivePlaybackEngine::publishState() noexcept
     PlaybackState state;
 
     if (currentSequence.has_value())
+    {
+        // Played notes have neither a clip nor a track: they are no whole track.
+        const auto isTrack = currentSequence->clipUid == 0 && currentSequence->trackUid != 0;
         state = { currentSequence->arrangementUid, currentSequence->trackUid, currentSequence->clipUid,
-                  currentSequence->isHeldChord,    currentSequence->clipUid == 0, currentSequence->source };
+                  currentSequence->isHeldChord,    isTrack,                   currentSequence->source };
+    }
 
     publishedState.write (state);
 }
@@ -462,7 +471,7 @@ void LivePlaybackEngine::timerCallback()
     const auto previous = displayedState;
     displayedState = publishedState.read().value_or (displayedState);
 
-    if (displayedState.isTrack && displayedState.source != Source::None)
+    if (displayedState.isTrack)
     {
         const auto arrangement = host.getProject().getArrangement (displayedState.arrangementUid);
         const auto track = arrangement != nullptr ? arrangement->getTrack (displayedState.trackUid) : nullptr;
@@ -474,8 +483,10 @@ void LivePlaybackEngine::timerCallback()
             displayedState.clipUid = track->getClipAtTime (length * static_cast<double> (getNormalizedDurationElapsed()));
     }
 
+    // The source too: played notes start and end with all uids 0.
     const auto changed = displayedState.isTrack != previous.isTrack || displayedState.arrangementUid != previous.arrangementUid
-                         || displayedState.trackUid != previous.trackUid || (! displayedState.isTrack && displayedState.clipUid != previous.clipUid);
+                         || displayedState.trackUid != previous.trackUid || displayedState.source != previous.source
+                         || (! displayedState.isTrack && displayedState.clipUid != previous.clipUid);
 
     if (! changed)
         return;

@@ -1,5 +1,6 @@
 #include "Playback/MidiSequencePlayer.h"
 
+#include "Playback/TickSequenceRenderer.h"
 #include "Utilities/ApproximatelyEqual.h"
 
 #include <algorithm>
@@ -86,33 +87,10 @@ bool MidiSequencePlayer::process (juce::MidiBuffer& buffer,
 
 void MidiSequencePlayer::playSpan (juce::MidiBuffer& buffer, double to, double tickOffset, bool includeEnd, const Block& block)
 {
-    const auto& events = *sequence;
-    const auto numEvents = events.getNumEvents();
-    const auto isInSpan = [to, includeEnd] (double time) { return includeEnd ? time <= to : time < to; };
-
-    for (auto index = events.getNextIndexAtTime (position); index < numEvents && isInSpan (events.getEventTime (index));)
-    {
-        const auto time = events.getEventTime (index);
-        auto runEnd = index;
-
-        while (runEnd < numEvents && events.getEventTime (runEnd) == time)
-            ++runEnd;
-
-        const auto offset = static_cast<int> (std::floor ((time - position + tickOffset) / block.ticksPerSample));
-        const auto sample = block.startSample + std::clamp (offset, 0, block.numSamples - 1);
-
-        // Offs before ons, so a note restarted where the same pitch ends is ended first.
-        for (auto i = index; i < runEnd; ++i)
-            if (const auto& message = events.getEventPointer (i)->message; message.isNoteOff (true))
-                addEvent (buffer, message, sample);
-
-        for (auto i = index; i < runEnd; ++i)
-            if (const auto& message = events.getEventPointer (i)->message; message.isNoteOn (false))
-                addEvent (buffer, message, sample);
-
-        index = runEnd;
-    }
-
+    const TickSequenceRenderer::Placement placement { position, tickOffset, block.ticksPerSample, block.startSample, block.numSamples };
+    TickSequenceRenderer::renderSpan (*sequence, sequence->getNextIndexAtTime (position), to, includeEnd, placement,
+                                      [this, &buffer] (const juce::MidiMessageSequence::MidiEventHolder& event, int sample)
+                                      { addEvent (buffer, event.message, sample); });
     position = to;
 }
 

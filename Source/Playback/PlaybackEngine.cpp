@@ -1,12 +1,14 @@
 #include "Playback/PlaybackEngine.h"
 
 #include "Playback/EngineHost.h"
+#include "Playback/TickSequenceRenderer.h"
 #include "Plugin/DynamicAttachment.h"
 #include "Sampler/SoundManager.h"
 #include "Sampler/TonviaSamplerSound.h"
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/UndoManager.h"
 #include "Utilities/Constants.h"
+#include "Utilities/ValueTreeReader.h"
 
 #include "pluginmanager/PluginInstance.h"
 #include "pluginmanager/PluginManager.h"
@@ -104,6 +106,25 @@ double ticksOf (const juce::AudioPlayHead::PositionInfo& position)
     return position.getPpqPosition().orFallback (0.0) * ticksPerQuarter;
 }
 
+// A stored state block, read trusting none of its counts; a damaged one is refused and logged.
+juce::ValueTree readStoredTree (const void* data, size_t size, const char* key)
+{
+    auto tree = Utilities::ValueTreeReader::read (data, size);
+
+    if (! tree.isValid())
+        juce::Logger::writeToLog (juce::String ("PlaybackEngine::State Refused: the \"") + key + "\" block of "
+                                  + juce::String (static_cast<juce::uint64> (size)) + " bytes is damaged");
+
+    return tree;
+}
+
+// The insert slot a live-state child stands for: its type is exactly "0" to "4".
+int slotOfChild (const juce::ValueTree& child)
+{
+    const auto name = child.getType().toString();
+    return name.length() == 1 && name[0] >= '0' && name[0] < '0' + PlaybackEngine::numInserts ? name[0] - '0' : -1;
+}
+
 template <class Walk>
 void forEachSamplerSound (Sampler::SoundManager* sampler, Walk&& walk)
 {
@@ -163,7 +184,7 @@ void PlaybackEngine::LiveState::deserialize (const void* data, size_t size)
     if (data == nullptr || size == 0)
         return;
 
-    const auto tree = juce::ValueTree::readFromData (data, size);
+    const auto tree = readStoredTree (data, size, "live_state");
 
     if (! tree.isValid())
         return;
@@ -185,7 +206,7 @@ void PlaybackEngine::LiveState::deserialize (const void* data, size_t size)
 
     for (const auto& child : tree)
     {
-        const auto slot = child.getType().toString().getIntValue();
+        const auto slot = slotOfChild (child);
 
         if (! isValidSlot (slot))
             continue;
@@ -338,7 +359,7 @@ void PlaybackEngine::initParameters()
     addParameter (withCallback (makeField (fieldFor (Pan)), [this] (float value)
                                 {
                                     liveState.pan = value;
-                                    callbackQueue.push ([this, value] { panner.setPan (value / 100.0f); });
+                                    setControl (PanControl, value);
                                 }));
     addParameter (withCallback (makeField (fieldFor (Solo)), [this] (float value) { liveState.solo = value > 0.5f; }));
     addParameter (withCallback (makeField (fieldFor (Mute)), [this] (float value) { liveState.mute = value > 0.5f; }));
@@ -350,26 +371,22 @@ void PlaybackEngine::initParameters()
     addParameter (withCallback (makeField (fieldFor (Attack)), [this] (float value)
                                 {
                                     liveState.attack = value;
-                                    callbackQueue.push ([this, value]
-                                                        { forEachSamplerSound (sampler.get(), [value] (auto& e) { e.attack = value * 0.001f; }); });
+                                    setControl (AttackControl, value);
                                 }));
     addParameter (withCallback (makeField (fieldFor (Decay)), [this] (float value)
                                 {
                                     liveState.decay = value;
-                                    callbackQueue.push ([this, value]
-                                                        { forEachSamplerSound (sampler.get(), [value] (auto& e) { e.decay = value * 0.001f; }); });
+                                    setControl (DecayControl, value);
                                 }));
     addParameter (withCallback (makeField (fieldFor (Sustain)), [this] (float value)
                                 {
                                     liveState.sustain = value;
-                                    callbackQueue.push ([this, value]
-                                                        { forEachSamplerSound (sampler.get(), [value] (auto& e) { e.sustain = value / 100.0f; }); });
+                                    setControl (SustainControl, value);
                                 }));
     addParameter (withCallback (makeField (fieldFor (Release)), [this] (float value)
                                 {
                                     liveState.release = value;
-                                    callbackQueue.push ([this, value]
-                                                        { forEachSamplerSound (sampler.get(), [value] (auto& e) { e.release = value * 0.001f; }); });
+                                    setControl (ReleaseControl, value);
                                 }));
 
     auto cutoff = makeFloat ("Cutoff", getIdForParam (Cutoff), ParameterManager::ParamData::generateFrequencyRange (cutoffStart, cutoffEnd, 0.0f, 1.0f),
@@ -378,17 +395,17 @@ void PlaybackEngine::initParameters()
     addParameter (withCallback (cutoff, [this] (float value)
                                 {
                                     liveState.cutoff = value;
-                                    callbackQueue.push ([this, value] { if (sampler != nullptr) sampler->setFilterFreq (value); });
+                                    setControl (CutoffControl, value);
                                 }));
     addParameter (withCallback (makeField (fieldFor (Reverb)), [this] (float value)
                                 {
                                     liveState.reverb = value;
-                                    callbackQueue.push ([this, value] { if (sampler != nullptr) sampler->setReverbAmount (value * 0.6f); });
+                                    setControl (ReverbControl, value);
                                 }));
     addParameter (withCallback (makeField (fieldFor (Delay)), [this] (float value)
                                 {
                                     liveState.delay = value;
-                                    callbackQueue.push ([this, value] { if (sampler != nullptr) sampler->setDelayAmount (value); });
+                                    setControl (DelayControl, value);
                                 }));
 
     for (int slot = 0; slot < numInserts; ++slot)
@@ -459,7 +476,7 @@ void PlaybackEngine::applyInstrumentPower (bool powered)
     }
 
     // The sampler's setters belong to the audio thread.
-    callbackQueue.push ([this, powered] { if (sampler != nullptr) sampler->setIsBypassed (! powered); });
+    setControl (PowerControl, powered ? 1.0f : 0.0f);
 }
 
 void PlaybackEngine::applyInsertPower (int slot, bool powered)
@@ -473,6 +490,48 @@ void PlaybackEngine::applyInsertPower (int slot, bool powered)
 
     if (auto* bypass = insert->plugin->getBypassParameter())
         bypass->setValue (powered ? 0.0f : 1.0f);
+}
+
+void PlaybackEngine::setControl (EngineControl control, float value) noexcept
+{
+    // The value first: the audio thread that sees the flag then reads this value or a later one.
+    controlValues[static_cast<size_t> (control)].store (value, std::memory_order_relaxed);
+    changedControls.fetch_or (1u << control, std::memory_order_release);
+}
+
+void PlaybackEngine::applyChangedControls()
+{
+    const auto changed = changedControls.exchange (0, std::memory_order_acquire);
+
+    for (int control = 0; control < numEngineControls; ++control)
+    {
+        if ((changed & (1u << control)) == 0)
+            continue;
+
+        const auto value = controlValues[static_cast<size_t> (control)].load (std::memory_order_relaxed);
+
+        if (control == PanControl)
+            panner.setPan (value / 100.0f);
+        else if (sampler != nullptr)
+            applySamplerControl (static_cast<EngineControl> (control), value);
+    }
+}
+
+void PlaybackEngine::applySamplerControl (EngineControl control, float value)
+{
+    switch (control)
+    {
+        case AttackControl: forEachSamplerSound (sampler.get(), [value] (auto& e) { e.attack = value * 0.001f; }); break;
+        case DecayControl: forEachSamplerSound (sampler.get(), [value] (auto& e) { e.decay = value * 0.001f; }); break;
+        case SustainControl: forEachSamplerSound (sampler.get(), [value] (auto& e) { e.sustain = value / 100.0f; }); break;
+        case ReleaseControl: forEachSamplerSound (sampler.get(), [value] (auto& e) { e.release = value * 0.001f; }); break;
+        case CutoffControl: sampler->setFilterFreq (value); break;
+        case ReverbControl: sampler->setReverbAmount (value * 0.6f); break;
+        case DelayControl: sampler->setDelayAmount (value); break;
+        case PowerControl: sampler->setIsBypassed (value < 0.5f); break;
+        case PanControl:
+        case numEngineControls: break;
+    }
 }
 
 //==============================================================================
@@ -762,6 +821,16 @@ void PlaybackEngine::showExternalPluginWindow (int slot) const
         insert->showEditor();
 }
 
+void PlaybackEngine::closeEditorWindows()
+{
+    if (hostedInstrument != nullptr)
+        hostedInstrument->editorWindow.reset();
+
+    for (auto& insert : inserts)
+        if (insert != nullptr)
+            insert->editorWindow.reset();
+}
+
 juce::AudioPluginInstance* PlaybackEngine::getHostedProcessor (int slot) const
 {
     const auto* instance = slot < 0 ? getLoadedHostedInstrument() : getSlot (slot);
@@ -868,13 +937,13 @@ void PlaybackEngine::handleReplacedSequence (double positionTicks)
     {
         auto& running = runningNotes[static_cast<size_t> (note)];
 
-        if (! running.active)
+        // A note without a sequence event was injected (a held key): no clip edit ends it.
+        if (! running.active || running.event == nullptr)
             continue;
 
         if (held[static_cast<size_t> (note)] != nullptr)
         {
-            if (running.event != nullptr)
-                running.event = held[static_cast<size_t> (note)];
+            running.event = held[static_cast<size_t> (note)];
         }
         else
         {
@@ -933,7 +1002,11 @@ void PlaybackEngine::addNoteOffs (double positionTicks)
         const auto endsBefore = event->noteOffObject != nullptr && event->noteOffObject->message.getTimeStamp() < positionTicks;
 
         if (onTime > positionTicks || endsBefore)
+        {
+            // Forgotten at once: a later note of the pitch must be tracked to get its own note-off.
             addNoteOff (note, 0);
+            runningNotes[static_cast<size_t> (note)] = {};
+        }
     }
 }
 
@@ -951,7 +1024,6 @@ void PlaybackEngine::renderSequence (int numSamples)
     if (! std::isfinite (tps) || tps < 0.0)
         return;
 
-    const auto numEvents = sequence->getNumEvents();
     const auto loopPoints = blockPosition.getLoopPoints();
     const auto loopStart = loopPoints.hasValue() ? loopPoints->ppqStart * ticksPerQuarter : 0.0;
     const auto loopEnd = loopPoints.hasValue() ? loopPoints->ppqEnd * ticksPerQuarter : 0.0;
@@ -962,67 +1034,32 @@ void PlaybackEngine::renderSequence (int numSamples)
     auto offset = 0.0;
     auto index = sequence->getNextIndexAtTime (pos);
 
-    const auto sampleAt = [&] (double ticks)
-    { return juce::jlimit (0, juce::jmax (0, numSamples - 1), static_cast<int> (std::floor ((ticks + offset - start) / tps))); };
+    const auto render = [this] (juce::MidiMessageSequence::MidiEventHolder& event, int sample)
+    {
+        blockMidi.addEvent (event.message, sample);
+        auto& running = runningNotes[static_cast<size_t> (event.message.getNoteNumber())];
+
+        if (event.message.isNoteOn())
+        {
+            if (! running.active)
+                running = { true, &event };
+        }
+        else
+        {
+            running = {};
+        }
+    };
 
     for (;;)
     {
         const auto wraps = looping && loopEnd <= end && loopEnd > start;
-
-        while (index < numEvents)
-        {
-            const auto* event = sequence->getEventPointer (index);
-            const auto time = event->message.getTimeStamp();
-
-            if (time >= end || (wraps && time >= loopEnd))
-                break;
-
-            if (time < start && event->noteOffObject != nullptr && event->noteOffObject->message.getTimeStamp() < start)
-            {
-                ++index;
-                continue;
-            }
-
-            auto groupEnd = index;
-
-            while (groupEnd < numEvents && sequence->getEventTime (groupEnd) == time)
-                ++groupEnd;
-
-            const auto sample = sampleAt (time);
-
-            // Offs before ons, so that a note ending and restarting on one tick is struck again.
-            for (auto i = index; i < groupEnd; ++i)
-            {
-                const auto& message = sequence->getEventPointer (i)->message;
-
-                if (message.isNoteOff())
-                {
-                    blockMidi.addEvent (message, sample);
-                    runningNotes[static_cast<size_t> (message.getNoteNumber())] = {};
-                }
-            }
-
-            for (auto i = index; i < groupEnd; ++i)
-            {
-                auto* holder = sequence->getEventPointer (i);
-
-                if (holder->message.isNoteOn())
-                {
-                    blockMidi.addEvent (holder->message, sample);
-                    auto& running = runningNotes[static_cast<size_t> (holder->message.getNoteNumber())];
-
-                    if (! running.active)
-                        running = { true, holder };
-                }
-            }
-
-            index = groupEnd;
-        }
+        const TickSequenceRenderer::Placement placement { start, offset, tps, 0, numSamples };
+        index = TickSequenceRenderer::renderSpan (*sequence, index, wraps ? loopEnd : end, false, placement, render);
 
         if (! wraps)
             break;
 
-        const auto wrapSample = sampleAt (loopEnd);
+        const auto wrapSample = TickSequenceRenderer::sampleOf (loopEnd, placement);
 
         for (int note = 0; note < numNotes; ++note)
         {
@@ -1039,7 +1076,6 @@ void PlaybackEngine::renderSequence (int numSamples)
         end = end + loopStart - loopEnd;
         index = sequence->getNextIndexAtTime (loopStart);
         start = loopStart;
-        lastRenderedPosition = end / ticksPerQuarter;
     }
 
     lastRenderedPosition = end / ticksPerQuarter;
@@ -1088,7 +1124,7 @@ void PlaybackEngine::processTrack (juce::AudioBuffer<float>& output, juce::MidiB
 
     {
         const juce::SpinLock::ScopedLockType lock (instrumentLock);
-        callbackQueue.drain();
+        applyChangedControls();
         updateVolumeDsp();
 
         if (auto* instrument = getLoadedHostedInstrument())
@@ -1126,7 +1162,7 @@ void PlaybackEngine::processBus (juce::AudioBuffer<float>& output, juce::MidiBuf
 {
     {
         const juce::SpinLock::ScopedLockType lock (instrumentLock);
-        callbackQueue.drain();
+        applyChangedControls();
         updateVolumeDsp();
         runInserts (output, blockMidi);
     }
@@ -1358,7 +1394,7 @@ std::vector<unsigned char> PlaybackEngine::getLargeState() const
 
 void PlaybackEngine::loadLargeState (const void* data, size_t size)
 {
-    const auto tree = juce::ValueTree::readFromData (data, size);
+    const auto tree = readStoredTree (data, size, "large_state");
 
     if (! tree.isValid())
         return;

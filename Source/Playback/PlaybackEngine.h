@@ -8,13 +8,13 @@
 #include "Sequencer/Serializable.h"
 #include "Sequencer/Track.h"
 #include "Sequencer/UidOwner.h"
-#include "Utilities/CallbackFifo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -148,7 +148,8 @@ public:
 
         /** Reads a tree written by serialize; missing values take their defaults, values out
             of range are clamped and non-finite ones take their defaults. No or unreadable
-            data changes nothing; slot children other than "0" to "4" are ignored. */
+            data changes nothing and is logged; children other than exactly "0" to "4" are
+            ignored. */
         void deserialize (const void* data, size_t size);
     };
 
@@ -217,6 +218,9 @@ public:
 
     /** Shows the slot's editor window; nothing for an empty slot or one outside 0 to 4. */
     void showExternalPluginWindow (int slot) const;
+
+    /** Closes the editor windows of the hosted instrument and inserts. Message thread. */
+    void closeEditorWindows();
 
     /** Whether the slot holds a loaded plug-in. */
     bool hasInsertLoaded (int slot) const;
@@ -331,7 +335,8 @@ public:
         writes again the block it was restored with. */
     std::vector<unsigned char> getLargeState() const;
 
-    /** Gives the loaded hosted plug-ins their blocks, and keeps the rest for getLargeState. */
+    /** Gives the loaded hosted plug-ins their blocks, and keeps the rest for getLargeState; a
+        damaged block changes nothing and is logged. */
     void loadLargeState (const void* data, size_t size);
 
     void onPropertyChanged (const Sequencer::Properties& properties, const std::string& key, const std::any& value,
@@ -343,7 +348,22 @@ public:
 private:
     static constexpr int numNotes = 128;
     static constexpr int midiBufferBytes = 1024 * 1024;
-    static constexpr int queueCapacity = 1024;
+
+    // The values the message thread hands to the audio thread. Each keeps only its latest
+    // value, so a drag while no block runs loses nothing and nothing is queued or allocated.
+    enum EngineControl : int
+    {
+        PanControl = 0,
+        AttackControl,
+        DecayControl,
+        SustainControl,
+        ReleaseControl,
+        CutoffControl,
+        ReverbControl,
+        DelayControl,
+        PowerControl,
+        numEngineControls
+    };
 
     struct RunningNote
     {
@@ -357,7 +377,9 @@ private:
 
     void initialiseProcessing();
     void attachTrack (std::shared_ptr<Sequencer::Track> newTrack);
-    void queue (void (*operation) (PlaybackEngine&, float), float value);
+    void setControl (EngineControl control, float value) noexcept;
+    void applyChangedControls();
+    void applySamplerControl (EngineControl control, float value);
     void applyInstrumentPower (bool powered);
     void applyInsertPower (int slot, bool powered);
     void reapplyPower (const juce::String& id);
@@ -397,7 +419,8 @@ private:
     InstancePtr hostedInstrument;
     std::array<InstancePtr, numInserts> inserts;
     bool instrumentIsPlugin = false;
-    Utilities::CallbackFifo callbackQueue { queueCapacity };
+    std::array<std::atomic<float>, numEngineControls> controlValues {};
+    std::atomic<std::uint32_t> changedControls { 0 };
     std::function<bool (unsigned int)> soloQuery;
     std::atomic<bool> audible { true };
     std::unique_ptr<TrackObserver> trackObserver;

@@ -42,6 +42,7 @@ PlaybackEngineManager::~PlaybackEngineManager()
     arrangementObserver.reset();
     arrangement.reset();
     engines.clear();
+    setAside.clear();
 }
 
 void PlaybackEngineManager::insertEngine (std::unique_ptr<PlaybackEngine> engine)
@@ -79,6 +80,16 @@ void PlaybackEngineManager::onTrackCreated (Sequencer::Arrangement& arrangementW
 {
     // Setting up the engine is part of the track's creation, never an undo step of its own.
     const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
+
+    if (auto returning = takeSetAsideEngine (trackUid))
+    {
+        returning->prepareToPlay (sampleRate, blockSize, numChannels);
+        returning->updateMidiSequence();
+        noteMasterTrackEngine (arrangementWithTrack, trackUid, returning->getUid());
+        insertEngine (std::move (returning));
+        return;
+    }
+
     auto track = arrangementWithTrack.getTrack (trackUid);
     auto engine = std::make_unique<PlaybackEngine> (Sequencer::UidOwner<unsigned int>::takeNextUid (nextEngineId), PlaybackEngine::TrackEngine,
                                                     track, host, getSoloCheckFunction(), undoManager);
@@ -92,10 +103,28 @@ void PlaybackEngineManager::onTrackCreated (Sequencer::Arrangement& arrangementW
             break;
         }
 
-    if (const auto master = arrangementWithTrack.getMasterTrack(); master != nullptr && master->getUid() == trackUid)
-        masterTrackEngineId = engine->getUid();
-
+    noteMasterTrackEngine (arrangementWithTrack, trackUid, engine->getUid());
     insertEngine (std::move (engine));
+}
+
+void PlaybackEngineManager::noteMasterTrackEngine (const Sequencer::Arrangement& arrangementWithTrack, unsigned int trackUid,
+                                                   unsigned int engineId)
+{
+    if (const auto master = arrangementWithTrack.getMasterTrack(); master != nullptr && master->getUid() == trackUid)
+        masterTrackEngineId = engineId;
+}
+
+std::unique_ptr<PlaybackEngine> PlaybackEngineManager::takeSetAsideEngine (unsigned int trackUid)
+{
+    for (auto entry = setAside.begin(); entry != setAside.end(); ++entry)
+        if (entry->second->getAttachedTrackUid() == trackUid)
+        {
+            auto engine = std::move (entry->second);
+            setAside.erase (entry);
+            return engine;
+        }
+
+    return nullptr;
 }
 
 void PlaybackEngineManager::onTrackDeleted (Sequencer::Arrangement&, unsigned int trackUid)
@@ -110,6 +139,14 @@ void PlaybackEngineManager::onTrackDeleted (Sequencer::Arrangement&, unsigned in
                 node = engines.extract (entry);
                 break;
             }
+    }
+
+    // Kept whole rather than destroyed: undoing the deletion brings the track back with its
+    // sound, and the engine's own earlier undo steps still find it.
+    if (! node.empty())
+    {
+        node.mapped()->closeEditorWindows();
+        setAside.insert (std::move (node));
     }
 }
 
@@ -364,6 +401,7 @@ void PlaybackEngineManager::deserialize (const Sequencer::SerializedData& data)
         std::swap (engines, old);
     }
     old.clear();
+    setAside.clear();
 
     masterTrackEngineId = 0;
     const auto entry = data.getValues().find ("engines");

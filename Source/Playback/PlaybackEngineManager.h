@@ -17,9 +17,10 @@ namespace Tonvia::Playback
 {
 class EngineHost;
 
-/** Owns the playback engines of the main arrangement: one per track, created and destroyed
-    with the tracks, and the master bus over their mix. Per block it runs every engine,
-    collects the MIDI they forward and lights the keys they sound.
+/** Owns the playback engines of the main arrangement: one per track, created with the
+    tracks, and the master bus over their mix. Per block it runs every engine, collects the
+    MIDI they forward and lights the keys they sound. A deleted track's engine is set aside
+    whole, so that undoing the deletion brings back its sound, plug-ins and undo history.
 
     The engine map changes only on the message thread, under the engine lock, and never
     allocates or frees there: entries move in and out as node handles. The audio thread
@@ -34,7 +35,11 @@ public:
     /** Stops observing and destroys every engine. */
     ~PlaybackEngineManager() override;
 
+    /** A track that returns (undo of its deletion) gets back its set-aside engine; any other
+        gets a new engine with the built-in sound. */
     void onTrackCreated (Sequencer::Arrangement& arrangement, unsigned int trackUid) override;
+
+    /** Takes the track's engine out of the block, closes its plug-ins' windows and sets it aside. */
     void onTrackDeleted (Sequencer::Arrangement& arrangement, unsigned int trackUid) override;
     void onTransformCreated (Sequencer::Arrangement&, unsigned int) override {}
     void onTransformDeleted (Sequencer::Arrangement&, unsigned int) override {}
@@ -104,6 +109,8 @@ private:
     void insertEngine (std::unique_ptr<PlaybackEngine> engine);
     PlaybackEngine* findTrackEngine (unsigned int trackUid) const;
     PlaybackEngine* findMasterTrackEngine() const;
+    void noteMasterTrackEngine (const Sequencer::Arrangement& arrangementWithTrack, unsigned int trackUid, unsigned int engineId);
+    std::unique_ptr<PlaybackEngine> takeSetAsideEngine (unsigned int trackUid);
 
     EngineHost& host;
     Sequencer::UndoManager& undoManager;
@@ -114,6 +121,8 @@ private:
     unsigned int nextEngineId = 1;
     juce::SpinLock engineLock;
     EngineMap engines;
+    // The engines of deleted tracks, until their track comes back; never processed.
+    EngineMap setAside;
     unsigned int masterTrackEngineId = 0;
     juce::AudioPlayHead::PositionInfo blockPosition;
     juce::MidiBuffer forwardingMidi;

@@ -158,7 +158,11 @@ void Transport::followPlayingHost()
         const auto loop = loopPoints.load();
 
         if (p >= loop.end && loop.end > loop.start)
-            p = loop.start + static_cast<double> (std::fmod (static_cast<float> (p - loop.start), loop.end - loop.start));
+        {
+            // In double: an hour into a host's timeline a float keeps whole samples no longer.
+            const auto start = static_cast<double> (loop.start);
+            p = start + std::fmod (p - start, static_cast<double> (loop.end) - start);
+        }
 
         adjustedPosition.setLoopPoints (juce::AudioPlayHead::LoopPoints { loop.start, loop.end });
         adjustedPosition.setIsLooping (true);

@@ -17,7 +17,7 @@ PluginAudioProcessor::PluginAudioProcessor()
     MusicTheory::NotesData::get();
     MusicTheory::ChordTypeData::get();
     MusicTheory::ScalesData::get();
-    expressionSets.initExpressionsSets (false);
+    expressionSets.initExpressionsSets();
 }
 
 void PluginAudioProcessor::prepareToPlay (double, int) {}

@@ -1,5 +1,6 @@
 #include "Plugin/Preferences.h"
 
+#include "Utilities/AtomicFileWriter.h"
 #include "Utilities/ScopedFileLock.h"
 #include "Utilities/ValueTreeReader.h"
 
@@ -174,8 +175,9 @@ bool Preferences::save (const Change* change)
         tree.writeToStream (output);
     }
 
-    if (! writeAtomically (bytes))
-        return true;
+    // A failed write leaves the old file, so the versions known stay what they were.
+    if (! Utilities::AtomicFileWriter::write (file, bytes.getData(), bytes.getSize()))
+        return false;
 
     // Still under the file lock, so the version now on disk is ours. After a merge our tree lacks
     // the other store's changes: forget every version, and the next check reloads.
@@ -184,27 +186,6 @@ bool Preferences::save (const Change* change)
     syncedIdentity = written;
     lastSeenIdentity = written;
     return true;
-}
-
-// A reader, another store or a crash never meets half a file: the whole tree goes to a temporary
-// file beside it, which replaces the file only once it is complete on disk.
-bool Preferences::writeAtomically (const juce::MemoryBlock& bytes) const
-{
-    const juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream output (temporary.getFile(), 16384);
-
-        if (! output.openedOk() || ! output.write (bytes.getData(), bytes.getSize()))
-            return false;
-
-        output.flush();
-
-        if (output.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
 }
 
 int Preferences::useTimeSlice()

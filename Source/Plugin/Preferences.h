@@ -39,7 +39,8 @@ public:
         file. True when the tree was replaced or a new file written. */
     bool loadFromDisk();
 
-    /** Writes the whole tree; false when the file does not exist. */
+    /** Writes the whole tree, replacing the file atomically; false when the file does not exist or
+        could not be written (disk full, file-size limit), which leaves the old file in place. */
     bool saveToDisk();
 
     /** The file check: reloads when the file is another version than the one last seen. */
@@ -61,7 +62,6 @@ private:
     using Change = std::function<void (juce::ValueTree& root)>;
 
     bool save (const Change* change);
-    bool writeAtomically (const juce::MemoryBlock& bytes) const;
     juce::ValueTree readFile() const;
 
     const juce::Identifier typeIdentifier { "preferences" };

@@ -5,6 +5,7 @@
 #include "Sampler/TonviaSamplerSound.h"
 #include "Sampler/TonviaSamplerVoice.h"
 #include "Utilities/Constants.h"
+#include "Utilities/JsonReading.h"
 
 #include <MusicData.h>
 
@@ -26,16 +27,6 @@ namespace
     // -100 dB: below it the tails of the effect chain count as rung out.
     constexpr float silenceLevel = 1.0e-5f;
 
-    juce::var findEntry (const juce::var& list, int uid)
-    {
-        if (const auto* entries = list.getArray())
-            for (const auto& entry : *entries)
-                if (entry.getProperty ("id", {}).isInt() && static_cast<int> (entry["id"]) == uid)
-                    return entry;
-
-        return {};
-    }
-
     // The keys a sample plays: the first sample everything up to its root + 1, the last everything from the
     // running lowest key up, every other its root ± 1.
     int keyCountOf (bool isFirst, bool isLast, int root, int lowestKey)
@@ -46,35 +37,22 @@ namespace
         return isLast ? 128 - lowestKey : 3;
     }
 
-    SampleSettings settingsOf (const juce::var& params, const juce::var& loopPoints, int sampleIndex)
+    // A number of the JSON entry as an int, truncated as the list's other readers do.
+    int intOf (const rapidjson::Value& value)
     {
-        SampleSettings settings;
-        settings.maxSampleLength = params["maxSampleLength"];
-        settings.crossfadeMode = params["crossfadeMode"];
-
-        if (const auto* loops = loopPoints.getArray(); loops != nullptr && sampleIndex < loops->size())
-        {
-            const auto& loop = loops->getReference (sampleIndex);
-
-            if (loop.isArray() && loop.size() == 3)
-            {
-                settings.loopStart = loop[0];
-                settings.loopEnd = loop[1];
-                settings.crossfadeLength = loop[2];
-            }
-        }
-
-        return settings;
+        return value.IsNumber() ? static_cast<int> (value.GetDouble()) : 0;
     }
 
-    std::optional<juce::Reverb::Parameters> reverbOf (const juce::var& settings)
+    std::optional<juce::Reverb::Parameters> reverbOf (const rapidjson::Value& entry)
     {
-        if (! settings.hasProperty ("roomSize"))
+        const auto* settings = Utilities::Json::getObject (entry, "reverb");
+
+        if (settings == nullptr || ! settings->HasMember ("roomSize"))
             return std::nullopt;
 
         juce::Reverb::Parameters params;
-        const auto read = [&settings] (const char* key, float fallback)
-        { return static_cast<float> (settings.getProperty (key, fallback)); };
+        const auto read = [settings] (const char* key, float fallback)
+        { return static_cast<float> (Utilities::Json::getNumber (*settings, key, fallback)); };
         params.roomSize = read ("roomSize", params.roomSize);
         params.damping = read ("damping", params.damping);
         params.wetLevel = read ("wetLevel", params.wetLevel);
@@ -99,32 +77,89 @@ SoundManager::SoundManager (const juce::String& soundListJson, const juce::File&
     delayGain.setRampDurationSeconds (rampSeconds);
     delayGain.setGainLinear (0.0f);
 
-    soundList = juce::JSON::parse (soundListJson);
+    soundList = readSoundList (soundListJson);
     formatManager.registerBasicFormats();
 
     delay.setIsSynced (true);
     delay.setSyncTime (SyncedDelay::EighthDotted, SyncedDelay::Left);
     delay.setSyncTime (SyncedDelay::EighthDotted, SyncedDelay::Right);
     delay.setFeedback (50.0f);
-    delay.setLoCut (10000.0f);
+    delay.setLowPassCutoff (10000.0f);
     delay.setWidth (100.0f);
 
     // Ready to render at 44100 Hz before the first preparation.
     prepareToPlay (sampleRate, 512, 2);
 
-    checkSoundFolders (false);
+    recordHighestUid();
     parseSoundFolders();
 }
 
 SoundManager::~SoundManager() = default;
 
-void SoundManager::checkSoundFolders (bool)
+std::vector<SoundManager::ListedSound> SoundManager::readSoundList (const juce::String& json)
+{
+    namespace Json = Utilities::Json;
+    std::vector<ListedSound> sounds;
+    rapidjson::Document document;
+
+    if (! Json::parse (document, json.toStdString()) || ! document.IsArray())
+        return sounds;
+
+    for (const auto& entry : document.GetArray())
+    {
+        if (! entry.IsObject())
+            continue;
+
+        ListedSound sound;
+        sound.id = Json::getInt (entry, "id");
+        sound.name = Json::getText (entry, "name");
+        sound.group = Json::getText (entry, "group");
+        sound.folder = Json::getText (entry, "folder");
+        sound.filename = Json::getText (entry, "filename");
+        sound.extension = Json::getText (entry, "extension");
+
+        if (const auto* params = Json::getObject (entry, "params"))
+        {
+            sound.attack = Json::getNumber (*params, "attack");
+            sound.release = Json::getNumber (*params, "release");
+            sound.gain = Json::getNumber (*params, "gain");
+            sound.maxSampleLength = Json::getNumber (*params, "maxSampleLength");
+            sound.crossfadeMode = static_cast<int> (Json::getNumber (*params, "crossfadeMode"));
+        }
+
+        if (const auto* notes = Json::getArray (entry, "notes"))
+            for (const auto& note : notes->GetArray())
+                sound.notes.add (note.IsString() ? juce::String::fromUTF8 (note.GetString(), static_cast<int> (note.GetStringLength()))
+                                                 : juce::String());
+
+        if (const auto* octaves = Json::getArray (entry, "octaveRange"); octaves != nullptr && octaves->Size() == 2)
+            sound.octaveRange = std::pair { intOf ((*octaves)[0]), intOf ((*octaves)[1]) };
+
+        if (const auto* loops = Json::getArray (entry, "loopPoints"))
+            for (const auto& loop : loops->GetArray())
+                sound.loopPoints.push_back (loop.IsArray() && loop.Size() == 3
+                                                ? std::optional (std::array { intOf (loop[0]), intOf (loop[1]), intOf (loop[2]) })
+                                                : std::nullopt);
+
+        sound.reverb = reverbOf (entry);
+        sounds.push_back (std::move (sound));
+    }
+
+    return sounds;
+}
+
+const SoundManager::ListedSound* SoundManager::findSound (int uid) const
+{
+    const auto found = std::find_if (soundList.begin(), soundList.end(), [uid] (const auto& sound) { return sound.id == uid; });
+    return found != soundList.end() ? &*found : nullptr;
+}
+
+void SoundManager::recordHighestUid()
 {
     highestUid = 0;
 
-    if (const auto* entries = soundList.getArray())
-        for (const auto& entry : *entries)
-            highestUid = juce::jmax (highestUid, static_cast<int> (entry["id"]));
+    for (const auto& sound : soundList)
+        highestUid = juce::jmax (highestUid, sound.id);
 }
 
 void SoundManager::parseSoundFolders()
@@ -133,16 +168,11 @@ void SoundManager::parseSoundFolders()
     categoryOfUid.clear();
     allSounds.clear();
 
-    const auto* entries = soundList.getArray();
-
-    if (entries == nullptr)
-        return;
-
-    for (const auto& entry : *entries)
+    for (const auto& sound : soundList)
     {
-        const auto index = categoryNames.indexOf (entry["group"].toString());
-        categories[static_cast<size_t> (index)].emplace_back (entry["name"].toString(), static_cast<int> (entry["id"]));
-        categoryOfUid[static_cast<int> (entry["id"])] = index;
+        const auto index = categoryNames.indexOf (sound.group);
+        categories[static_cast<size_t> (index)].emplace_back (sound.name, sound.id);
+        categoryOfUid[sound.id] = index;
     }
 
     for (auto& category : categories)
@@ -156,9 +186,8 @@ void SoundManager::initCategories()
 {
     std::set<juce::String> names;
 
-    if (const auto* entries = soundList.getArray())
-        for (const auto& entry : *entries)
-            names.insert (entry["group"].toString());
+    for (const auto& sound : soundList)
+        names.insert (sound.group);
 
     categoryNames.clear();
 
@@ -172,8 +201,8 @@ void SoundManager::loadSelectedSoundSamples (int uid)
 {
     selectedUid = (uid < 1 || uid > highestUid) ? fallbackUid : uid;
 
-    const auto entry = findEntry (soundList, selectedUid);
-    auto sounds = entry.isObject() ? buildSounds (entry) : juce::ReferenceCountedArray<juce::SynthesiserSound> {};
+    const auto* listed = findSound (selectedUid);
+    auto sounds = listed != nullptr ? buildSounds (*listed) : juce::ReferenceCountedArray<juce::SynthesiserSound> {};
 
     juce::OwnedArray<juce::SynthesiserVoice> voices;
 
@@ -183,31 +212,23 @@ void SoundManager::loadSelectedSoundSamples (int uid)
     // Afterwards the arrays hold the old voices and sounds, freed here after the lock rather than under it.
     synth.replaceVoicesAndSounds (voices, sounds);
 
-    if (const auto reverbSettings = reverbOf (entry["reverb"]))
+    if (listed != nullptr && listed->reverb.has_value())
     {
         const juce::SpinLock::ScopedLockType lock (reverbLock);
-        pendingReverb = reverbSettings;
+        pendingReverb = listed->reverb;
     }
 }
 
-juce::ReferenceCountedArray<juce::SynthesiserSound> SoundManager::buildSounds (const juce::var& entry)
+juce::ReferenceCountedArray<juce::SynthesiserSound> SoundManager::buildSounds (const ListedSound& listed)
 {
     juce::ReferenceCountedArray<juce::SynthesiserSound> sounds;
-    const auto folder = samplesDirectory.getChildFile (entry["folder"].toString());
-    const auto filename = entry["filename"].toString();
-    const auto extension = entry["extension"].toString();
-    const auto& params = entry["params"];
-    const auto attack = static_cast<double> (params["attack"]);
-    const auto release = static_cast<double> (params["release"]);
-    const auto gain = static_cast<float> (params["gain"]);
-    const auto& notes = entry["notes"];
-    const auto& octaves = entry["octaveRange"];
+    const auto folder = samplesDirectory.getChildFile (listed.folder);
+    const auto& notes = listed.notes;
 
-    if (! notes.isArray() || ! octaves.isArray() || octaves.size() != 2)
+    if (! listed.octaveRange.has_value())
         return sounds;
 
-    const auto lowOctave = static_cast<int> (octaves[0]);
-    const auto highOctave = static_cast<int> (octaves[1]);
+    const auto [lowOctave, highOctave] = *listed.octaveRange;
     const auto& catalogue = MusicTheory::NotesData::get();
     int lowestKey = 0;
     int sampleIndex = 0;
@@ -216,7 +237,7 @@ juce::ReferenceCountedArray<juce::SynthesiserSound> SoundManager::buildSounds (c
     {
         for (int n = 0; n < notes.size(); ++n, ++sampleIndex)
         {
-            const auto noteName = notes[n].toString();
+            const auto& noteName = notes[n];
             const auto note = catalogue.getNoteFromName (noteName);
             const auto isFirst = octave == lowOctave && n == 0;
             const auto isLast = octave == highOctave && n == notes.size() - 1;
@@ -228,12 +249,22 @@ juce::ReferenceCountedArray<juce::SynthesiserSound> SoundManager::buildSounds (c
             keys.setRange (juce::jlimit (0, 128, lowestKey), juce::jlimit (0, 128 - juce::jlimit (0, 128, lowestKey), keyCount), true);
             lowestKey += keyCount;
 
-            const auto file = folder.getChildFile (filename + noteName + juce::String (octave) + extension);
+            const auto file = folder.getChildFile (listed.filename + noteName + juce::String (octave) + listed.extension);
 
             if (note == nullptr || ! file.existsAsFile())
                 continue;
 
-            const auto settings = settingsOf (params, entry["loopPoints"], sampleIndex);
+            SampleSettings settings;
+            settings.maxSampleLength = listed.maxSampleLength;
+            settings.crossfadeMode = listed.crossfadeMode;
+
+            if (const auto index = static_cast<size_t> (sampleIndex); index < listed.loopPoints.size() && listed.loopPoints[index].has_value())
+            {
+                const auto& [loopStart, loopEnd, crossfadeLength] = *listed.loopPoints[index];
+                settings.loopStart = loopStart;
+                settings.loopEnd = loopEnd;
+                settings.crossfadeLength = crossfadeLength;
+            }
             auto data = SampleCache::getInstance().getOrLoad (file, settings, [&]() -> std::shared_ptr<const SampleData>
             {
                 const std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
@@ -255,8 +286,8 @@ juce::ReferenceCountedArray<juce::SynthesiserSound> SoundManager::buildSounds (c
             });
 
             if (data != nullptr)
-                sounds.add (new TonviaSamplerSound (noteName + juce::String (octave), std::move (data), keys, root, attack,
-                                                    release, gain));
+                sounds.add (new TonviaSamplerSound (noteName + juce::String (octave), std::move (data), keys, root, listed.attack,
+                                                    listed.release, static_cast<float> (listed.gain)));
         }
     }
 
@@ -443,7 +474,8 @@ int SoundManager::getCategoryForSoundUid (int uid) const
 
 juce::String SoundManager::getNameForUid (int uid) const
 {
-    return findEntry (soundList, uid)["name"].toString();
+    const auto* listed = findSound (uid);
+    return listed != nullptr ? listed->name : juce::String();
 }
 
 std::string SoundManager::getIdStrForInternalUid (int uid)

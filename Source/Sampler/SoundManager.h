@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ public:
     ~SoundManager();
 
     /** Records the largest id of the list as the highest uid. */
-    void checkSoundFolders (bool);
+    void recordHighestUid();
 
     /** Builds the categories, their sorted sound lists, the uid map and the all-sounds list. */
     void parseSoundFolders();
@@ -128,7 +129,23 @@ private:
     using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::StateVariableFilter::Filter<float>,
                                                   juce::dsp::StateVariableFilter::Parameters<float>>;
 
-    juce::ReferenceCountedArray<juce::SynthesiserSound> buildSounds (const juce::var& entry);
+    // One sound of the list, as its JSON entry gives it.
+    struct ListedSound
+    {
+        int id = 0;
+        juce::String name, group, folder, filename, extension;
+        double attack = 0.0, release = 0.0, gain = 0.0, maxSampleLength = 0.0;
+        int crossfadeMode = 0;
+        juce::StringArray notes;
+        std::optional<std::pair<int, int>> octaveRange;
+        // Loop start, loop end and crossfade length of each sample, where the entry gives all three.
+        std::vector<std::optional<std::array<int, 3>>> loopPoints;
+        std::optional<juce::Reverb::Parameters> reverb;
+    };
+
+    static std::vector<ListedSound> readSoundList (const juce::String& json);
+    const ListedSound* findSound (int uid) const;
+    juce::ReferenceCountedArray<juce::SynthesiserSound> buildSounds (const ListedSound& sound);
     void applyPendingReverb();
     void updateFilter();
     float processDelay (juce::AudioBuffer<float>& buffer);
@@ -138,7 +155,7 @@ private:
 
     TonviaSynthesiser synth;
     int selectedUid = 0;
-    juce::var soundList;
+    std::vector<ListedSound> soundList;
     juce::StringArray categoryNames;
     std::vector<SoundList> categories;
     std::map<int, int> categoryOfUid;

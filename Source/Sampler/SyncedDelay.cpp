@@ -67,7 +67,7 @@ void SyncedDelay::setFeedback (float percent)
     feedback = percent / 100.0f;
 }
 
-void SyncedDelay::setLoCut (float hz)
+void SyncedDelay::setLowPassCutoff (float hz)
 {
     filter.setCutoffFrequency (hz);
 }

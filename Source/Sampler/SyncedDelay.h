@@ -66,7 +66,7 @@ public:
     void setFeedback (float percent);
 
     /** Cutoff of the output low-pass in Hz (it removes what lies above). */
-    void setLoCut (float hz);
+    void setLowPassCutoff (float hz);
 
     /** 0 % mixes both sides to their average, 100 % keeps them apart; reached over 20 ms once initialised. */
     void setWidth (float percent);

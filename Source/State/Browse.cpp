@@ -7,7 +7,8 @@ namespace Tonvia::State
 void Browse::setSelectedScale (const MusicTheory::ScaleId& scaleId)
 {
     scale = MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId);
-    listeners.call ([this] (Listener& listener) { listener.selectedScaleChanged (scale); });
+    // The member-function form: GCC's optimiser misreads the lambda form's iterator as dangling.
+    listeners.call (&Listener::selectedScaleChanged, scale);
 }
 
 void Browse::setNewAnalysis (std::shared_ptr<const MusicTheory::Analyse::Results> results, bool selectFirstScale)

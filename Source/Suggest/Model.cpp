@@ -107,10 +107,10 @@ Model::Chords Model::getSuggestions (const std::shared_ptr<const MusicTheory::Sc
         // The dictionaries may hand out shared chords: each suggestion is voiced on a copy.
         auto copy = std::make_shared<MusicTheory::Chord> (std::shared_ptr<const MusicTheory::Chord> (suggestion));
         const auto notes = Sequencer::Voicing::applyVoicingData (copy, voicing);
-        State::Utils::applyMidiNotesToChord (*copy, { notes.begin(), notes.end() });
+        State::Utils::applyMidiNotesToChord (copy, { notes.begin(), notes.end() });
 
         if (minimizeMovement && ! copy->getMidiNotes().empty())
-            State::Utils::preserveVoices2 (*chord, *copy);
+            State::Utils::preserveVoices2 (chord, copy);
 
         voiced.push_back (copy);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 /** A single-producer, single-consumer queue of whole objects, from a worker thread (the audio
@@ -8,7 +9,8 @@
     Every slot is allocated and default-constructed up front and afterwards only assigned to, so
     a write allocates nothing unless copying a `T` does (a `juce::MidiMessage` whose data outgrows
     its inline bytes allocates; real-time producers queue small messages only). At most
-    capacity − 1 items wait at once; what does not fit is dropped. Consumers ask `getNumReady()`
+    capacity − 1 items wait at once; what does not fit is dropped. A real-time producer of MIDI
+    queues `toRealtimeCopy` of each message. Consumers ask `getNumReady()`
     once and read exactly that many, so items arriving meanwhile wait for the next drain. */
 template <class T>
 class ObjectFifo : public juce::AbstractFifo
@@ -50,3 +52,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ObjectFifo)
 };
+
+/** What an audio-thread producer may queue of a MIDI message: the message itself when copying
+    it allocates nothing, otherwise (a long system-exclusive message) a default message. */
+inline juce::MidiMessage toRealtimeCopy (const juce::MidiMessage& message) noexcept
+{
+    // The framework keeps messages of up to a pointer's size inside the message itself.
+    return message.getRawDataSize() <= static_cast<int> (sizeof (void*)) ? message : juce::MidiMessage();
+}

@@ -1,5 +1,6 @@
 #include "Utilities/ValueTreeReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     Cursor (const std::uint8_t* start, std::size_t size) noexcept : position (start), end (start + size) {}
 
     std::size_t remaining() const noexcept { return static_cast<std::size_t> (end - position); }
+
+    const std::uint8_t* current() const noexcept { return position; }
 
     const std::uint8_t* take (std::size_t count) noexcept
     {
@@ -108,13 +111,15 @@ Integer readLittleEndian (const std::uint8_t* bytes) noexcept
     return static_cast<Integer> (bits);
 }
 
-std::optional<juce::var> readVar (Cursor& input, int depth);
+using Limits = ValueTreeReader::Limits;
 
-std::optional<juce::var> readArray (Cursor& payload, int depth)
+std::optional<juce::var> readVar (Cursor& input, int depth, const Limits& limits);
+
+std::optional<juce::var> readArray (Cursor& payload, int depth, const Limits& limits)
 {
     const auto count = payload.readCount();
 
-    if (! count || depth > ValueTreeReader::maximumDepth)
+    if (! count || depth > limits.depth)
         return std::nullopt;
 
     juce::Array<juce::var> items;
@@ -122,7 +127,7 @@ std::optional<juce::var> readArray (Cursor& payload, int depth)
 
     for (auto i = 0; i < *count; ++i)
     {
-        auto item = readVar (payload, depth + 1);
+        auto item = readVar (payload, depth + 1, limits);
 
         if (! item)
             return std::nullopt;
@@ -133,7 +138,7 @@ std::optional<juce::var> readArray (Cursor& payload, int depth)
     return juce::var (std::move (items));
 }
 
-std::optional<juce::var> readVar (Cursor& input, int depth)
+std::optional<juce::var> readVar (Cursor& input, int depth, const Limits& limits)
 {
     const auto numBytes = input.readCount();
 
@@ -177,21 +182,24 @@ std::optional<juce::var> readVar (Cursor& input, int depth)
             return juce::var (juce::String::fromUTF8 (reinterpret_cast<const char*> (payload), static_cast<int> (length)));
         }
         case binaryMarker:
-            return juce::var (juce::MemoryBlock (payload, payloadSize));
+            return limits.plainValuesOnly ? std::nullopt : std::optional (juce::var (juce::MemoryBlock (payload, payloadSize)));
         case arrayMarker:
         {
+            if (limits.plainValuesOnly)
+                return std::nullopt;
+
             Cursor items (payload, payloadSize);
-            return readArray (items, depth);
+            return readArray (items, depth, limits);
         }
         default:
             // Unknown kinds read as nothing, as in the framework.
-            return juce::var();
+            return limits.plainValuesOnly ? std::nullopt : std::optional (juce::var());
     }
 }
 
-juce::ValueTree readTree (Cursor& input, int depth)
+juce::ValueTree readTree (Cursor& input, int depth, const Limits& limits)
 {
-    if (depth > ValueTreeReader::maximumDepth)
+    if (depth > limits.depth)
         return {};
 
     const auto type = input.readName();
@@ -208,7 +216,7 @@ juce::ValueTree readTree (Cursor& input, int depth)
     for (auto i = 0; i < *numProperties; ++i)
     {
         const auto name = input.readName();
-        auto value = name ? readVar (input, depth) : std::nullopt;
+        auto value = name ? readVar (input, depth, limits) : std::nullopt;
 
         if (! value)
             return {};
@@ -223,7 +231,7 @@ juce::ValueTree readTree (Cursor& input, int depth)
 
     for (auto i = 0; i < *numChildren; ++i)
     {
-        auto child = readTree (input, depth + 1);
+        auto child = readTree (input, depth + 1, limits);
 
         if (! child.isValid())
             return {};
@@ -237,10 +245,24 @@ juce::ValueTree readTree (Cursor& input, int depth)
 
 juce::ValueTree ValueTreeReader::read (const void* data, std::size_t numBytes)
 {
+    std::size_t numBytesRead = 0;
+    return read (data, numBytes, { maximumDepth, false }, numBytesRead);
+}
+
+juce::ValueTree ValueTreeReader::read (const void* data, std::size_t numBytes, const Limits& limits, std::size_t& numBytesRead)
+{
+    numBytesRead = 0;
+
     if (data == nullptr)
         return {};
 
-    Cursor input (static_cast<const std::uint8_t*> (data), numBytes);
-    return readTree (input, 0);
+    const auto* start = static_cast<const std::uint8_t*> (data);
+    Cursor input (start, numBytes);
+    auto tree = readTree (input, 0, { std::min (limits.depth, maximumDepth), limits.plainValuesOnly });
+
+    if (tree.isValid())
+        numBytesRead = static_cast<std::size_t> (input.current() - start);
+
+    return tree;
 }
 } // namespace Tonvia::Utilities

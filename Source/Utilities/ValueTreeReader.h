@@ -17,7 +17,20 @@ public:
     /** Deepest nesting of trees and value arrays that is read. */
     static constexpr int maximumDepth = 64;
 
+    /** What a reader of one kind of data accepts besides the form itself. */
+    struct Limits
+    {
+        /** Deepest nesting read; at most maximumDepth. */
+        int depth;
+        /** True refuses value arrays, binary blocks and unknown kinds of value. */
+        bool plainValuesOnly;
+    };
+
     /** The tree held by the bytes, or an invalid tree when they do not form a whole one. */
     static juce::ValueTree read (const void* data, std::size_t numBytes);
+
+    /** As above within the limits; numBytesRead receives the bytes the tree takes (0 when it is
+        refused), for data in which more follows. */
+    static juce::ValueTree read (const void* data, std::size_t numBytes, const Limits& limits, std::size_t& numBytesRead);
 };
 } // namespace Tonvia::Utilities

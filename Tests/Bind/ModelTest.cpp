@@ -183,3 +183,29 @@ TEST_F (BindModelTest, KeyPressesTakeReadyCopiesThatTheTimerRefills)
     EXPECT_TRUE (model().getBoundSequence (0).has_value());
 }
 } // namespace
+
+namespace
+{
+TEST_F (BindModelTest, TheKeyboardFollowsTheBoundKeysAndTheBrowseScale)
+{
+    Tonvia::KeyboardStateManager keyboard (host);
+    addChords (*host.engines.arrangement, *master, 3);
+    bind (Tonvia::Bind::MainTrack);
+    EXPECT_EQ (keyboard.getKeysForState (Tonvia::KeyStateBitSet::BoundKey, true), (std::vector<int> { 48, 50, 52 }));
+
+    // In circle-of-fifths mode a new key list clears the marks and sets none.
+    host.circleOfFifths = true;
+    model().parameterChanged ("create_mode", 0.0f);
+    EXPECT_TRUE (keyboard.getKeysForState (Tonvia::KeyStateBitSet::BoundKey, true).empty());
+
+    host.selectScale ("G Major scale");
+    EXPECT_TRUE (keyboard.getStateForKey (66, Tonvia::KeyStateBitSet::ScaleNote));
+    EXPECT_FALSE (keyboard.getStateForKey (65, Tonvia::KeyStateBitSet::ScaleNote));
+
+    keyboard.setScaleOverride (true, nullptr);
+    EXPECT_TRUE (keyboard.getKeysForState (Tonvia::KeyStateBitSet::ScaleNote, true).empty());
+    keyboard.setScaleOverride (false, nullptr);
+    EXPECT_EQ (keyboard.getShownScale(), host.browse.getScale());
+    EXPECT_EQ (keyboard.getKeysForState (Tonvia::KeyStateBitSet::ScaleNote, true).size(), 74u);
+}
+} // namespace

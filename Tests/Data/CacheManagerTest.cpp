@@ -1,5 +1,6 @@
 #include "Data/CacheManager.h"
 #include "Support/ExpressionFixtures.h"
+#include "Support/ScopedFileSizeLimit.h"
 
 #include "Data/ReadValue.h"
 #include "Utilities/Constants.h"
@@ -212,6 +213,36 @@ TEST_F (CacheFolder, WritingReplacesTheWholeFile)
 
     EXPECT_TRUE (cache.clearCache());
     EXPECT_FALSE (cacheFile.exists());
+}
+
+TEST_F (CacheFolder, AWriteThatDoesNotFitKeepsTheOldCache)
+{
+    CacheManager cache { cacheFile };
+    const auto writeSets = [&] (int count)
+    {
+        auto writer = cache.startWrite();
+        CacheManager::serializeHeader (writer);
+        CacheManager::SetList sets;
+        for (int i = 0; i < count; ++i)
+            sets.push_back (std::make_shared<const ExpressionSet> (makeSet ("Funk " + juce::String (i))));
+        CacheManager::serializeExpressionSets (writer, sets);
+    };
+
+    writeSets (0);
+    const auto old = bytes();
+    constexpr rlim_t room = 16;
+
+    {
+        const Tonvia::Test::ScopedFileSizeLimit limit (static_cast<rlim_t> (old.getSize()) + room);
+        ASSERT_TRUE (limit.isActive());
+        writeSets (4);
+    }
+
+    EXPECT_EQ (bytes(), old);
+    EXPECT_EQ (cacheFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    writeSets (4);
+    EXPECT_GT (bytes().getSize(), old.getSize() + room);
 }
 
 TEST_F (CacheFolder, ANoWriterWritesNothing)

@@ -157,8 +157,14 @@ TEST_F (ChordSetsQueriesTest, ChordsMovedIntoAnotherScale)
         ASSERT_EQ (chords.size(), row.expected.size()) << row.scale;
 
         for (size_t i = 0; i < chords.size(); ++i)
+        {
             EXPECT_EQ ((std::pair { chords[i]->getRoot()->getPitch(), chords[i]->getChordType()->name }), row.expected[i])
                 << row.scale << " chord " << i;
+
+            // Moved chords sound at once, without waiting for an octave to be set.
+            ASSERT_EQ (chords[i]->getMidiNotes().size(), 3u) << row.scale << " chord " << i;
+            EXPECT_EQ (chords[i]->getMidiNotes().front() % 12, row.expected[i].first) << row.scale << " chord " << i;
+        }
     }
 
     EXPECT_TRUE (ChordSets::getChordsFromChordSetInScale (nullptr, cMajor, cMajor, 3, true).empty());

@@ -114,8 +114,10 @@ TEST (ChordsUIData, BadShapesAndEntriesAreSkipped)
     EXPECT_TRUE (charts.getPositions (keyUuid (4), typeUuid ("maj")).empty());
 
     // A second entry for a chord type adds nothing.
-    charts.loadChordPositionsJson ("[" + chart ("maj", { openE }).substr (1, chart ("maj", { openE }).size() - 2) + ","
-                                   + chart ("maj", { openG }).substr (1));
+    auto twoEntries = chart ("maj", { openE });
+    twoEntries.back() = ',';
+    twoEntries.append (chart ("maj", { openG }), 1);
+    charts.loadChordPositionsJson (twoEntries);
     EXPECT_EQ (charts.getPositions (keyUuid (7), typeUuid ("maj")).size(), 1u);
 }
 

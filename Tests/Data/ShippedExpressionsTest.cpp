@@ -24,7 +24,7 @@ struct ShippedLibrary : ::testing::Test
         folder = std::make_unique<juce::TemporaryFile>();
         cache = std::make_unique<CacheManager> (folder->getFile().getChildFile ("Cache"));
         built = std::make_unique<ExpressionSets>();
-        built->initExpressionsSets (*cache, false);
+        built->initExpressionsSets (*cache);
         cache->getCacheFile().loadFileAsData (savedBytes);
     }
 
@@ -64,7 +64,7 @@ TEST_F (ShippedLibrary, BuildSaveLoadSaveGivesTheSameBytes)
 {
     ASSERT_FALSE (cache->needsRebuild());
     ExpressionSets loaded;
-    loaded.initExpressionsSets (*cache, false);
+    loaded.initExpressionsSets (*cache);
     EXPECT_TRUE (sameLibrary (loaded, *built));
 
     loaded.saveCache (*cache);
@@ -78,7 +78,7 @@ TEST_F (ShippedLibrary, ACutCacheIsRebuiltAndRewritten)
     CacheManager cutCache { folder->getFile().getChildFile ("Cut") };
     cutCache.getCacheFile().replaceWithData (savedBytes.getData(), savedBytes.getSize() * 2 / 3);
     ExpressionSets library;
-    library.initExpressionsSets (cutCache, false);
+    library.initExpressionsSets (cutCache);
     EXPECT_TRUE (sameLibrary (library, *built));
 
     juce::MemoryBlock rewritten;
@@ -141,7 +141,7 @@ TEST_F (ShippedLibrary, InstancesOnSeveralThreadsShareOneBuild)
     for (size_t i = 0; i < instances; ++i)
         threads.emplace_back ([&, i]
                               {
-                                  libraries[i].initExpressionsSets (false);
+                                  libraries[i].initExpressionsSets();
                                   charts[i] = std::make_unique<ChordsUIData>();
                                   FretboardTunings::initFretboardTuningsFromJSON();
                               });

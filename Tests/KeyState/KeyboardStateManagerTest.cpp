@@ -120,7 +120,7 @@ TEST (KeyboardStateManager, KeyListsFollowTheFlags)
     EXPECT_EQ (without.front(), 0);
     EXPECT_EQ (without.back(), 125);
 
-    keys.setKeyState ({ 3, 1, 2 }, KeyStateBitSet::EditNote, true);
+    keys.setKeyState ({ 3, 1, 2, -1, 127, 500 }, KeyStateBitSet::EditNote, true);
     EXPECT_EQ (keys.getKeysForState (KeyStateBitSet::EditNote, true), (std::vector<int> { 1, 2, 3 }));
     keys.setAllKeyState (KeyStateBitSet::EditNote, false);
     EXPECT_TRUE (keys.getKeysForState (KeyStateBitSet::EditNote, true).empty());

@@ -59,6 +59,20 @@ TEST_F (LivePlayingEndToEnd, ABoundKeyPlaysItsChordFromTheStartOfTheBlock)
     EXPECT_TRUE (rig.impulses().empty());
 }
 
+TEST_F (LivePlayingEndToEnd, AChordBoundFromTrackTwoSoundsInItsEngine)
+{
+    rig.host.bindModel->setBoundZone (Tonvia::Bind::ArrangeTrack0);
+    rig.timers();
+    rig.block();
+    ASSERT_EQ (rig.host.bindModel->getBoundKeys(), (std::vector<std::uint8_t> { 48 }));
+
+    rig.block ({ { on (48), 0 } });
+    auto forwarded = notesOf (rig.manager->getForwardingMidi());
+    std::sort (forwarded.begin(), forwarded.end(), [] (const Event& a, const Event& b) { return a.note < b.note; });
+    EXPECT_EQ (forwarded, (std::vector<Event> { { 0, true, 48, 2 }, { 0, true, 55, 2 } }));
+    EXPECT_NEAR (totalOf (rig.impulses()), heightOf ({ 48, 55 }), 1.0e-4f);
+}
+
 TEST_F (LivePlayingEndToEnd, TheKeysLockMovesAPlayedKeyOntoTheScale)
 {
     rig.host.selectScale ("C Major scale");
@@ -104,6 +118,72 @@ TEST_F (LivePlayingEndToEnd, AnArpeggiatedHeldNoteStartsAtTheNextBlock)
     EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::None);
 }
 
+/** Live playing with a global arpeggio that takes the played notes. */
+class PlayedNotes : public LivePlayingEndToEnd
+{
+protected:
+    PlayedNotes() { rig.host.engines.project.project.createGlobalTransform<Tonvia::Sequencer::Arpeggio::Transform> (ProjectFixture::userEdit); }
+
+    /** The block with the input, then the worker's answer, then the note-ons of the next block. */
+    std::vector<Event> playThenListen (std::initializer_list<std::pair<juce::MidiMessage, int>> input)
+    {
+        rig.block (input);
+        rig.host.live->waitForPlayedNotes();
+        rig.block();
+        return noteOns();
+    }
+
+    std::vector<Event> noteOns() const
+    {
+        auto events = notesOf (rig.manager->getForwardingMidi());
+        std::erase_if (events, [] (const Event& event) { return ! event.isOn; });
+        return events;
+    }
+};
+
+TEST_F (PlayedNotes, WithoutLatchReleasingOneKeyEndsTheMotion)
+{
+    EXPECT_FALSE (playThenListen ({ { on (60), 0 }, { on (64), 1 } }).empty());
+    rig.block ({ { off (64), 0 } });
+    rig.timers();
+    EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::None);
+}
+
+TEST_F (PlayedNotes, WithLatchANewChordStartsOnceEveryKeyWasReleased)
+{
+    rig.host.live->setLatch (true);
+    EXPECT_EQ (playThenListen ({ { on (60), 0 } }).front().note, 60);
+    rig.timers();
+    EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::MidiInput);
+
+    rig.block ({ { off (60), 0 } });
+    rig.timers();
+    EXPECT_EQ (rig.host.live->getCurrentlyPlayingClip().source, Tonvia::Playback::Source::MidiInput);
+
+    // Only the new key: its arpeggio starts on it.
+    const auto next = playThenListen ({ { on (67), 0 } });
+    ASSERT_FALSE (next.empty());
+    EXPECT_TRUE (std::all_of (next.begin(), next.end(), [] (const Event& event) { return event.note % 12 == 7; }));
+}
+
+TEST_F (PlayedNotes, RetriggerRestartsANewChordWhereFollowCarriesOn)
+{
+    for (const auto retrigger : { true, false })
+    {
+        rig.host.live->setRetrigger (retrigger);
+        rig.host.live->stopPlayback (true);
+        playThenListen ({ { on (60), 0 } });
+        for (int i = 0; i < 4; ++i)
+            rig.block();
+
+        // An eighth note is 12000 samples: a figure carried on has no note at this block's start.
+        const auto next = playThenListen ({ { on (64), 0 } });
+        const auto startsAtZero = std::any_of (next.begin(), next.end(), [] (const Event& event) { return event.sample == 0; });
+        EXPECT_EQ (startsAtZero, retrigger) << (retrigger ? "Retrigger" : "Follow");
+        rig.block ({ { off (60), 0 }, { off (64), 0 } });
+    }
+}
+
 TEST_F (LivePlayingEndToEnd, BlocksNeitherAllocateNorFree)
 {
     bindMainTrack();
@@ -132,51 +212,47 @@ TEST_F (LivePlayingEndToEnd, BlocksNeitherAllocateNorFree)
         { { on (60), 0 }, { on (64), 1 } }, { { off (60), 0 } }, { { juce::MidiMessage::allNotesOff (1), 0 } }, {},
     };
 
-    // Warm up: every path once, so the buffers have grown to their working size.
-    for (size_t round = 0; round < changes.size(); ++round)
+    // One round: a change on the message thread, the timers, then the blocks; only the live
+    // part of each block is counted.
+    AllocationCounts counted;
+    const auto playRound = [&] (const std::function<void()>& change, bool count)
     {
-        changes[round]();
+        change();
         rig.timers();
         rig.host.live->waitForPlayedNotes();
+
         for (const auto& input : inputs)
         {
             rig.midi.clear();
             for (const auto& [message, sample] : input)
                 rig.midi.addEvent (message, sample);
-            rig.audioBlock();
-        }
-    }
 
-    AllocationCounts counted;
-    for (int repeat = 0; repeat < 3; ++repeat)
-    {
-        for (const auto& change : changes)
-        {
-            change();
-            rig.timers();
-            rig.host.live->waitForPlayedNotes();
+            const ScopedAllocationCounter counter;
+            rig.host.bindModel->update();
+            rig.host.live->setCurrentPlayhead (rig.position);
+            rig.host.live->processBoundKeys (rig.midi);
+            rig.host.keysLock->process (rig.midi);
+            rig.host.live->process (LivePlayingRig::blockSize, rig.midi, rig.manager.get());
+            const auto counts = counter.getCounts();
 
-            for (const auto& input : inputs)
+            if (count)
             {
-                rig.midi.clear();
-                for (const auto& [message, sample] : input)
-                    rig.midi.addEvent (message, sample);
-
-                const ScopedAllocationCounter counter;
-                rig.host.bindModel->update();
-                rig.host.live->setCurrentPlayhead (rig.position);
-                rig.host.live->processBoundKeys (rig.midi);
-                rig.host.keysLock->process (rig.midi);
-                rig.host.live->process (LivePlayingRig::blockSize, rig.midi, rig.manager.get());
-                const auto counts = counter.getCounts();
                 counted.allocations += counts.allocations;
                 counted.deallocations += counts.deallocations;
-
-                rig.buffer.clear();
-                rig.manager->processBlock (rig.buffer, rig.midi);
             }
+
+            rig.buffer.clear();
+            rig.manager->processBlock (rig.buffer, rig.midi);
         }
-    }
+    };
+
+    // Every path once first, so that the buffers have grown to their working size.
+    for (const auto& change : changes)
+        playRound (change, false);
+
+    for (int repeat = 0; repeat < 3; ++repeat)
+        for (const auto& change : changes)
+            playRound (change, true);
 
     EXPECT_EQ (counted.allocations, 0u);
     EXPECT_EQ (counted.deallocations, 0u);

@@ -1,5 +1,7 @@
 #include "Playback/MidiSequenceRecorder.h"
 
+#include "Support/ScopedLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,20 +186,9 @@ TEST (MidiSequenceRecorder, NothingIsRecordedWhileIdleOrWithoutATimeBase)
     EXPECT_EQ (rig.recorder.getMidiSequence(), nullptr);
 }
 
-// Keeps what is logged while it is the current logger.
-struct CapturedLog : juce::Logger
-{
-    CapturedLog() { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-};
-
 TEST (MidiSequenceRecorder, AFullQueueDropsEventsButTheRecordingStillEnds)
 {
-    CapturedLog log;
+    Tonvia::Test::ScopedLogCapture log;
     Rig rig;
     juce::MidiBuffer crowded;
 

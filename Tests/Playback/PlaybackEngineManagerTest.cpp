@@ -254,3 +254,61 @@ TEST_F (PlaybackEngineManagerTest, ChordMuteEndsTheMasterTrackNotesButKeepsTheLi
     manager->processBlock (buffer, midi);
     EXPECT_EQ (notesOf (manager->getForwardingMidi()), (std::vector<Event> { { 0, false, 48, 1 } }));
 }
+
+TEST_F (PlaybackEngineManagerTest, UndoingATrackDeletionBringsBackItsEngine)
+{
+    auto manager = makeManager();
+    host.project.makeTrack (*host.arrangement, true);
+    const auto track = makeTrackWithChord (host, false, { 64 }, 0.0, 3840.0);
+    auto& undo = host.project.undoManager;
+    auto* engine = manager->getEngineForTrack (track->getUid());
+    const auto engineId = engine->getUid();
+
+    // Windows kept off the desktop, watched through safe pointers.
+    juce::Component::SafePointer<juce::DocumentWindow> editor;
+    pluginmanager::PluginInstance::setWindowFactory ([&editor] (juce::AudioProcessor*, const juce::String& title)
+                                                     {
+                                                         auto window = std::make_unique<juce::DocumentWindow> (title, juce::Colours::black, 0, false);
+                                                         editor = window.get();
+                                                         return window;
+                                                     });
+    engine->setInstrumentId (ids["Synth"]);
+    ASSERT_NE (editor.getComponent(), nullptr);
+    const juce::MemoryBlock patch ("patch", 5);
+    engine->setHostedState (-1, patch);
+    engine->getAttachmentForParameter ("inst_vol_id")->setValueAsCompleteGesture (-12.0f);
+
+    const auto expectTheTrackSound = [&] (const char* when)
+    {
+        auto* back = manager->getEngineForTrack (track->getUid());
+        ASSERT_NE (back, nullptr) << when;
+        EXPECT_EQ (back->getUid(), engineId) << when;
+        EXPECT_EQ (back->getInstrumentId(), ids["Synth"]) << when;
+        EXPECT_EQ (back->getHostedState (-1), patch) << when;
+        EXPECT_FLOAT_EQ (back->getLiveState().volume.load(), -12.0f) << when;
+    };
+
+    host.arrangement->deleteTrack (track->getUid(), ProjectFixture::userEdit);
+    EXPECT_EQ (manager->getEngineForTrack (track->getUid()), nullptr);
+    EXPECT_EQ (manager->getEngine (engineId), nullptr);
+    EXPECT_EQ (editor.getComponent(), nullptr) << "a deleted track shows no plug-in window";
+
+    ASSERT_TRUE (undo.undo());
+    expectTheTrackSound ("after undo");
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (manager->getEngineForTrack (track->getUid()), nullptr);
+    ASSERT_TRUE (undo.undo());
+    expectTheTrackSound ("after undo, redo, undo");
+
+    // The sequence plays again, and the engine's own earlier steps still undo.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    manager->setCurrentPlayhead (playingAt (0.0));
+    manager->processBlock (buffer, midi);
+    const auto events = notesOf (manager->getForwardingMidi());
+    EXPECT_NE (std::find_if (events.begin(), events.end(), [] (const Event& event) { return event.isOn && event.note == 64; }), events.end());
+
+    ASSERT_TRUE (undo.undo());
+    EXPECT_FLOAT_EQ (manager->getEngine (engineId)->getLiveState().volume.load(), 0.0f);
+    EXPECT_TRUE (undo.canUndo()) << "the history is kept";
+}

@@ -225,6 +225,9 @@ TEST_F (PlaybackEngineRenderTest, SteadyStateBlocksAllocateNothing)
 
         // Message-thread work between blocks: queued parameter changes and a new sequence.
         follower->getAttachmentForParameter ("inst_pan_id")->setValueAsCompleteGesture (static_cast<float> (block % 50));
+        for (const auto* control : { "inst_attack_id", "inst_release_id", "inst_reverb_id", "inst_delay_id" })
+            sampler->getAttachmentForParameter (control)->setValueAsCompleteGesture (static_cast<float> (1 + block % 50));
+        sampler->getAttachmentForParameter ("inst_cutoff_id")->setValueAsCompleteGesture (static_cast<float> (5000 + block));
         if (block % 40 == 0)
             follower->updateMidiSequence();
 

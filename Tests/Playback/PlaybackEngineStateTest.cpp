@@ -1,6 +1,9 @@
 #include "Support/EngineTestSupport.h"
 #include "Playback/PlaybackEngineManager.h"
 
+#include "Sampler/SoundManager.h"
+#include "Support/ScopedLogCapture.h"
+
 #include "pluginmanager/PluginInstance.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,11 @@ protected:
     FakeEngineHost host;
     juce::StringArray windowsOpened;
 };
+
+juce::String builtIn41()
+{
+    return Tonvia::Sampler::SoundManager::getIdStrForInternalUid (41);
+}
 } // namespace
 
 TEST_F (PlaybackEngineStateTest, AValueChangeIsOneUndoableStepOfTheLiveState)
@@ -67,34 +75,84 @@ TEST_F (PlaybackEngineStateTest, AValueChangeIsOneUndoableStepOfTheLiveState)
     EXPECT_FLOAT_EQ (engine->getLiveState().volume.load(), -12.0f);
 }
 
-TEST_F (PlaybackEngineStateTest, SlotChildrenAreReadByTheirLeadingDigits)
+TEST_F (PlaybackEngineStateTest, OnlyChildrenNamedZeroToFourAreSlots)
 {
-    const auto slotTree = [] (const char* type, const juce::String& name)
+    struct Case
     {
-        juce::ValueTree child { juce::Identifier (type) };
-        child.setProperty ("insert_0_name", name, nullptr);
-        child.setProperty ("insert_7_name", name, nullptr);
-        return child;
+        const char* type;
+        int slot; // -1: no slot
     };
 
-    PlaybackEngine::LiveState state;
-    state.inserts[0].name = "kept";
+    const Case cases[] { { "0", 0 }, { "4", 4 }, { "7", -1 }, { "x", -1 }, { "notes", -1 }, { "01", -1 }, { "1a", -1 }, { "-0", -1 }, { "10", -1 } };
 
-    juce::ValueTree tree ("live_state");
-    tree.appendChild (slotTree ("7", "seven"), nullptr);
-    auto bytes = bytesOf (tree);
-    state.deserialize (bytes.data(), bytes.size());
-    EXPECT_EQ (state.inserts[0].name, "kept") << "slot 7 does not exist";
+    for (const auto& c : cases)
+    {
+        PlaybackEngine::LiveState state;
+        for (auto& insert : state.inserts)
+            insert.name = "kept";
 
-    tree.appendChild (slotTree ("x", "ex"), nullptr);
-    bytes = bytesOf (tree);
-    state.deserialize (bytes.data(), bytes.size());
-    EXPECT_EQ (state.inserts[0].name, "ex") << "no leading digits read as slot 0";
+        juce::ValueTree child { juce::Identifier (c.type) };
+        for (int slot = 0; slot < PlaybackEngine::numInserts; ++slot)
+            child.setProperty (PlaybackEngine::getIdForParam (PlaybackEngine::InsertName, slot).toRawUTF8(), "read", nullptr);
+        juce::ValueTree tree ("live_state");
+        tree.appendChild (child, nullptr);
+        const auto bytes = bytesOf (tree);
+        state.deserialize (bytes.data(), bytes.size());
 
-    state.deserialize (nullptr, 0);
-    const unsigned char garbage[] { 1, 2, 3 };
-    state.deserialize (garbage, sizeof (garbage));
-    EXPECT_EQ (state.inserts[0].name, "ex");
+        for (int slot = 0; slot < PlaybackEngine::numInserts; ++slot)
+            EXPECT_EQ (state.inserts[static_cast<size_t> (slot)].name, slot == c.slot ? "read" : "kept") << "child " << c.type << ", slot " << slot;
+    }
+}
+
+TEST_F (PlaybackEngineStateTest, ADamagedStateIsRefusedLoggedAndLeavesTheDefaults)
+{
+    const auto synth = host.addFake ("Synth", { "instrument", "state" });
+    host.loadPlugins();
+
+    // The type, then a count of 2^31 - 1 properties in 16 bytes; and a whole tree cut short.
+    const auto claimingHugeCount = [] (const std::string& type)
+    {
+        std::vector<unsigned char> bytes (type.begin(), type.end());
+        bytes.insert (bytes.end(), { 0, 4, 0xff, 0xff, 0xff, 0x7f });
+        return bytes;
+    };
+    const auto cutShort = [] (std::vector<unsigned char> bytes)
+    {
+        bytes.resize (bytes.size() * 2 / 3);
+        return bytes;
+    };
+
+    auto source = makeEngine();
+    source->setInstrumentId (synth);
+    source->getAttachmentForParameter ("inst_vol_id")->setValueAsCompleteGesture (-12.0f);
+    const auto liveState = *source->getProperties().get<std::vector<unsigned char>> ("live_state");
+    juce::ValueTree otherPatch ("plugin_tree");
+    otherPatch.setProperty ("ext_inst_state", juce::MemoryBlock (std::string (64, 'x').data(), 64), nullptr);
+
+    ASSERT_EQ (claimingHugeCount ("live_state").size(), 16u);
+
+    for (const auto& live : { claimingHugeCount ("live_state"), cutShort (liveState) })
+    {
+        Tonvia::Test::ScopedLogCapture log;
+        auto damaged = makeEngine();
+        damaged->getProperties().set ("live_state", live, Tonvia::Sequencer::InvisibleAction);
+        const auto restored = restore (damaged->serialize());
+        EXPECT_EQ (restored->getInstrumentId(), "") << "the empty engine's defaults";
+        EXPECT_EQ (restored->getLiveState().volume.load(), 0.0f);
+        EXPECT_EQ (damaged->getInstrumentId(), builtIn41()) << "a running engine keeps what it has";
+        ASSERT_FALSE (log.lines.isEmpty());
+        EXPECT_TRUE (log.lines[0].contains ("live_state")) << log.lines[0];
+    }
+
+    for (const auto& large : { claimingHugeCount ("plugin_tree"), cutShort (bytesOf (otherPatch)) })
+    {
+        Tonvia::Test::ScopedLogCapture log;
+        source->setHostedState (-1, juce::MemoryBlock ("patch", 5));
+        source->loadLargeState (large.data(), large.size());
+        EXPECT_EQ (source->getHostedState (-1), juce::MemoryBlock ("patch", 5));
+        ASSERT_EQ (log.lines.size(), 1);
+        EXPECT_TRUE (log.lines[0].contains ("large_state")) << log.lines[0];
+    }
 }
 
 TEST_F (PlaybackEngineStateTest, StoredValuesAreClampedAndNonFiniteOnesTakeTheirDefaults)

@@ -401,3 +401,74 @@ TEST_F (PlaybackEngineTest, MuteFadesAndSoloSilencesOthersButNeverTheMasterBus)
     (void) fill (*track, false);
     EXPECT_TRUE (track->isAudible());
 }
+
+TEST_F (PlaybackEngineTest, ANoteEndedByAJumpIsForgottenSoTheNextOneOfItsPitchEnds)
+{
+    // Two notes of one pitch, over quarters 1 to 2 and 4 to 5.
+    auto track = host.project.makeTrack (*host.arrangement, false);
+    for (const auto start : { 960.0, 3840.0 })
+        track->attachClip (host.project.makeChordClip (*host.arrangement, { 60 }), start, 960.0, ProjectFixture::userEdit);
+    auto engine = makeEngine (track);
+    engine->updateMidiSequence();
+    const auto runningNotes = [&engine]
+    {
+        std::vector<int> notes;
+        engine->forEachRunningNote ([&notes] (int note) { notes.push_back (note); });
+        return notes;
+    };
+
+    ASSERT_EQ (runBlock (*engine, playingAt (1.0)), (std::vector<Event> { { 0, true, 60, 1 } }));
+    EXPECT_EQ (runBlock (*engine, playingAt (2.5)), (std::vector<Event> { { 0, false, 60, 1 } })) << "located past its end";
+    EXPECT_TRUE (runningNotes().empty()) << "its key no longer shows as playing";
+
+    // A loop from 2.5 to 4.5 quarters: the second note must end at the wrap.
+    auto position = playingAt (4.0);
+    position.setLoopPoints (juce::AudioPlayHead::LoopPoints { 2.5, 4.5 });
+    position.setIsLooping (true);
+    EXPECT_EQ (runBlock (*engine, position), (std::vector<Event> { { 0, true, 60, 1 } }));
+    position.setPpqPosition (4.5 - 100.0 / 22050.0);
+    const auto wrapped = runBlock (*engine, position);
+    ASSERT_EQ (wrapped.size(), 1u);
+    EXPECT_FALSE (wrapped[0].isOn);
+    EXPECT_NEAR (wrapped[0].sample, 100, 1);
+    EXPECT_TRUE (runningNotes().empty());
+}
+
+TEST_F (PlaybackEngineTest, AClipEditLeavesAHeldKeySounding)
+{
+    auto track = makeTrackWithChord (host, false, { 60 }, 0.0, 3840.0);
+    auto engine = makeEngine (track);
+    engine->updateMidiSequence();
+    juce::MidiBuffer held;
+    held.addEvent (juce::MidiMessage::noteOn (1, 72, 0.5f), 0);
+    engine->injectExtraMidi (held);
+    ASSERT_EQ (runBlock (*engine, playingAt (0.0)).size(), 2u);
+
+    const auto clip = track->getClips().front();
+    host.arrangement->getClip (clip)->getNoteSequence()->setChord ({ 64 }, ProjectFixture::userEdit);
+    engine->updateMidiSequence();
+
+    EXPECT_EQ (runBlock (*engine, playingAt (512.0 / 22050.0)), (std::vector<Event> { { 0, false, 60, 1 } }));
+    std::vector<int> running;
+    engine->forEachRunningNote ([&running] (int note) { running.push_back (note); });
+    EXPECT_EQ (running, std::vector<int> { 72 });
+}
+
+TEST_F (PlaybackEngineTest, ALongDragWhileNoBlockRunsEndsAtItsLastValue)
+{
+    auto bus = makeEngine (nullptr, PlaybackEngine::MasterBus);
+    auto pan = bus->getAttachmentForParameter ("inst_pan_id");
+    pan->beginGesture();
+    for (int step = 0; step <= 2000; ++step)
+        pan->setValue (100.0f - static_cast<float> (step) / 10.0f, true, true);
+    pan->endGesture();
+
+    // The panner glides for 50 ms; the block is longer.
+    juce::AudioBuffer<float> output (2, 4096);
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::fill (output.getWritePointer (channel), 1.0f, output.getNumSamples());
+    juce::MidiBuffer midi;
+    bus->processBus (output, midi);
+    EXPECT_GT (output.getSample (0, 4095), 0.5f);
+    EXPECT_EQ (output.getSample (1, 4095), 0.0f) << "hard left";
+}

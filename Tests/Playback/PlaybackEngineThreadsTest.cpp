@@ -11,8 +11,9 @@
 using Tonvia::Playback::PlaybackEngineManager;
 using namespace Tonvia::Test;
 
-// The message thread adds and removes tracks, swaps inserts, changes values and replaces
-// sequences while the audio thread renders blocks: every exchange goes through the locks.
+// The message thread adds, removes and brings back tracks, swaps inserts, changes values and
+// replaces sequences while the audio thread renders blocks: every exchange goes through the
+// locks or the engines' atomics.
 TEST (PlaybackEngineManagerThreads, MessageThreadEditsWhileTheAudioThreadRenders)
 {
     pluginmanager::PluginInstance::setWindowFactory ([] (juce::AudioProcessor*, const juce::String&)
@@ -50,8 +51,16 @@ TEST (PlaybackEngineManagerThreads, MessageThreadEditsWhileTheAudioThreadRenders
         auto track = makeTrackWithChord (host, false, { 48 }, 0.0, 960.0);
         engine->setInsertId (round % 2 == 0 ? effect : juce::String(), 0);
         engine->getAttachmentForParameter ("inst_pan_id")->setValueAsCompleteGesture (static_cast<float> (round));
+        engine->getAttachmentForParameter ("inst_cutoff_id")->setValueAsCompleteGesture (static_cast<float> (1000 + round));
         engine->updateMidiSequence();
         host.arrangement->deleteTrack (track->getUid(), ProjectFixture::userEdit);
+
+        // The set-aside engine comes back into the running block, and leaves again.
+        if (round % 2 == 0)
+        {
+            host.project.undoManager.undo();
+            host.project.undoManager.redo();
+        }
     }
 
     done = true;

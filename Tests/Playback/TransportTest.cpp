@@ -145,6 +145,17 @@ const TransportCase transportCases[] = {
           EXPECT_DOUBLE_EQ (*rig.block().getPpqPosition(), 0.0);
       } },
 
+    { "AHostFarIntoItsTimelineIsFoldedWithoutDrift", false, [] (Rig& rig)
+      {
+          // Quarter 5,000 at 120 BPM is 42 minutes in; a block is 0.02 quarters.
+          rig.transport.setIsLooping (true);
+          rig.hostPlaysAt (5000.02);
+          const auto first = *rig.block().getPpqPosition();
+          const auto second = *rig.block().getPpqPosition();
+          EXPECT_NEAR (first, 8.02, 1.0e-9);
+          EXPECT_NEAR (second - first, 0.02, 1.0e-9) << "the blocks meet without a gap or an overlap";
+      } },
+
     { "EqualLoopPointsAreNotFolded", false, [] (Rig& rig)
       {
           rig.transport.setLoopPoint (4.0f, 4.0f);

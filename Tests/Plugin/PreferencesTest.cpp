@@ -5,6 +5,7 @@
 #include "Utilities/ValueTreeReader.h"
 
 #include "Support/MessagePump.h"
+#include "Support/ScopedFileSizeLimit.h"
 #include "Support/ValueTreeBytes.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,36 @@ TEST_F (PreferencesTest, WithoutAFolderItWorksInMemory)
 }
 
 //==============================================================================
+TEST_F (PreferencesTest, AFailedWriteIsReportedAndKeepsTheFileAsItWas)
+{
+    Preferences preferences (file.getFullPathName(), nullptr);
+    setProperty (preferences, "local_gui_scale", 1.5);
+    preferences.useTimeSlice();
+    const auto identity = FileIdentity::of (file);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+
+    {
+        const Tonvia::Test::ScopedFileSizeLimit limit (static_cast<rlim_t> (before.getSize()) + 64);
+        ASSERT_TRUE (limit.isActive());
+        const juce::ScopedWriteLock scope (preferences.lock);
+        preferences.tree.setPropertyExcludingListener (&preferences, "notes", juce::String::repeatedString ("x", 4096), nullptr);
+        EXPECT_FALSE (preferences.saveToDisk());
+    }
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (FileIdentity::of (file), identity);
+
+    // The file is still the version the store knows: the check keeps the unsaved change.
+    preferences.useTimeSlice();
+    EXPECT_TRUE (preferences.tree.hasProperty ("notes"));
+
+    EXPECT_TRUE (preferences.saveToDisk());
+    EXPECT_TRUE (readStored (file).hasProperty ("notes"));
+}
+
 TEST_F (PreferencesTest, StoredFavouritesAreAnnouncedAfterTheFirstCheck)
 {
     juce::ValueTree stored ("preferences");

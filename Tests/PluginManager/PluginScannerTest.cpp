@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using pluginmanager::PluginScanner;
@@ -69,6 +71,14 @@ protected:
     juce::String fake (const juce::String& name, const juce::StringArray& behaviours)
     {
         return FakePluginFormat::write (folder, name, behaviours).getFullPathName();
+    }
+
+    // A shell script in the probe's place.
+    static void installScriptProbe (const juce::String& body)
+    {
+        const auto probe = PluginScanner::getFileProbeTool();
+        ASSERT_TRUE (probe.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n"));
+        ASSERT_TRUE (probe.setExecutePermission (true));
     }
 
     static juce::String bad (const juce::String& file) { return PluginScanner::getBadPluginString ("Fake", file); }
@@ -229,20 +239,136 @@ TEST_F (PluginScannerTest, StopsARunningProbeWhenDestroyedAndKeepsWhatItHad)
     EXPECT_FALSE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount > 0; }, 100));
 }
 
-TEST_F (PluginScannerTest, NeverReadsAStaleAnswerOfAMissingProbe)
+TEST_F (PluginScannerTest, NeverReadsAStaleAnswer)
 {
     const auto amp = fake ("amp", {});
-    PluginScanner::getFileProbeTool().deleteFile();
+    installScriptProbe ("exit 0");
     juce::XmlElement stale ("probe");
+    stale.setAttribute ("format", "Fake");
+    stale.setAttribute ("file", amp);
     stale.addChildElement (FakePluginFormat::describe (juce::File (amp))[0].createXml().release());
     ASSERT_TRUE (stale.writeTo (PluginScanner::getProbeConnectionFile()));
 
     auto scanner = makeScanner();
     scanAndWait (*scanner, {}, true);
 
+    EXPECT_TRUE (result.completed);
     EXPECT_TRUE (result.found.isEmpty());
     EXPECT_EQ (badList(), juce::StringArray ({ bad (amp) }));
-    EXPECT_FALSE (PluginScanner::getProbeConnectionFile().exists());
+}
+
+TEST_F (PluginScannerTest, AProbeThatCannotRunEndsTheScanAndBlamesNoFile)
+{
+    const auto amp = fake ("amp", {});
+    const auto old = bad ("/old.fakeplugin");
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> breakProbe;
+    } cases[] = {
+        { "missing", [] { PluginScanner::getFileProbeTool().deleteFile(); } },
+        { "not executable", [] { PluginScanner::getFileProbeTool().setExecutePermission (false); } },
+        { "not found by its interpreter", [] { installScriptProbe ("exit 127"); } },
+        { "not runnable by its interpreter", [] { installScriptProbe ("exit 126"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto clearBadList : { false, true })
+        {
+            PluginScanner::getFileBadPlugins().replaceWithText (old + "\r\n");
+            c.breakProbe();
+
+            auto scanner = makeScanner();
+            scanAndWait (*scanner, {}, clearBadList);
+            EXPECT_FALSE (result.completed) << c.name;
+            EXPECT_TRUE (result.found.isEmpty()) << c.name;
+            EXPECT_EQ (badList(), juce::StringArray ({ old })) << c.name;
+
+            // Once the probe is in place, a scan of new files finds the plug-in.
+            Tonvia::Test::installProbe (Tonvia::Test::fileFromEnvironment ("TONVIA_FAKE_VINTOR"));
+            scanAndWait (*scanner, {}, false);
+            EXPECT_TRUE (result.completed) << c.name;
+            EXPECT_EQ (result.names(), juce::StringArray ({ "amp" })) << c.name;
+        }
+    }
+}
+
+TEST_F (PluginScannerTest, TakesOnlyAnAnswerForTheFileProbed)
+{
+    const auto amp = fake ("amp", {});
+    const auto answerTemplate = PluginScanner::getDataFolder().getChildFile ("answer template");
+    // The probe copies a prepared answer to the answer file it is given (its fourth argument).
+    installScriptProbe ("cat '" + answerTemplate.getFullPathName() + "' > \"$4\"");
+
+    const struct
+    {
+        const char* format;
+        juce::String file;
+        bool taken;
+    } cases[] = {
+        { "Fake", amp, true },
+        { "Fake", folder.getChildFile ("other.fakeplugin").getFullPathName(), false },
+        { "VST3", amp, false },
+        { "Fake", {}, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement answer ("probe");
+        answer.setAttribute ("format", c.format);
+        if (c.file.isNotEmpty())
+            answer.setAttribute ("file", c.file);
+        answer.addChildElement (FakePluginFormat::describe (juce::File (amp))[0].createXml().release());
+        ASSERT_TRUE (answer.writeTo (answerTemplate));
+
+        auto scanner = makeScanner();
+        scanAndWait (*scanner, {}, true);
+        EXPECT_EQ (result.names(), c.taken ? juce::StringArray ({ "amp" }) : juce::StringArray()) << c.format << " " << c.file;
+        EXPECT_EQ (badList(), c.taken ? juce::StringArray() : juce::StringArray ({ bad (amp) })) << c.format << " " << c.file;
+    }
+
+    // Each run had its answer file to itself, and none is left behind.
+    EXPECT_EQ (PluginScanner::getDataFolder().getNumberOfChildFiles (juce::File::findFiles, "probecon*"), 0);
+}
+
+TEST_F (PluginScannerTest, ATimedOutProbeTakesTheProcessesItStartedDown)
+{
+    const auto amp = fake ("amp", {});
+    const auto helperId = PluginScanner::getDataFolder().getChildFile ("helper.pid");
+    installScriptProbe ("sleep 600 &\necho $! > '" + helperId.getFullPathName() + "'\nwait");
+
+    auto scanner = makeScanner (PluginScanner::AllPlugins, 1000);
+    scanAndWait (*scanner, {}, true);
+    EXPECT_EQ (badList(), juce::StringArray ({ bad (amp) }));
+
+    const auto helper = helperId.loadFileAsString().trim();
+    ASSERT_TRUE (helper.containsOnly ("0123456789") && helper.isNotEmpty()) << helper;
+
+    // Gone, or a zombie waiting for its new parent to reap it.
+    const auto ended = [&]
+    {
+        const auto stat = juce::File ("/proc/" + helper + "/stat").loadFileAsString();
+        return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trim().startsWithChar ('Z');
+    };
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil (ended, 10000));
+}
+
+TEST_F (PluginScannerTest, TwoScannersOfOneProcessNeverScanTogether)
+{
+    fake ("amp", {});
+    fake ("zz slow", { "delay 500" });
+    auto first = makeScanner();
+    auto second = makeScanner();
+
+    ASSERT_TRUE (first->scan ({}, true));
+    EXPECT_FALSE (second->scan ({}, true));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount == 1; }));
+    EXPECT_EQ (result.names(), juce::StringArray ({ "amp", "zz slow" }));
+
+    scanAndWait (*second);
+    EXPECT_EQ (result.names(), juce::StringArray ({ "amp", "zz slow" }));
 }
 
 TEST_F (PluginScannerTest, EndsAtOnceWithoutAUsableBadList)
@@ -259,7 +385,7 @@ TEST_F (PluginScannerTest, EndsAtOnceWithoutAUsableBadList)
     dataFolder.deleteFile();
 }
 
-// Another process holds the machine-wide lock the way the framework takes it.
+// Another process holds the machine-wide lock the way the scanner takes it.
 class LockHolder
 {
 public:
@@ -270,7 +396,7 @@ public:
         holder.start (juce::File ("/usr/bin/python3"),
                       { "-c", "import fcntl, sys, time\n"
                               "f = open('/var/tmp/Vintor', 'a')\n"
-                              "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                              "fcntl.flock(f, fcntl.LOCK_EX)\n"
                               "open(sys.argv[1], 'w').close()\n"
                               "time.sleep(600)\n",
                         marker.getFullPathName() });

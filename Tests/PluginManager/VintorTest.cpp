@@ -47,6 +47,7 @@ TEST_F (VintorTest, TakesExactlyTwoArgumentsEachInAtMostOnePairOfQuotes)
         { { "Fake", "\"\"" + file + "\"\"" }, 0 },
         { { "Fake" }, 0 },
         { { "Fake", file, "extra" }, 0 },
+        { { "Fake", file, PluginScanner::probeAnswerOption, "relative answer" }, 0 },
         { { "NoSuchFormat", file }, 0 },
         { { "Fake", file + ".missing" }, 0 },
     };
@@ -72,6 +73,21 @@ TEST_F (VintorTest, ListsEveryTypeInOrderAndReplacesAnOldAnswer)
     EXPECT_EQ (answer->getChildElement (1)->getStringAttribute ("name"), "pair 2");
     EXPECT_EQ (answer->getChildElement (0)->getStringAttribute ("file"), file.getFullPathName());
     EXPECT_EQ (answer->getChildElement (0)->getStringAttribute ("format"), "Fake");
+}
+
+TEST_F (VintorTest, WritesTheAnswerFileItIsGivenNamingTheFileListed)
+{
+    const auto file = FakePluginFormat::write (folder, "amp", {}).getFullPathName();
+    const auto answerFile = folder.getChildFile ("an answer of its own.con");
+
+    auto defaultAnswer = probe ({ "Fake", file.quoted(), PluginScanner::probeAnswerOption, answerFile.getFullPathName() });
+    EXPECT_EQ (defaultAnswer, nullptr);
+
+    const auto answer = juce::parseXML (answerFile);
+    ASSERT_NE (answer, nullptr);
+    EXPECT_EQ (answer->getNumChildElements(), 1);
+    EXPECT_EQ (answer->getStringAttribute ("format"), "Fake");
+    EXPECT_EQ (answer->getStringAttribute ("file"), file);
 }
 
 TEST_F (VintorTest, NeverAnswersForTheWithheldMakersChains)

@@ -4,6 +4,7 @@
 #include "Sampler/TonviaSamplerSound.h"
 
 #include "Support/AudioFixtures.h"
+#include "Support/ScopedLogCapture.h"
 
 #include <memory>
 #include <vector>
@@ -33,13 +34,5 @@ std::vector<TonviaSamplerSound*> getSounds (juce::Synthesiser& synth);
 /** The voices that are sounding. */
 std::vector<juce::SynthesiserVoice*> getActiveVoices (juce::Synthesiser& synth);
 
-/** Collects what is written to the framework's log while it lives. */
-struct ScopedLogCapture : juce::Logger
-{
-    ScopedLogCapture() { juce::Logger::setCurrentLogger (this); }
-    ~ScopedLogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-};
+using Test::ScopedLogCapture;
 } // namespace Tonvia::Sampler::Fixture

@@ -529,4 +529,23 @@ TEST (SoundManager, LoadingWhileTheAudioThreadRenders)
     audio.join();
     EXPECT_EQ (manager->getSelectedUid(), 41);
 }
+
+TEST (SoundManager, AListThatIsNotAnArrayOfObjectsListsNothingAndABrokenEntryPlaysNothing)
+{
+    for (const auto* text : { "", "not JSON", "{\"id\": 41}", "[1, \"two\", null]", "[{\"id\": 41" })
+    {
+        SoundManager manager (text, getSamplesDirectory());
+        EXPECT_TRUE (manager.getSounds().empty()) << text;
+        EXPECT_EQ (manager.getHighestUid(), 0) << text;
+        manager.loadSelectedSoundSamples (41);
+        EXPECT_EQ (manager.getSynth().getNumSounds(), 0) << text;
+    }
+
+    auto broken = dustyNostalgia().toListEntry();
+    broken.getDynamicObject()->setProperty ("octaveRange", juce::Array<juce::var> { 0, 1, 2 });
+    SoundManager manager (Tonvia::Test::toSoundListJson ({ broken, 7 }), getSamplesDirectory());
+    EXPECT_EQ (manager.getSounds(), (SoundManager::SoundList { { "Dusty Nostalgia", 11 } }));
+    manager.loadSelectedSoundSamples (11);
+    EXPECT_EQ (manager.getSynth().getNumSounds(), 0);
+}
 } // namespace Tonvia::Sampler

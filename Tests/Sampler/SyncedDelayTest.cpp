@@ -29,7 +29,7 @@ struct DelayFixture
         delay.setSyncTime (time, SyncedDelay::Left);
         delay.setSyncTime (time, SyncedDelay::Right);
         delay.setFeedback (50.0f);
-        delay.setLoCut (10000.0f);
+        delay.setLowPassCutoff (10000.0f);
         delay.setWidth (widthPercent);
         delay.initialize ({ rate, 512, 2 });
     }

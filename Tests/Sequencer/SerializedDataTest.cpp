@@ -559,7 +559,7 @@ std::vector<BrokenDocument> brokenDocuments()
         { "ArrayWithLargeElement", documentWithEntries (firstEntry + entryText ("k", "14", "[1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 999]")), 1 },
         { "ArraysTenThousandDeep", documentWithEntries (firstEntry + entryText ("k", "9", nestedArrays (10000))), 1 },
         { "TreesTenThousandDeep", documentWithEntries (firstEntry + entryText ("k", "8", deeplyNestedTrees (10000))), 1 },
-        { "BracketsInStringsDoNotCount", documentWithEntries (firstEntry + entryText ("deep", "7", "\"" + std::string (10000, '[') + "\"")), 2 },
+        { "BracketsInStringsDoNotCount", documentWithEntries (firstEntry + entryText ("deep", "7", std::string ("\"").append (10000, '[').append ("\""))), 2 },
         { "InvalidUtf8Key", documentWithEntries (firstEntry + entryText ("\xff\xfe", "1", "true")), 2 },
         { "EndsAtAnEmbeddedNul", documentWithEntries (entryText ("first", "1", "true")) + std::string (1, '\0') + "junk", 1 },
     };

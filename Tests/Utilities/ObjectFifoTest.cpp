@@ -1,5 +1,7 @@
 #include "Utilities/ObjectFifo.h"
 
+#include "Support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -71,6 +73,32 @@ TEST (ObjectFifo, DestroyingTheQueueReleasesWhatItHolds)
         EXPECT_FALSE (watch.expired());
     }
     EXPECT_TRUE (watch.expired());
+}
+
+TEST (ObjectFifo, RealtimeProducersQueueLongMessagesAsDefaultOnes)
+{
+    ObjectFifo<juce::MidiMessage> fifo (16);
+    const std::vector<juce::uint8> payload (100, 0x11);
+    const auto longMessage = juce::MidiMessage::createSysExMessage (payload.data(), static_cast<int> (payload.size()));
+    const auto note = juce::MidiMessage::noteOn (3, 64, juce::uint8 (90));
+
+    {
+        const Tonvia::Test::ScopedAllocationCounter counter;
+        for (const auto* message : { &longMessage, &note })
+        {
+            const auto copy = toRealtimeCopy (*message);
+            fifo.addToFIFO (&copy, 1);
+        }
+        EXPECT_EQ (counter.getCounts().total(), 0u);
+    }
+
+    std::vector<juce::MidiMessage> read (2);
+    fifo.readFromFIFO (read.data(), 2);
+    // The default message is an empty system-exclusive one.
+    EXPECT_EQ (read[0].getRawDataSize(), juce::MidiMessage().getRawDataSize());
+    EXPECT_EQ (read[0].getSysExDataSize(), 0);
+    EXPECT_TRUE (read[1].isNoteOn());
+    EXPECT_EQ (read[1].getNoteNumber(), 64);
 }
 
 TEST (ObjectFifo, MidiMessagesCrossBetweenThreadsInOrder)

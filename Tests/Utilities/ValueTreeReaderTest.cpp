@@ -128,3 +128,50 @@ TEST (ValueTreeReaderTest, NestingIsLimited)
     EXPECT_FALSE (read (tooDeep, tooDeep.getSize()).isValid());
 }
 } // namespace Tonvia::Utilities
+
+namespace Tonvia::Utilities
+{
+TEST (ValueTreeReaderTest, LimitsOfOneKindOfDataAndTheBytesATreeTakes)
+{
+    juce::ValueTree plain ("MainTree");
+    plain.setProperty ("name", "Funk", nullptr);
+    plain.setProperty ("count", 3, nullptr);
+    plain.appendChild (juce::ValueTree ("Set"), nullptr);
+    auto withArray = plain.createCopy();
+    withArray.setProperty ("Uuid", juce::Array<juce::var> { 1, 2 }, nullptr);
+    auto withBinary = plain.createCopy();
+    withBinary.setProperty ("state", juce::var (juce::MemoryBlock ("ab", 2)), nullptr);
+    const unsigned char unknownBytes[] { 't', 0, 1, 1, 'n', 0, 1, 1, 9, 0 }; // one value of kind 9
+    const juce::MemoryBlock unknownKind (unknownBytes, sizeof (unknownBytes));
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        ValueTreeReader::Limits limits;
+        bool accepted;
+    };
+
+    const Case cases[] {
+        { "plain", toBytes (plain), { 16, true }, true },
+        { "array refused", toBytes (withArray), { 16, true }, false },
+        { "array read", toBytes (withArray), { 16, false }, true },
+        { "binary refused", toBytes (withBinary), { 16, true }, false },
+        { "unknown kind refused", unknownKind, { 16, true }, false },
+        { "unknown kind read as nothing", unknownKind, { 16, false }, true },
+        { "deepest", nestedTrees (16), { 16, true }, true },
+        { "too deep", nestedTrees (17), { 16, true }, false },
+        { "never deeper than the reader's own limit", nestedTrees (ValueTreeReader::maximumDepth + 1), { 1000, false }, false },
+    };
+
+    for (auto c : cases)
+    {
+        const auto size = c.bytes.getSize();
+        c.bytes.append ("more", 4);
+        std::size_t used = 99;
+        const auto tree = ValueTreeReader::read (c.bytes.getData(), c.bytes.getSize(), c.limits, used);
+        EXPECT_EQ (tree.isValid(), c.accepted) << c.name;
+        EXPECT_EQ (used, c.accepted ? size : 0u) << c.name;
+    }
+}
+} // namespace Tonvia::Utilities

@@ -21,7 +21,7 @@ struct CacheFixture
         MusicTheory::ScalesData::get();
         folder.getFile().createDirectory();
         ExpressionSets library;
-        library.initExpressionsSets (cache, false);
+        library.initExpressionsSets (cache);
     }
 
     ~CacheFixture() { folder.getFile().deleteRecursively(); }
@@ -55,7 +55,7 @@ void warmStartFromTheCache (benchmark::State& state)
     for (auto _ : state)
     {
         ExpressionSets library;
-        library.initExpressionsSets (cache, false);
+        library.initExpressionsSets (cache);
         benchmark::DoNotOptimize (&library);
     }
 }
@@ -86,11 +86,11 @@ BENCHMARK (saveCache)->Unit (benchmark::kMillisecond);
 void sharedLibraryForAFurtherInstance (benchmark::State& state)
 {
     ExpressionSets first;
-    first.initExpressionsSets (false);
+    first.initExpressionsSets();
     for (auto _ : state)
     {
         ExpressionSets further;
-        further.initExpressionsSets (false);
+        further.initExpressionsSets();
         benchmark::DoNotOptimize (&further);
     }
 }

@@ -67,31 +67,26 @@ juce::FileSearchPath defaultFolders (pluginmanager::PluginManager& manager, cons
     return {};
 }
 
-juce::Time modificationTime (const juce::File& file)
-{
-    return file.existsAsFile() ? file.getLastModificationTime() : juce::Time();
-}
-
 int scan (const Options& options)
 {
     juce::AudioProcessorGraph host;
     pluginmanager::PluginManager manager (host, options.timeoutMilliseconds);
 
+    // Only a completed scan with a result writes the cache, and the manager says whether that worked.
     auto cacheWriteFailed = false;
+    auto cacheWritten = false;
     manager.onCacheWriteFailed = [&] (const juce::File& cache)
     {
         std::cerr << "Quenbar: could not write the plug-in cache " << cache.getFullPathName() << std::endl;
         cacheWriteFailed = true;
     };
+    manager.onCacheWritten = [&] (const juce::File&) { cacheWritten = true; };
 
     manager.setSearchPath (pluginmanager::PluginScanner::VST3, options.vst3.value_or (defaultFolders (manager, "VST3")));
     manager.setSearchPath (pluginmanager::PluginScanner::LV2, options.lv2.value_or (defaultFolders (manager, "LV2")));
 
     ScanReporter reporter;
     manager.addListener (&reporter);
-
-    const auto cache = pluginmanager::PluginScanner::getFileCachedPlugins();
-    const auto cacheTimeBefore = modificationTime (cache);
 
     if (options.newOnly)
     {
@@ -111,7 +106,7 @@ int scan (const Options& options)
     if (cacheWriteFailed)
         return 1;
 
-    if (! cache.existsAsFile() || modificationTime (cache) == cacheTimeBefore)
+    if (! cacheWritten)
     {
         std::cerr << "Quenbar: the scan was refused or aborted, or found nothing; the cache was not written" << std::endl;
         return 1;

@@ -1,5 +1,7 @@
 #include "pluginmanager/MyPluginDirectoryScanner.h"
 
+#include "pluginmanager/Lv2Bundles.h"
+
 namespace pluginmanager
 {
 MyPluginDirectoryScanner::MyPluginDirectoryScanner (juce::KnownPluginList& listToAddTo,
@@ -14,6 +16,10 @@ MyPluginDirectoryScanner::MyPluginDirectoryScanner (juce::KnownPluginList& listT
 {
     path.removeRedundantPaths();
     filesOrIdentifiersToScan = format.searchPathsForPlugins (path, recursive, allowAsync);
+
+    // The LV2 format answers with every plug-in it knows, not only those in the path.
+    if (format.getName() == "LV2")
+        filesOrIdentifiersToScan = Lv2Bundles::keepPluginsUnder (filesOrIdentifiersToScan, path);
     nextIndex = filesOrIdentifiersToScan.size();
 }
 

@@ -13,8 +13,9 @@ namespace pluginmanager
 class MyPluginDirectoryScanner
 {
 public:
-    /** Lists the files or identifiers of the format in the path. The crash-record file is
-        ignored; plug-ins that need asynchronous instantiation are left out unless allowed. */
+    /** Lists the files or identifiers of the format in the path; of LV2 plug-ins, only those
+        whose bundles lie in the path. The crash-record file is ignored; plug-ins that need
+        asynchronous instantiation are left out unless allowed. */
     MyPluginDirectoryScanner (juce::KnownPluginList& list,
                               juce::AudioPluginFormat& format,
                               juce::FileSearchPath path,

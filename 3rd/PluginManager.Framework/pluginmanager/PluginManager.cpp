@@ -207,6 +207,9 @@ void PluginManager::scanFinished (const juce::Array<juce::PluginDescription>& fo
         if (! written && onCacheWriteFailed)
             onCacheWriteFailed (PluginScanner::getFileCachedPlugins());
 
+        if (written && onCacheWritten)
+            onCacheWritten (PluginScanner::getFileCachedPlugins());
+
         listeners.call ([] (Listener& l) { l.scanStopped(); });
         notifyListChanged (getAvailablePlugins());
         return;

@@ -100,6 +100,10 @@ public:
         an asynchronous warning box. A console program reports elsewhere. */
     std::function<void (const juce::File& cacheFile)> onCacheWriteFailed;
 
+    /** Told when a completed scan's result was written to the cache, the only way a scan
+        changes it. */
+    std::function<void (const juce::File& cacheFile)> onCacheWritten;
+
     /** Name, descriptive name, format, category, manufacturer, version, file, unique id,
         then the three extra values, as an array of eleven. */
     static juce::var pluginDescToVar (const juce::PluginDescription& description, bool flag, int number, const juce::String& text);

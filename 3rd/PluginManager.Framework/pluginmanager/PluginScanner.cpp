@@ -2,6 +2,8 @@
 
 #include "pluginmanager/MyPluginDirectoryScanner.h"
 #include "pluginmanager/SpawnedProcess.h"
+#include "Utilities/AtomicFileWriter.h"
+#include "Utilities/ScopedFileLock.h"
 
 #include <cmath>
 
@@ -12,6 +14,17 @@ namespace
 constexpr juce::int64 logSizeLimit = 131072;
 constexpr int waveShellTimeoutFactor = 4;
 constexpr int threadStopTimeoutMilliseconds = 5000;
+
+// The shell's codes for a program it could not find or run.
+constexpr int cannotExecuteExitCode = 126;
+constexpr int notFoundExitCode = 127;
+
+// The machine-wide scan lock, where every user's scanner finds it.
+juce::File getScanLockFile()
+{
+    const juce::File shared ("/var/tmp");
+    return (shared.isDirectory() ? shared : juce::File ("/tmp")).getChildFile ("Vintor");
+}
 
 bool isKeptBySearchType (int searchType, const juce::PluginDescription& description)
 {
@@ -49,7 +62,7 @@ juce::StringArray readBadList()
     return lines;
 }
 
-// Through a temporary file: a reader sees the old list or the new one, never a cut one.
+// Replaced whole: a reader sees the old list or the new one, never a cut one.
 void writeBadList (const juce::StringArray& badStrings)
 {
     juce::String text;
@@ -58,9 +71,7 @@ void writeBadList (const juce::StringArray& badStrings)
 
     const auto file = PluginScanner::getFileBadPlugins();
     file.setReadOnly (false);
-    juce::TemporaryFile temporary (file);
-    const auto written = temporary.getFile().replaceWithText (text, false, false, nullptr)
-                      && temporary.overwriteTargetFileWithTemporary();
+    const auto written = Tonvia::Utilities::AtomicFileWriter::write (file, text);
     jassertquiet (written);
 }
 } // namespace
@@ -92,16 +103,18 @@ PluginScanner::~PluginScanner()
 
 bool PluginScanner::scan (const juce::Array<juce::PluginDescription>& knownPlugins, bool clearBadList)
 {
-    if (! crossProcessLock.enter (0))
-        return false;
-
     if (scanning)
     {
         log ("PluginScanner::scan() - ignored, already scanning");
-        crossProcessLock.exit();
         return false;
     }
 
+    // Excludes every other scanner, in this process or another.
+    auto lock = std::make_unique<Tonvia::Utilities::ScopedFileLock> (getScanLockFile(), 0);
+    if (! lock->isLocked())
+        return false;
+
+    scanLock = std::move (lock);
     scanning = true;
     abortRequested = false;
     log ("PluginScanner::scan() - spinning up thread");
@@ -178,8 +191,7 @@ bool PluginScanner::saveToCache (const juce::Array<juce::PluginDescription>& lis
     for (const auto& description : list)
         root.addChildElement (description.createXml().release());
 
-    // writeTo goes through a temporary file that replaces the cache when complete.
-    return root.writeTo (file);
+    return Tonvia::Utilities::AtomicFileWriter::write (file, root);
 }
 
 juce::String PluginScanner::getBadPluginString (const juce::String& formatName, const juce::String& fileOrIdentifier)
@@ -231,8 +243,9 @@ void PluginScanner::postFinished (const juce::Array<juce::PluginDescription>& fo
 
 void PluginScanner::endScan()
 {
+    // Released first: once scanning is clear, the next scan may take the lock on another thread.
+    scanLock.reset();
     scanning = false;
-    crossProcessLock.exit();
 }
 
 //==============================================================================
@@ -270,16 +283,9 @@ void PluginScanner::AsyncScanningThread::run()
     auto& custom = *customScanner;
     list.setCustomScanner (std::move (customScanner));
 
-    juce::StringArray badSet;
-    if (clearBadList)
-    {
-        getFileBadPlugins().setReadOnly (false);
-        getFileBadPlugins().deleteFile();
-    }
-    else
-    {
-        badSet = readBadList();
-    }
+    // A cleared list starts empty and is replaced at the end, so a scan that cannot probe
+    // leaves the old one in place.
+    auto badSet = clearBadList ? juce::StringArray() : readBadList();
 
     for (auto* format : formats.getFormats())
     {
@@ -292,10 +298,21 @@ void PluginScanner::AsyncScanningThread::run()
             continue;
 
         owner->log ("Starting scan: " + format->getName() + ": " + path.toString());
-        scanFormat (*owner, *format, path, list, badSet);
+        scanFormat (*owner, *format, path, list, badSet, custom);
 
-        if (owner->shouldStop())
+        if (owner->shouldStop() || custom.isProbeUnavailable())
             break;
+    }
+
+    // Without a probe nothing was learnt about any file: the scan is not complete, and the
+    // bad list stays as it was, so the files are probed once the probe is installed.
+    if (custom.isProbeUnavailable())
+    {
+        owner->log ("The probe tool could not be started: " + getFileProbeTool().getFullPathName());
+        owner->postFinished ({}, false);
+        owner->endScan();
+        owner->log ("PluginScanner::scan() - finished, can't scan");
+        return;
     }
 
     const auto completed = ! owner->shouldStop();
@@ -332,7 +349,8 @@ void PluginScanner::AsyncScanningThread::scanFormat (PluginScanner& owner,
                                                      juce::AudioPluginFormat& format,
                                                      const juce::FileSearchPath& path,
                                                      juce::KnownPluginList& list,
-                                                     const juce::StringArray& badSet)
+                                                     const juce::StringArray& badSet,
+                                                     const CustomScanner& custom)
 {
     MyPluginDirectoryScanner directoryScanner (list, format, path, true, {}, false);
     const auto formatName = format.getName();
@@ -371,7 +389,7 @@ void PluginScanner::AsyncScanningThread::scanFormat (PluginScanner& owner,
         if (std::isfinite (progress))
             owner.postProgress (formatName, progress, directoryScanner.getNextFile());
 
-        if (owner.shouldStop())
+        if (owner.shouldStop() || custom.isProbeUnavailable())
             break;
     }
 }
@@ -387,11 +405,14 @@ bool PluginScanner::CustomScanner::findPluginTypesFor (juce::AudioPluginFormat& 
                                                        juce::OwnedArray<juce::PluginDescription>& result,
                                                        const juce::String& fileOrIdentifier)
 {
+    if (probeUnavailable)
+        return false;
+
     if (! isOwnPlugin (fileOrIdentifier) && loadPlugin (format, fileOrIdentifier, result, probeTimeout))
         return true;
 
-    // A probe cut short by the stop request says nothing about the file.
-    if (! shouldStop())
+    // A probe cut short by the stop request, or one that could not run, says nothing about the file.
+    if (! shouldStop() && ! probeUnavailable)
         badPlugins.addIfNotAlreadyThere (getBadPluginString (format.getName(), fileOrIdentifier));
 
     return false;
@@ -402,27 +423,30 @@ bool PluginScanner::CustomScanner::loadPlugin (juce::AudioPluginFormat& format,
                                                juce::OwnedArray<juce::PluginDescription>& result,
                                                int timeoutMilliseconds)
 {
-    // A stale answer must never be read as this probe's.
-    const auto answer = getProbeConnectionFile();
-    answer.deleteFile();
+    // An answer file of this run alone: a stale answer, or another probe's, is never read as this one's.
+    const auto answer = getDataFolder().getChildFile ("probecon-" + juce::Uuid().toString() + ".con");
 
     SpawnedProcess probe;
-    if (! probe.start (getFileProbeTool(), { format.getName(), fileOrIdentifier }))
+    if (! probe.start (getFileProbeTool(), { format.getName(), fileOrIdentifier, probeAnswerOption, answer.getFullPathName() }))
+    {
+        probeUnavailable = true;
         return false;
+    }
 
     const auto timeout = fileOrIdentifier.containsIgnoreCase ("WaveShell") ? timeoutMilliseconds * waveShellTimeoutFactor
                                                                            : timeoutMilliseconds;
 
-    if (probe.waitForExit (timeout, shouldStop) != SpawnedProcess::Ending::exited)
-    {
-        answer.deleteFile();
-        return false;
-    }
-
-    const auto xml = juce::parseXML (answer);
+    const auto ending = probe.waitForExit (timeout, shouldStop);
+    const auto xml = ending == SpawnedProcess::Ending::exited ? juce::parseXML (answer) : nullptr;
     answer.deleteFile();
 
-    if (xml == nullptr || ! xml->hasTagName ("probe"))
+    if (xml == nullptr && ending == SpawnedProcess::Ending::exited
+        && (probe.getExitCode() == cannotExecuteExitCode || probe.getExitCode() == notFoundExitCode))
+        probeUnavailable = true;
+
+    if (xml == nullptr || ! xml->hasTagName ("probe")
+        || xml->getStringAttribute ("format") != format.getName()
+        || xml->getStringAttribute ("file") != fileOrIdentifier)
         return false;
 
     const auto countBefore = result.size();

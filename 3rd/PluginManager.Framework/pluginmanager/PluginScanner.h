@@ -5,6 +5,12 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
+
+namespace Tonvia::Utilities
+{
+class ScopedFileLock;
+}
 
 namespace pluginmanager
 {
@@ -12,7 +18,9 @@ namespace pluginmanager
     every new plug-in file by running the probe program "Vintor" once per file, so that a
     plug-in that crashes or hangs while loading takes only the probe down. Keeps the bad
     list "plugins.ignore" and the log "plugins.log", and reads and writes the plug-in
-    cache "plugins.cache". One scan runs at a time on the whole machine. */
+    cache "plugins.cache". One scan runs at a time on the whole machine, whichever process
+    or scanner starts it. A scan whose probe cannot be started ends as not completed and
+    leaves the bad list as it was. */
 class PluginScanner
 {
 public:
@@ -47,6 +55,9 @@ public:
         virtual void scanFinished (const juce::Array<juce::PluginDescription>& found, bool completed) = 0;
     };
 
+    /** On the probe's command line, before the path of the answer file it is to write. */
+    static constexpr const char* probeAnswerOption = "--answer";
+
     /** The probe's time-out for one file; four times as long for a "WaveShell". */
     static constexpr int defaultProbeTimeoutMilliseconds = 20000;
 
@@ -62,8 +73,8 @@ public:
 
     /** Starts a scan on the scan thread. Files of the known plug-ins are not probed again
         and their descriptions are carried over; with clearBadList the bad list is
-        forgotten first, otherwise its files are skipped. Returns false when this scanner
-        or another process is already scanning. */
+        forgotten first, otherwise its files are skipped. Returns false when this scanner,
+        another scanner of this process or another process is already scanning. */
     bool scan (const juce::Array<juce::PluginDescription>& knownPlugins, bool clearBadList);
 
     /** The search path that a scan uses for the formats of this slot. Only between scans. */
@@ -95,8 +106,9 @@ public:
     static juce::String getBadPluginString (const juce::String& formatName, const juce::String& fileOrIdentifier);
 
     /** The shared files, all in the data folder: the cache "plugins.cache", the bad list
-        "plugins.ignore", the log "plugins.log", the probe "Vintor" and its answer
-        "probecon.con". */
+        "plugins.ignore", the log "plugins.log", the probe "Vintor" and the answer
+        "probecon.con" of a probe that is not told another (the scanner gives each run its
+        own). */
     static juce::File getFileCachedPlugins();
     static juce::File getFileBadPlugins();
     static juce::File getFileLog();
@@ -115,13 +127,16 @@ public:
         CustomScanner (int probeTimeoutMilliseconds, std::function<bool()> shouldStop);
 
         /** Probes the file, unless it is one of our own plug-ins, which are recorded as bad
-            without being probed. Returns whether types were found. */
+            without being probed, or the probe is unavailable, when nothing is recorded.
+            Returns whether types were found. */
         bool findPluginTypesFor (juce::AudioPluginFormat& format,
                                  juce::OwnedArray<juce::PluginDescription>& result,
                                  const juce::String& fileOrIdentifier) override;
 
-        /** Runs the probe once and appends the answer's types of this format; false when
-            the probe did not answer in time or found nothing. */
+        /** Runs the probe once, with an answer file of this run alone, and appends the
+            answer's types of this format; false when the probe did not answer in time, found
+            nothing, or answered for another file. A probe that cannot be started (or exits
+            with the shell's 126 or 127 without an answer) makes the probe unavailable. */
         bool loadPlugin (juce::AudioPluginFormat& format,
                          const juce::String& fileOrIdentifier,
                          juce::OwnedArray<juce::PluginDescription>& result,
@@ -130,10 +145,14 @@ public:
         /** The bad strings of the files rejected so far. */
         const juce::StringArray& getBadPlugins() const noexcept { return badPlugins; }
 
+        /** Whether the probe could not be run: no file is probed or rejected from then on. */
+        bool isProbeUnavailable() const noexcept { return probeUnavailable; }
+
     private:
         static bool isOwnPlugin (const juce::String& fileOrIdentifier);
 
         int probeTimeout;
+        bool probeUnavailable = false;
         std::function<bool()> shouldStop;
         juce::StringArray badPlugins;
     };
@@ -155,7 +174,7 @@ private:
 
     private:
         void scanFormat (PluginScanner& owner, juce::AudioPluginFormat& format, const juce::FileSearchPath& path,
-                         juce::KnownPluginList& list, const juce::StringArray& badSet);
+                         juce::KnownPluginList& list, const juce::StringArray& badSet, const CustomScanner& custom);
         void finish (PluginScanner& owner, const juce::Array<juce::PluginDescription>& result, bool completed);
 
         juce::AudioPluginFormatManager& formats;
@@ -173,7 +192,7 @@ private:
     bool badListUsable = false;
     juce::ListenerList<Listener> listeners;
     std::atomic<bool> scanning { false };
-    juce::InterProcessLock crossProcessLock { "Vintor" };
+    std::unique_ptr<Tonvia::Utilities::ScopedFileLock> scanLock; // held from scan until the thread's end
     std::atomic<bool> abortRequested { false };
     juce::FileLogger logger;
     const SearchType searchType;

@@ -42,8 +42,15 @@ bool SpawnedProcess::start (const juce::File& executable, const juce::StringArra
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 
+    // A group of its own, led by the child, so that a kill reaches whatever it started too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup (&attributes, 0);
+
     pid_t child = -1;
-    const auto result = posix_spawn (&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const auto result = posix_spawn (&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy (&attributes);
     posix_spawn_file_actions_destroy (&actions);
 
     if (result != 0)
@@ -86,7 +93,8 @@ void SpawnedProcess::kill()
     if (pid <= 0)
         return;
 
-    ::kill (pid, SIGKILL);
+    // The child is not reaped yet, so its id still names its group and no other process.
+    ::kill (-pid, SIGKILL);
     reap (true);
 }
 

@@ -10,7 +10,8 @@ namespace pluginmanager
 /** A child process started from an argument array, without a shell and without pipes:
     each argument reaches the child's argv exactly as given (quotes, blanks and tabs
     included), and its standard output goes to /dev/null so that a chatty child never
-    blocks. The child is killed only when it has not ended in time; a killed child is
+    blocks. The child leads a process group of its own. It is killed, with every process of
+    its group (helpers it started), only when it has not ended in time; a killed child is
     always reaped, so its process id is never reused while this object can signal it. */
 class SpawnedProcess
 {
@@ -19,8 +20,8 @@ public:
     enum class Ending
     {
         exited,   ///< the child ended by itself (exit or crash)
-        timedOut, ///< the time ran out; the child was killed and reaped
-        stopped   ///< the stop request was seen; the child was killed and reaped
+        timedOut, ///< the time ran out; the child's group was killed and the child reaped
+        stopped   ///< the stop request was seen; the child's group was killed and the child reaped
     };
 
     SpawnedProcess() = default;
@@ -40,7 +41,7 @@ public:
         ended by a signal or has not ended. */
     int getExitCode() const noexcept { return exitCode; }
 
-    /** Kills a running child and reaps it. */
+    /** Kills a running child and the rest of its process group, and reaps the child. */
     void kill();
 
 private:

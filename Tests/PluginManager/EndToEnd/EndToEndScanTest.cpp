@@ -82,6 +82,37 @@ TEST_F (EndToEndScanTest, TheProbeListsOurInstrumentWithoutADisplay)
     EXPECT_TRUE (instance->producesMidi());
 }
 
+TEST_F (EndToEndScanTest, QuenbarKeepsToTheLv2FoldersGivenAndJudgesAScanByItsResult)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto noVst3 = home.getChildFile ("no vst3");
+    ASSERT_TRUE (noVst3.createDirectory());
+    const auto lv2Folder = home.getChildFile ("lv2 plug-ins");
+    copyRecursively (juce::File ("/usr/lib/lv2/eg-amp.lv2"), lv2Folder.getChildFile ("eg-amp.lv2"));
+
+    const auto quenbar = [&] (const juce::StringArray& more)
+    {
+        juce::StringArray arguments { "--vst3", noVst3.getFullPathName(), "--lv2", lv2Folder.getFullPathName(), "--timeout", "10000" };
+        arguments.addArray (more);
+        SpawnedProcess process;
+        EXPECT_TRUE (process.start (fileFromEnvironment ("TONVIA_QUENBAR"), arguments));
+        EXPECT_EQ (process.waitForExit (120000), SpawnedProcess::Ending::exited);
+        return process.getExitCode();
+    };
+
+    EXPECT_EQ (quenbar ({}), 0);
+    juce::Array<juce::PluginDescription> cached;
+    ASSERT_TRUE (PluginScanner::loadFromCache (cached));
+    ASSERT_EQ (cached.size(), 1);
+    EXPECT_EQ (cached[0].fileOrIdentifier, "http://lv2plug.in/plugins/eg-amp");
+
+    // Each rewrites the cache within a second of the one before.
+    EXPECT_EQ (quenbar ({ "--new-only" }), 0);
+    EXPECT_EQ (quenbar ({ "--new-only" }), 0);
+    ASSERT_TRUE (PluginScanner::loadFromCache (cached));
+    EXPECT_EQ (cached.size(), 1);
+}
+
 TEST_F (EndToEndScanTest, QuenbarScansInIsolationAndTheManagerPlaysTheResult)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);

@@ -1,6 +1,7 @@
 #include "Vintor.h"
 
 #include "pluginmanager/PluginScanner.h"
+#include "Utilities/AtomicFileWriter.h"
 
 namespace pluginmanager
 {
@@ -37,11 +38,21 @@ void Vintor::initialise (const juce::String&)
     // The arguments arrive as the scanner passed them, so blanks, tabs and quotes inside
     // a path survive.
     const auto arguments = getCommandLineParameterArray();
+    auto answer = PluginScanner::getProbeConnectionFile();
+    const auto namesAnswer = arguments.size() == 4 && arguments[2] == PluginScanner::probeAnswerOption && juce::File::isAbsolutePath (arguments[3]);
 
-    if (arguments.size() == 2)
+    if (namesAnswer)
+        answer = juce::File (arguments[3]);
+
+    if (arguments.size() == 2 || namesAnswer)
     {
+        const auto formatName = withoutQuotes (arguments[0]);
+        const auto fileOrIdentifier = withoutQuotes (arguments[1]);
+        root.setAttribute ("format", formatName);
+        root.setAttribute ("file", fileOrIdentifier);
+
         juce::OwnedArray<juce::PluginDescription> found;
-        loadPlugin (withoutQuotes (arguments[0]), withoutQuotes (arguments[1]), found);
+        loadPlugin (formatName, fileOrIdentifier, found);
 
         for (const auto* type : found)
         {
@@ -53,7 +64,7 @@ void Vintor::initialise (const juce::String&)
     }
 
     // Replaces the answer as a whole, never appending to an old one.
-    root.writeTo (PluginScanner::getProbeConnectionFile());
+    Tonvia::Utilities::AtomicFileWriter::write (answer, root);
     quit();
 }
 

@@ -10,7 +10,8 @@ namespace pluginmanager
 void addProbeFormats (juce::AudioPluginFormatManager& formatManager);
 
 /** The probe: lists the plug-in types of one file or identifier of one format, writes them
-    to the answer file "probecon.con" and quits, all inside initialise and without a window.
+    to the answer file ("probecon.con" unless told another) and quits, all inside initialise
+    and without a window.
     The scanner runs it in a process of its own, so a plug-in that crashes or hangs while it
     is being listed takes only the probe down. */
 class Vintor : public juce::JUCEApplication
@@ -25,8 +26,11 @@ public:
     bool moreThanOneInstanceAllowed() override;
 
     /** The whole probe. Its arguments are the format name and the file or identifier,
-        each possibly in one pair of double quotes; with any other number of arguments
-        nothing is probed and the answer has no types. */
+        each possibly in one pair of double quotes, optionally followed by the scanner's
+        probeAnswerOption and the absolute path of the answer file to write instead of
+        "probecon.con". The answer names the format and the file it lists ("format" and
+        "file" on its root). With any other arguments nothing is probed and the answer has
+        no types. */
     void initialise (const juce::String& commandLine) override;
 
     void shutdown() override;

@@ -1,6 +1,6 @@
-#include "Data/JsonReading.h"
+#include "Utilities/JsonReading.h"
 
-namespace Tonvia::Data::Json
+namespace Tonvia::Utilities::Json
 {
 bool parse (rapidjson::Document& document, std::string_view text)
 {
@@ -22,6 +22,12 @@ int getInt (const rapidjson::Value& object, const char* key, int fallback)
 {
     const auto member = object.FindMember (key);
     return member != object.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : fallback;
+}
+
+double getNumber (const rapidjson::Value& object, const char* key, double fallback)
+{
+    const auto member = object.FindMember (key);
+    return member != object.MemberEnd() && member->value.IsNumber() ? member->value.GetDouble() : fallback;
 }
 
 const rapidjson::Value* getArray (const rapidjson::Value& object, const char* key)
@@ -65,4 +71,4 @@ juce::Uuid getUuid (const rapidjson::Value& object, const char* key)
 
     return juce::Uuid { getText (object, key).removeCharacters ("-") };
 }
-} // namespace Tonvia::Data::Json
+} // namespace Tonvia::Utilities::Json
