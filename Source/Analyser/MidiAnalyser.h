@@ -61,6 +61,9 @@ public:
     /** Sets the arrangement that receives the clips (the processor's "analyse" arrangement). */
     void setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement) { targetArrangement = std::move (arrangement); }
 
+    /** The arrangement that receives the clips. */
+    std::weak_ptr<Sequencer::Arrangement> getTargetArrangement() const { return targetArrangement; }
+
     /** The keys held now, ascending. */
     const std::set<MidiNote>& getActiveNotes() const noexcept { return activeNotes; }
 

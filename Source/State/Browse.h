@@ -3,7 +3,7 @@
 #include "Analysis/Analyse.h"
 #include "MusicTheory/Scale.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
@@ -46,6 +46,13 @@ public:
 
     /** The latest analysis; null before the first. */
     std::shared_ptr<const MusicTheory::Analyse::Results> getAnalysis() const { return analysis; }
+
+    /** Writes the page's own state into the state tree; the selected scale is saved with the
+        project, so there is nothing yet. */
+    void serialize (juce::ValueTree& tree) const { juce::ignoreUnused (tree); }
+
+    /** Reads the page's own state from the state tree; nothing yet, see `serialize`. */
+    void deserialize (const juce::ValueTree& tree) { juce::ignoreUnused (tree); }
 
 private:
     juce::ListenerList<Listener> listeners;

@@ -4,9 +4,13 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace Tonvia::State
 {
+class Create;
+
 /** The named arrangements behind the Create page's rows, handed out by group and index as weak
     pointers. So far it only holds the arrangements it is given. Message thread only. */
 class CreateArrangementManager
@@ -31,6 +35,25 @@ public:
         constexpr std::array<int, numGroups> rows { 3, 4, 7, 5, 4, 1, 5, 7 };
         return rows[static_cast<size_t> (group)];
     }
+
+    /** No rows. */
+    CreateArrangementManager() = default;
+
+    /** No rows yet, for the Create page's model; the processor passes false as the flag. */
+    CreateArrangementManager (Create& create, bool flag);
+
+    /** Makes the main arrangement Progression row 0 and the scale-chords arrangement row 2, and
+        keeps the instrument of the rows. */
+    void initArrangements (const std::shared_ptr<Sequencer::Arrangement>& mainArrangement,
+                           const std::shared_ptr<Sequencer::Arrangement>& scaleChordSetArrangement,
+                           const std::unordered_map<unsigned int, std::shared_ptr<Sequencer::Arrangement>>& projectArrangements,
+                           const std::string& instrumentId);
+
+    /** Brings the rows up to date before the state is written; the rows hold nothing of their own yet. */
+    void update() {}
+
+    /** The instrument identifier of the rows, as `initArrangements` received it. */
+    const std::string& getInstrumentId() const noexcept { return instrument; }
 
     /** Makes the arrangement the row of the group; an index outside the group is ignored. */
     void setArrangement (Group group, int index, std::weak_ptr<Sequencer::Arrangement> arrangement);
@@ -66,5 +89,6 @@ private:
     std::weak_ptr<Sequencer::Arrangement> find (Group group, int index) const;
 
     std::array<std::array<std::weak_ptr<Sequencer::Arrangement>, maxRows>, numGroups> rows;
+    std::string instrument;
 };
 } // namespace Tonvia::State

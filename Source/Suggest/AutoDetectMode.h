@@ -38,6 +38,9 @@ public:
     /** Any thread: turns detection on or off; turning it on detects at the next tick. */
     void setAutoDetect (bool shouldDetect) noexcept;
 
+    /** Whether detection is on. */
+    bool getAutoDetect() const noexcept { return enabled.load(); }
+
     /** Only attached clips trigger a detection (the detector of detected chords). */
     void setAttachOnly (bool shouldOnlyFollowAttachments) noexcept { attachOnly = shouldOnlyFollowAttachments; }
 

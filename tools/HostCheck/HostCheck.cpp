@@ -1,16 +1,34 @@
-// Usage: TonviaHostCheck VST3 <path to .vst3>
-//        TonviaHostCheck LV2 <folder holding the .lv2 bundle> <plug-in URI>
+// Usage: TonviaHostCheck VST3 <path to .vst3> [session options]
+//        TonviaHostCheck LV2 <folder holding the .lv2 bundle> <plug-in URI> [session options]
 // Exits 0 when the plug-in loaded, accepted 48 kHz / 512 samples and processed audio.
+//
+// Session options, all together:
+//   --state <file>            the plug-in's own state block, handed in in the format's envelope
+//   --wait-parameter <name>   stopped blocks run until this host parameter leaves its fresh value
+//   --render <wav> <wav>      the first instance's and a fresh restored instance's 4 s renders
+//   --saved <file> <file>     the state blocks both instances save afterwards
 
+#include "Support/FakePlayHead.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int blocksToProcess = 16;
+constexpr double renderSeconds = 4.0;
+constexpr int maximumWaitBlocks = 200000;
+
+int fail (const juce::String& message)
+{
+    std::cerr << "host check failed: " << message << std::endl;
+    return 1;
+}
 
 std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& name)
 {
@@ -32,10 +50,251 @@ juce::String describeBuses (juce::AudioProcessor& processor, bool isInput)
     return names.joinIntoString (", ");
 }
 
-int fail (const juce::String& message)
+/** The plug-in's own state block inside a format's saved state, and the way back. VST3: JUCE's
+    "VST3PluginState" XML whose "IComponent" text is the block in base64. LV2: a saved state whose
+    "StateString" literal is the block in base64. */
+class Envelope
 {
-    std::cerr << "host check failed: " << message << std::endl;
-    return 1;
+public:
+    Envelope (juce::String formatName, juce::MemoryBlock saved) : format (std::move (formatName)), bytes (std::move (saved)) {}
+
+    std::optional<juce::MemoryBlock> getBlock() const
+    {
+        juce::MemoryBlock block;
+        if (const auto text = getEncodedBlock(); text.has_value() && block.fromBase64Encoding (*text))
+            return block;
+        return std::nullopt;
+    }
+
+    std::optional<juce::MemoryBlock> withBlock (const juce::MemoryBlock& block) const
+    {
+        const auto encoded = block.toBase64Encoding();
+
+        if (format == "VST3")
+        {
+            auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), static_cast<int> (bytes.getSize()));
+            auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+            if (component == nullptr)
+                return std::nullopt;
+
+            component->deleteAllTextElements();
+            component->addTextElement (encoded);
+            juce::MemoryBlock result;
+            juce::AudioProcessor::copyXmlToBinary (*xml, result);
+            return result;
+        }
+
+        const auto text = bytes.toString();
+        const auto [start, end] = findLiteral (text);
+        if (start < 0)
+            return std::nullopt;
+
+        const auto replaced = text.substring (0, start) + encoded + text.substring (end);
+        return juce::MemoryBlock (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() + 1);
+    }
+
+private:
+    std::optional<juce::String> getEncodedBlock() const
+    {
+        if (format == "VST3")
+        {
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), static_cast<int> (bytes.getSize()));
+            const auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+            if (component == nullptr)
+                return std::nullopt;
+            return component->getAllSubText().trim();
+        }
+
+        const auto text = bytes.toString();
+        const auto [start, end] = findLiteral (text);
+        if (start < 0)
+            return std::nullopt;
+        return text.substring (start, end);
+    }
+
+    // The characters between the quotes after the "StateString" predicate.
+    static std::pair<int, int> findLiteral (const juce::String& text)
+    {
+        const auto predicate = text.indexOf ("StateString");
+        const auto open = predicate >= 0 ? text.indexOfChar (predicate, '"') : -1;
+        const auto close = open >= 0 ? text.indexOfChar (open + 1, '"') : -1;
+        return close > open ? std::pair { open + 1, close } : std::pair { -1, -1 };
+    }
+
+    juce::String format;
+    juce::MemoryBlock bytes;
+};
+
+struct Session
+{
+    juce::File state;
+    juce::String waitParameter;
+    juce::File renders[2];
+    juce::File saved[2];
+};
+
+std::optional<Session> readSession (const juce::StringArray& args, int first)
+{
+    Session session;
+    bool given = false;
+
+    for (int i = first; i < args.size(); ++i)
+    {
+        const auto option = args[i];
+        const auto next = [&] { return i + 1 < args.size() ? args[++i] : juce::String(); };
+
+        if (option == "--state")
+            session.state = juce::File (next());
+        else if (option == "--wait-parameter")
+            session.waitParameter = next();
+        else if (option == "--render")
+            for (auto& file : session.renders)
+                file = juce::File (next());
+        else if (option == "--saved")
+            for (auto& file : session.saved)
+                file = juce::File (next());
+        else
+            return std::nullopt;
+
+        given = true;
+    }
+
+    return given ? std::optional (session) : std::nullopt;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+void prepare (juce::AudioPluginInstance& instance)
+{
+    instance.enableAllBuses();
+    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
+}
+
+int getNumChannels (juce::AudioProcessor& instance)
+{
+    return juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+}
+
+// Stopped blocks until the parameter leaves the value it had: the restore runs on the plug-in's
+// own message thread, and a host goes on calling its blocks meanwhile. The parameters change
+// within the restore; a save, which the plug-in serialises with its message thread, waits for
+// the rest of it.
+bool waitForRestore (juce::AudioPluginInstance& instance, juce::AudioProcessorParameter& parameter, float freshValue)
+{
+    juce::AudioBuffer<float> buffer (getNumChannels (instance), blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < maximumWaitBlocks; ++block)
+    {
+        if (parameter.getValue() != freshValue)
+        {
+            juce::MemoryBlock saved;
+            instance.getStateInformation (saved);
+            return true;
+        }
+
+        buffer.clear();
+        midi.clear();
+        instance.processBlock (buffer, midi);
+    }
+
+    return false;
+}
+
+bool render (juce::AudioPluginInstance& instance, const juce::File& file)
+{
+    Tonvia::Test::FakePlayHead playHead (sampleRate);
+    playHead.position.setIsPlaying (true);
+    instance.setPlayHead (&playHead);
+
+    const auto numBlocks = static_cast<int> (renderSeconds * sampleRate / blockSize);
+    juce::AudioBuffer<float> buffer (getNumChannels (instance), blockSize);
+    juce::AudioBuffer<float> output (2, numBlocks * blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        buffer.clear();
+        midi.clear();
+        instance.processBlock (buffer, midi);
+        playHead.advance (blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, block * blockSize, buffer, juce::jmin (channel, buffer.getNumChannels() - 1), 0, blockSize);
+    }
+
+    instance.setPlayHead (nullptr);
+    (void) file.deleteFile();
+    auto stream = file.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), sampleRate, 2, 32, {}, 0) : nullptr);
+    if (writer == nullptr)
+        return false;
+    (void) stream.release();
+    return writer->writeFromAudioSampleBuffer (output, 0, output.getNumSamples());
+}
+
+bool saveBlock (juce::AudioPluginInstance& instance, const juce::String& formatName, const juce::File& file)
+{
+    juce::MemoryBlock saved;
+    instance.getStateInformation (saved);
+    const auto block = Envelope (formatName, saved).getBlock();
+    return block.has_value() && file.replaceWithData (block->getData(), block->getSize());
+}
+
+int runSession (juce::AudioPluginFormat& format, const juce::PluginDescription& type, const Session& session)
+{
+    juce::String error;
+    auto first = format.createInstanceFromDescription (type, sampleRate, blockSize, error);
+    auto second = format.createInstanceFromDescription (type, sampleRate, blockSize, error);
+    if (first == nullptr || second == nullptr)
+        return fail ("could not create two instances: " + error);
+
+    prepare (*first);
+    prepare (*second);
+
+    auto* parameter = findParameter (*first, session.waitParameter);
+    auto* secondParameter = findParameter (*second, session.waitParameter);
+    if (parameter == nullptr || secondParameter == nullptr)
+        return fail ("no host parameter named " + session.waitParameter);
+    const auto freshValue = parameter->getValue();
+
+    juce::MemoryBlock block, fresh;
+    if (! session.state.loadFileAsData (block))
+        return fail ("cannot read " + session.state.getFullPathName());
+    first->getStateInformation (fresh);
+    const auto envelope = Envelope (format.getName(), fresh).withBlock (block);
+    if (! envelope.has_value())
+        return fail ("the saved state holds no plug-in block");
+
+    first->setStateInformation (envelope->getData(), static_cast<int> (envelope->getSize()));
+    if (! waitForRestore (*first, *parameter, freshValue))
+        return fail ("the restored state never reached the host parameter");
+    if (! render (*first, session.renders[0]))
+        return fail ("cannot write " + session.renders[0].getFullPathName());
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    second->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    if (! waitForRestore (*second, *secondParameter, freshValue))
+        return fail ("the second instance never took the saved state");
+    if (! render (*second, session.renders[1]))
+        return fail ("cannot write " + session.renders[1].getFullPathName());
+
+    if (! saveBlock (*first, format.getName(), session.saved[0]) || ! saveBlock (*second, format.getName(), session.saved[1]))
+        return fail ("cannot save the instances' states");
+
+    first->releaseResources();
+    second->releaseResources();
+    std::cout << "rendered " << renderSeconds << " s from each of two instances\n";
+    return 0;
 }
 
 int run (const juce::StringArray& args)
@@ -48,6 +307,7 @@ int run (const juce::StringArray& args)
         return fail ("unknown format " + args[0]);
 
     auto identifier = args[1];
+    auto firstOption = 2;
     if (args[0] == "LV2")
     {
         if (args.size() < 3)
@@ -55,12 +315,19 @@ int run (const juce::StringArray& args)
 
         format->searchPathsForPlugins (juce::FileSearchPath (args[1]), true, false);
         identifier = args[2];
+        firstOption = 3;
     }
 
     juce::OwnedArray<juce::PluginDescription> types;
     format->findAllTypesForFile (types, identifier);
     if (types.isEmpty())
         return fail ("no plug-in found in " + identifier);
+
+    if (firstOption < args.size())
+    {
+        const auto session = readSession (args, firstOption);
+        return session.has_value() ? runSession (*format, *types[0], *session) : fail ("bad session options");
+    }
 
     juce::String error;
     auto instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
@@ -72,12 +339,8 @@ int run (const juce::StringArray& args)
               << "inputs: " << describeBuses (*instance, true) << "\n"
               << "outputs: " << describeBuses (*instance, false) << "\n";
 
-    instance->enableAllBuses();
-    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance->prepareToPlay (sampleRate, blockSize);
-
-    const auto channels = juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
-    juce::AudioBuffer<float> buffer (channels, blockSize);
+    prepare (*instance);
+    juce::AudioBuffer<float> buffer (getNumChannels (*instance), blockSize);
 
     for (int block = 0; block < blocksToProcess; ++block)
     {
