@@ -1,48 +1,30 @@
 #pragma once
 
-#include "Sequencer/Arrangement.h"
+#include "Analyser/AudioAnalyser.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
-#include <atomic>
-#include <memory>
+namespace Tonvia::Sequencer
+{
+class Arrangement;
+}
 
 namespace Tonvia
 {
-/** Detects chords in the host's input. Minimal for now: its recording switch, target and format. */
-class AudioAnalyserManager
+/** The processor's audio chord recorder: every detected chord becomes a one-bar chord clip
+    on the master track of the target arrangement, each edit an undo step of its own. */
+class AudioAnalyserManager : public AudioAnalyser
 {
 public:
-    /** The host's sample rate and block size. */
-    void setSampleRate (double newSampleRate, int newBlockSize) noexcept
-    {
-        sampleRate = newSampleRate;
-        blockSize = newBlockSize;
-    }
+    AudioAnalyserManager() = default;
+    ~AudioAnalyserManager() override;
 
-    /** Audio thread, every block: one block of mono analysis input. */
-    void processBlock (juce::AudioBuffer<float>& input, juce::MidiBuffer&) noexcept { lastBlockSamples = input.getNumSamples(); }
+    /** Sets the arrangement that receives the clips (the processor's "analyse" arrangement). */
+    void setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement) { targetArrangement = std::move (arrangement); }
 
-    /** Message thread: starts or stops recording. */
-    void setRecordingState (bool on) noexcept { recording = on; }
-
-    /** Whether it records; read by the audio thread. */
-    bool isRecording() const noexcept { return recording; }
-
-    /** The arrangement detected chords go to. */
-    void setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement) { target = std::move (arrangement); }
-
-    /** The arrangement detected chords go to. */
-    std::weak_ptr<Sequencer::Arrangement> getTargetArrangement() const { return target; }
-
-    /** The number of samples of the last block handed in. */
-    int getLastBlockSamples() const noexcept { return lastBlockSamples; }
+    /** Appends a clip per chord, after emptying the target when `clear` is set; nothing when
+        the target has gone. */
+    void recordingUpdated (bool clear, const Chords& chords) override;
 
 private:
-    std::atomic<bool> recording { false };
-    std::atomic<int> lastBlockSamples { 0 };
-    std::weak_ptr<Sequencer::Arrangement> target;
-    double sampleRate = 0.0;
-    int blockSize = 0;
+    std::weak_ptr<Sequencer::Arrangement> targetArrangement;
 };
 } // namespace Tonvia

@@ -80,8 +80,7 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
       flavour (buildFlavour),
       project (std::make_unique<Sequencer::Project> (undoManager, expressionSets)),
       preferences (getDataDirectory().getChildFile (Constants::PREF_FILE_NAME_EXT).getFullPathName(), &fileWatcherThread),
-      standalone (wrapperType == wrapperType_Standalone),
-      suggestModel (std::make_unique<Suggest::Model>())
+      standalone (wrapperType == wrapperType_Standalone)
 {
     // Made now: made lazily, a host thread posting a restore would race the message thread.
     masterReference.getSharedPointer (this);
@@ -98,9 +97,6 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         expressionSets.initExpressionsSets();
 
         browse.addListener (this);
-
-        if (const auto suggestArrangement = getSuggestArrangement())
-            bindModel.setSuggestArrangement (suggestArrangement);
 
         parameterManager.addParams (buildParameters(), *this, Constants::STATE_ID, nullptr);
 
@@ -122,6 +118,7 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         addDefaultGlobalTransforms();
         createAndLinkArrangements ({});
         initChordSetsTracks();
+        createSuggestions();
 
         writeState (defaultState);
 
@@ -269,10 +266,24 @@ juce::Array<ParameterManager::ParamData> PluginAudioProcessor::createOwnParamete
 
 void PluginAudioProcessor::createAutoDetection()
 {
-    autoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.arrange);
-    analyseAutoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.analyse);
+    autoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.arrange, browse, undoManager);
+    analyseAutoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.analyse, browse, undoManager);
     analyseAutoDetectMode->setAutoDetect (true);
-    analyseAutoDetectMode->setDetectOnClipChanges (true);
+    analyseAutoDetectMode->setAttachOnly (true);
+}
+
+void PluginAudioProcessor::createSuggestions()
+{
+    suggestModel = std::make_unique<Suggest::Model> (*this, tonviaData, random);
+
+    // A model made anew takes the settings of the one it replaces from their parameters.
+    const auto value = [this] (Suggest::ParamSet::Index index) { return parameterManager.getValue (suggestParamSet.getParam (index).paramID); };
+    suggestModel->setMode (juce::roundToInt (value (Suggest::ParamSet::Mode)));
+    suggestModel->setMinimizeMovement (value (Suggest::ParamSet::MinimizeMovement) > 0.5f);
+    suggestModel->setLive (value (Suggest::ParamSet::Live) > 0.5f);
+
+    if (const auto suggestArrangement = getSuggestArrangement())
+        bindModel.setSuggestArrangement (suggestArrangement);
 }
 
 int PluginAudioProcessor::getChoiceIndex (const juce::String& parameterID) const
@@ -297,7 +308,7 @@ void PluginAudioProcessor::timerCallback()
 
 std::shared_ptr<Sequencer::Arrangement> PluginAudioProcessor::getSuggestArrangement() const
 {
-    return suggestModel != nullptr ? suggestModel->getSuggestArrangement().lock() : nullptr;
+    return suggestModel != nullptr ? suggestModel->getArrangement() : nullptr;
 }
 
 std::weak_ptr<Playback::PlaybackEngineManager> PluginAudioProcessor::getPlaybackEngine()

@@ -280,6 +280,7 @@ private:
     static bool isCompleteState (const void* data, size_t numBytes);
     void restoreSequencer (const juce::ValueTree& sequencer);
     void relinkProject();
+    void createSuggestions();
     void renewSuggestions();
     int getChoiceIndex (const juce::String& parameterID) const;
     void applyStandaloneTimeSignature (int numerator, int denominatorIndex);
@@ -336,10 +337,11 @@ private:
     Sequencer::ScopedObserver<PluginAudioProcessor, Playback::Transport> transportObservation { *this, transport };
     Playback::LivePlaybackEngine livePlaybackEngine { *this };
     Playback::KeysLock keysLock { *this };
+    juce::Random random;
     std::unique_ptr<Suggest::Model> suggestModel;
     std::unique_ptr<Suggest::AutoDetectMode> autoDetectMode;
     std::unique_ptr<pluginmanager::PluginManager> pluginManager;
-    Analysis::MidiAnalyser midiAnalyser;
+    Analysis::MidiAnalyser midiAnalyser { undoManager };
     AudioAnalyserManager audioAnalyser;
     std::unique_ptr<Suggest::AutoDetectMode> analyseAutoDetectMode;
     MidiSequenceRecorder midiRecorder;

@@ -144,7 +144,7 @@ void PluginAudioProcessor::feedAnalyser (const juce::AudioBuffer<float>& buffer,
 
     analysisBuffer.clear();
 
-    if (audioAnalyser.isRecording())
+    if (audioAnalyser.isRecordingOn())
     {
         const auto numSamples = buffer.getNumSamples();
         analysisBuffer.setSize (1, numSamples, false, false, true);

@@ -229,27 +229,13 @@ void PluginAudioProcessor::relinkProject()
 
 void PluginAudioProcessor::renewSuggestions()
 {
-    const auto mode = suggestModel->mode.load();
-    const auto minimizeMovement = suggestModel->minimizeMovement.load();
-    const auto live = suggestModel->live.load();
     const auto autoDetect = autoDetectMode->getAutoDetect();
 
-    autoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.arrange);
-    suggestModel = std::make_unique<Suggest::Model>();
-
-    const auto modeChanged = suggestModel->mode.exchange (mode) != mode;
-    const auto movementChanged = suggestModel->minimizeMovement.exchange (minimizeMovement) != minimizeMovement;
-    if (modeChanged || movementChanged)
-        suggestModel->needsUpdate.store (true);
-    suggestModel->live.store (live);
+    // The old model goes first: it still observes the live engine and the Browse model.
+    suggestModel.reset();
+    createSuggestions();
+    createAutoDetection();
     autoDetectMode->setAutoDetect (autoDetect);
-
-    if (const auto suggestArrangement = getSuggestArrangement())
-        bindModel.setSuggestArrangement (suggestArrangement);
-
-    analyseAutoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.analyse);
-    analyseAutoDetectMode->setAutoDetect (true);
-    analyseAutoDetectMode->setDetectOnClipChanges (false);
 }
 
 void PluginAudioProcessor::resetToDefaultSettings()

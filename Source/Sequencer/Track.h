@@ -154,6 +154,9 @@ public:
     /** The placed clips by ascending start. */
     std::vector<unsigned int> getClips() const;
 
+    /** How many clips are placed, without listing them. */
+    size_t getNumClips() const noexcept { return clipMetas.size(); }
+
     /** A clip with start <= time < start + length; 0 when none. */
     unsigned int getClipAtTime (double time) const;
 

@@ -49,6 +49,13 @@ void UndoManager::beginPendingTransactionOnce()
     pendingTransaction->begun = true;
 }
 
+const juce::UndoableAction* UndoManager::getNewestAction() const
+{
+    juce::Array<const juce::UndoableAction*> actions;
+    getActionsInCurrentTransaction (actions);
+    return actions.isEmpty() ? nullptr : actions.getLast();
+}
+
 UndoManager::ScopedTransaction::ScopedTransaction (UndoManager& managerToUse, const std::string& name)
     : manager (managerToUse)
 {
@@ -59,10 +66,29 @@ UndoManager::ScopedTransaction::ScopedTransaction (UndoManager& managerToUse, co
     manager.pendingTransaction = PendingTransaction { id, name, false };
 }
 
+UndoManager::ScopedTransaction::ScopedTransaction (UndoManager& managerToUse, const std::string& name, ContinuedStep& step)
+    : ScopedTransaction (managerToUse, name)
+{
+    if (id == 0)
+        return;
+
+    continued = &step;
+
+    // An undo, a redo or another step since the last scope moves the newest action away.
+    const auto* newest = manager.getNewestAction();
+    manager.pendingTransaction->begun = newest != nullptr && newest == step.lastAction
+                                        && manager.getCurrentTransactionName() == juce::String (name);
+}
+
 UndoManager::ScopedTransaction::~ScopedTransaction()
 {
-    if (id != 0 && manager.pendingTransaction.has_value() && manager.pendingTransaction->id == id)
-        manager.pendingTransaction.reset();
+    if (id == 0 || ! manager.pendingTransaction.has_value() || manager.pendingTransaction->id != id)
+        return;
+
+    if (continued != nullptr && manager.pendingTransaction->begun)
+        continued->lastAction = manager.getNewestAction();
+
+    manager.pendingTransaction.reset();
 }
 
 UndoManager::ScopedSuspend::ScopedSuspend (UndoManager& managerToUse) noexcept

@@ -22,15 +22,38 @@ public:
     /** Groups everything recorded during its lifetime into one undo step named after the
         scope. The step begins with the first recorded action, so a scope that records
         nothing leaves no step; a scope opened inside another does nothing. */
+    class ScopedTransaction;
+
+    /** One undo step built by several scopes in turn (a capture opens one per timer tick):
+        a scope continues the step only while it is still the newest, so edits made between
+        the scopes keep steps of their own. */
+    class ContinuedStep
+    {
+    public:
+        ContinuedStep() = default;
+
+        /** The next scope begins a new step. */
+        void reset() noexcept { lastAction = nullptr; }
+
+    private:
+        friend class ScopedTransaction;
+        const juce::UndoableAction* lastAction = nullptr;
+    };
+
     class ScopedTransaction
     {
     public:
         ScopedTransaction (UndoManager& manager, const std::string& name);
+
+        /** Continues the step of the earlier scopes on `step` while it is the newest step, and
+            otherwise begins a new one that the later scopes continue. */
+        ScopedTransaction (UndoManager& manager, const std::string& name, ContinuedStep& step);
         ~ScopedTransaction();
 
     private:
         UndoManager& manager;
         std::uint32_t id = 0;
+        ContinuedStep* continued = nullptr;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedTransaction)
     };
@@ -77,6 +100,7 @@ private:
     }
 
     void beginPendingTransactionOnce();
+    const juce::UndoableAction* getNewestAction() const;
 
     std::optional<PendingTransaction> pendingTransaction;
     std::uint32_t nextTransactionId = 1;

@@ -1,39 +1,75 @@
 #pragma once
 
-#include "Sequencer/Arrangement.h"
+#include "Analysis/Analyse.h"
+#include "Sequencer/ScopedObserver.h"
+#include "Sequencer/Track.h"
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <memory>
+
+namespace Tonvia::Sequencer
+{
+class Arrangement;
+class UndoManager;
+} // namespace Tonvia::Sequencer
+
+namespace Tonvia::State
+{
+class Browse;
+}
 
 namespace Tonvia::Suggest
 {
-/** Detects the key from the master track of an arrangement. Minimal for now: its two switches. */
-class AutoDetectMode
+/** Detects the scale of the chords on an arrangement's master track and hands the ranking to
+    the Browse model, which selects the best scale.
+
+    Clip edits and the switch (which may be set on the audio thread) only raise flags; a
+    message-thread timer runs the detection, so it always sees the chord of a clip just
+    attached, and a burst of edits costs one run. */
+class AutoDetectMode : public Sequencer::Track::Observer, private juce::Timer
 {
 public:
-    /** Observes the master track of the arrangement; both switches start off. */
-    explicit AutoDetectMode (std::weak_ptr<Sequencer::Arrangement> arrangementToWatch)
-        : arrangement (std::move (arrangementToWatch))
-    {
-    }
+    /** Observes the master track of the arrangement, disabled. */
+    AutoDetectMode (std::weak_ptr<Sequencer::Arrangement> arrangement, State::Browse& browse, Sequencer::UndoManager& undoManager);
+    ~AutoDetectMode() override;
 
-    /** Switches detection on or off. */
-    void setAutoDetect (bool on) noexcept { autoDetect = on; }
+    /** Any thread: turns detection on or off; turning it on detects at the next tick. */
+    void setAutoDetect (bool shouldDetect) noexcept;
 
     /** Whether detection is on. */
-    bool getAutoDetect() const noexcept { return autoDetect; }
+    bool getAutoDetect() const noexcept { return enabled.load(); }
 
-    /** True re-detects also when a clip changes, is detached, moved or resized. */
-    void setDetectOnClipChanges (bool on) noexcept { detectOnClipChanges = on; }
+    /** Only attached clips trigger a detection (the detector of detected chords). */
+    void setAttachOnly (bool shouldOnlyFollowAttachments) noexcept { attachOnly = shouldOnlyFollowAttachments; }
 
-    /** Whether clip changes re-detect too. */
-    bool getDetectOnClipChanges() const noexcept { return detectOnClipChanges; }
+    /** Message thread: detects now, when enabled and the arrangement still exists. Undo
+        recording is suspended meanwhile, so nothing that Browse's listeners change is recorded. */
+    void update();
 
-    /** The arrangement it watches. */
-    std::weak_ptr<Sequencer::Arrangement> getArrangement() const { return arrangement; }
+    /** Runs what the flags ask for, as the timer does. */
+    void timerCallback() override;
+
+    static constexpr int timerIntervalMs = 50;
 
 private:
+    void onClipAttached (Sequencer::Track&, unsigned int) override { updatePending = true; }
+    void onClipDetached (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
+    void onClipMoved (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
+    void onClipResized (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
+    void onClipChanged (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
+    void requestUnlessAttachOnly() noexcept { updatePending = updatePending || ! attachOnly; }
+
+    Sequencer::UndoManager& undoManager;
+    State::Browse& browse;
     std::weak_ptr<Sequencer::Arrangement> arrangement;
-    bool autoDetect = false;
-    bool detectOnClipChanges = false;
+    std::unique_ptr<Sequencer::ScopedObserver<AutoDetectMode, Sequencer::Track>> masterObservation;
+    MusicTheory::Analyse analyse;
+    std::atomic<bool> enabled { false }, enableRequested { false };
+    bool attachOnly = false;
+    bool updatePending = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoDetectMode)
 };
 } // namespace Tonvia::Suggest

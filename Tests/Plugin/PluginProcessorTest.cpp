@@ -17,7 +17,7 @@ protected:
     ParameterManager& parameters() { return processor->getParameterManager(); }
 };
 
-TEST_F (PluginProcessorTest, FreshInstanceHoldsTheSixFixedArrangementsAndNoUndoStep)
+TEST_F (PluginProcessorTest, FreshInstanceHoldsTheFixedArrangementsAndTheSuggestionsAndNoUndoStep)
 {
     struct Row
     {
@@ -33,6 +33,7 @@ TEST_F (PluginProcessorTest, FreshInstanceHoldsTheSixFixedArrangementsAndNoUndoS
         { p().getPreviewArrangement(), "preview", false, false, "Preview Track" },
         { p().getC05PreviewArrangement(), "c05preview", false, true, "CO5 Preview Track" },
         { p().getAnalyseArrangement().lock(), "analyse", true, false, "Analyse Track" },
+        { p().getSuggestArrangement(), "suggest", false, true, "Chords" },
     };
 
     for (const auto& row : rows)
@@ -45,7 +46,7 @@ TEST_F (PluginProcessorTest, FreshInstanceHoldsTheSixFixedArrangementsAndNoUndoS
         EXPECT_EQ (row.arrangement->getMasterTrack()->properties.getOrDefault ("name", std::string()), row.trackName);
     }
 
-    EXPECT_EQ (p().getProject().getArrangements().size(), 6u);
+    EXPECT_EQ (p().getProject().getArrangements().size(), 7u);
     EXPECT_FALSE (p().getUndoManager().canUndo());
     EXPECT_NE (p().getCreateArrangementManager(), nullptr);
     EXPECT_FALSE (p().getPlaybackEngine().expired());
@@ -156,8 +157,14 @@ TEST_F (PluginProcessorTest, FirstBlockRunsEveryCallbackOnce)
 
     runBlock();
     EXPECT_EQ (parameters().getValue ("section_A_track_type_chordset_or_analyse"), 0.0f);
-    EXPECT_FALSE (p().getMidiAnalyser().isRecording());
-    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([this] { return ! p().getAudioAnalyser().isRecording(); }));
+    EXPECT_FALSE (p().getMidiAnalyser().isRecordingOn());
+    // The audio thread takes the analyser's stop with the block after the timer handed it on.
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil (
+        [this]
+        {
+            runBlock();
+            return ! p().getAudioAnalyser().isRecordingOn();
+        }));
 }
 
 TEST_F (PluginProcessorTest, SectionAShowsTheAnalyseTrackOnlyWhileDetecting)
@@ -173,12 +180,12 @@ TEST_F (PluginProcessorTest, SectionAShowsTheAnalyseTrackOnlyWhileDetecting)
     // Recording starts in the chosen mode; another mode switches it off first.
     parameters().setValueFloat ("detect_rec", 1.0f, false);
     runBlock();
-    EXPECT_TRUE (p().getMidiAnalyser().isRecording());
+    EXPECT_TRUE (p().getMidiAnalyser().isRecordingOn());
     parameters().setValueFloat ("rec_modes", 0.0f, false);
     runBlock();
     runBlock();
     EXPECT_EQ (parameters().getValue ("detect_rec"), 0.0f);
-    EXPECT_FALSE (p().getMidiAnalyser().isRecording());
+    EXPECT_FALSE (p().getMidiAnalyser().isRecordingOn());
 }
 
 TEST (PluginProcessorWrapperTest, TempoParameterMovesTheTransportOnlyInTheStandaloneApplication)

@@ -125,6 +125,39 @@ TEST_F (UndoManagerTest, NestedScopesFormOneStepNamedAfterTheOuterScope)
     EXPECT_EQ (tally.total, 0);
 }
 
+TEST_F (UndoManagerTest, AContinuedStepGrowsOnlyWhileItIsTheNewest)
+{
+    UndoManager::ContinuedStep capture;
+    const auto tick = [&] (int amount) {
+        const UndoManager::ScopedTransaction scope (manager, "Capture::tick", capture);
+        tally.add (amount, userEdit);
+    };
+
+    tick (1);
+    tick (2);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Capture::tick" }));
+
+    // Another edit in between: the next tick begins a step of its own.
+    tally.add (4, userEdit, "Tally::other");
+    tick (8);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Capture::tick", "Tally::other", "Capture::tick" }));
+
+    // After an undo the undone step is not continued either.
+    manager.undo();
+    tick (16);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Capture::tick", "Tally::other", "Capture::tick" }));
+    EXPECT_EQ (tally.total, 23);
+
+    // A reset begins a new step even when the last one is still the newest.
+    capture.reset();
+    tick (32);
+    EXPECT_EQ (steps().size(), 4);
+
+    manager.undo();
+    manager.undo();
+    EXPECT_EQ (tally.total, 7);
+}
+
 TEST_F (UndoManagerTest, AScopeBeginsItsStepOnlyWithItsFirstRecordedAction)
 {
     {

@@ -1,0 +1,97 @@
+#include "Analyser/ChromaPeaks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Tonvia
+{
+void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sampleRate, float minFrequency, float maxFrequency,
+                             int maxPeaks, Peaks& peaks)
+{
+    peaks.frequencies.clear();
+    peaks.magnitudes.clear();
+
+    const auto numBins = static_cast<int> (magnitudes.size());
+    const auto binWidth = sampleRate / (2.0 * (numBins - 1));
+    const auto first = std::max (1, static_cast<int> (std::ceil (minFrequency / binWidth)));
+    const auto last = std::min (numBins - 2, static_cast<int> (std::floor (maxFrequency / binWidth)));
+
+    struct Peak
+    {
+        float position, magnitude;
+    };
+
+    std::vector<Peak> found;
+
+    for (int i = first; i <= last; ++i)
+    {
+        const auto left = magnitudes[static_cast<size_t> (i - 1)];
+        const auto centre = magnitudes[static_cast<size_t> (i)];
+        const auto right = magnitudes[static_cast<size_t> (i + 1)];
+
+        if (! (centre > left && centre >= right))
+            continue;
+
+        const auto curvature = left - 2.0f * centre + right;
+        const auto offset = curvature != 0.0f ? 0.5f * (left - right) / curvature : 0.0f;
+        found.push_back ({ static_cast<float> (i) + offset, centre - 0.25f * (left - right) * offset });
+    }
+
+    if (static_cast<int> (found.size()) > maxPeaks)
+    {
+        std::nth_element (found.begin(), found.begin() + maxPeaks, found.end(),
+                          [] (const Peak& a, const Peak& b) { return a.magnitude > b.magnitude; });
+        found.resize (static_cast<size_t> (maxPeaks));
+    }
+
+    std::sort (found.begin(), found.end(), [] (const Peak& a, const Peak& b) { return a.position < b.position; });
+
+    for (const auto& peak : found)
+    {
+        peaks.frequencies.push_back (static_cast<float> (peak.position * binWidth));
+        peaks.magnitudes.push_back (peak.magnitude);
+    }
+}
+
+ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear)
+{
+    Profile profile {};
+
+    for (size_t p = 0; p < peaks.frequencies.size(); ++p)
+    {
+        const auto frequency = peaks.frequencies[p];
+
+        if (frequency < minFrequency || frequency > maxFrequency || frequency <= 0.0f)
+            continue;
+
+        const auto position = 12.0 * std::log2 (frequency / 440.0);
+        const auto energy = peaks.magnitudes[p] * peaks.magnitudes[p];
+
+        for (size_t bin = 0; bin < profile.size(); ++bin)
+        {
+            // The distance to the nearest octave of the bin, in semitones.
+            const auto distance = std::remainder (position - static_cast<double> (bin), 12.0);
+
+            if (std::abs (distance) <= 0.5)
+                profile[bin] += static_cast<float> (std::pow (std::cos (std::numbers::pi * distance), 2.0)) * energy;
+        }
+    }
+
+    if (const auto maximum = *std::max_element (profile.begin(), profile.end()); maximum > 0.0f)
+        for (auto& value : profile)
+            value /= maximum;
+
+    if (nonLinear)
+        for (auto& value : profile)
+        {
+            const auto s = std::sin (value * std::numbers::pi_v<float> * 0.5f);
+            value = s * s;
+
+            if (value < 0.6f)
+                value *= (value / 0.6f) * (value / 0.6f);
+        }
+
+    return profile;
+}
+} // namespace Tonvia

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace Tonvia
+{
+/** The spectral peaks of one frame and the pitch-class profile made from them. */
+class ChromaPeaks
+{
+public:
+    /** Twelve bins a semitone apart; bin 0 is A (440 Hz), bin 3 is C. */
+    using Profile = std::array<float, 12>;
+
+    /** Peaks by ascending frequency. */
+    struct Peaks
+    {
+        std::vector<float> frequencies, magnitudes;
+    };
+
+    /** The `maxPeaks` largest local maxima of the magnitude spectrum between the two
+        frequencies, each placed and sized by a parabola through its bin and its neighbours. */
+    static void findPeaks (const std::vector<float>& magnitudes, double sampleRate, float minFrequency, float maxFrequency,
+                           int maxPeaks, Peaks& peaks);
+
+    /** Each peak in the band adds cos²(πd) × magnitude² to the bins within half a semitone
+        (d the distance in semitones); the result is scaled to a maximum of 1. The non-linear
+        form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
+    static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
+};
+} // namespace Tonvia

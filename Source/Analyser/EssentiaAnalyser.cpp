@@ -1,0 +1,642 @@
+#include "Analyser/EssentiaAnalyser.h"
+
+#include "Analyser/MagnitudeSpectrum.h"
+#include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordType.h"
+#include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Note.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tonvia
+{
+namespace
+{
+constexpr std::array<float, 7> silenceLevelsDb { -10.0f, -30.0f, -50.0f, -70.0f, -90.0f, -110.0f, -130.0f };
+constexpr int defaultThresholdIndex = 4;
+constexpr int silentStepsToEndAChord = 9;
+constexpr int loudStepsToRaiseTheThreshold = 30;
+constexpr size_t windowFrames = 8;
+
+void sortByWeight (EssentiaAnalyser::WeightArray& weights)
+{
+    std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
+}
+
+void sortByPitchOrder (EssentiaAnalyser::WeightArray& weights)
+{
+    std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+EssentiaAnalyser::WeightArray pitchClassesAtZero()
+{
+    EssentiaAnalyser::WeightArray weights {};
+
+    for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+        weights[static_cast<size_t> (pitchClass)] = { pitchClass, 0.0f };
+
+    return weights;
+}
+
+SRC_STATE* asResampler (void* state) { return static_cast<SRC_STATE*> (state); }
+} // namespace
+
+const std::map<int, juce::String> EssentiaAnalyser::silenceRateNames = [] {
+    std::map<int, juce::String> names;
+
+    for (int i = 0; i < static_cast<int> (silenceLevelsDb.size()); ++i)
+        names[i] = "silence_rate_" + juce::String (i);
+
+    return names;
+}();
+
+EssentiaAnalyser::EssentiaAnalyser (bool realTime)
+    : isRealTime (realTime),
+      ringBuffer (static_cast<size_t> (ringSize)),
+      stepInput (static_cast<size_t> (stepSize)),
+      resampled (static_cast<size_t> (stepSize) * 8),
+      spectrum (std::make_unique<MagnitudeSpectrum> (frameSize))
+{
+    int error = 0;
+    resampler = src_new (SRC_LINEAR, 1, &error);
+    pendingSamples.reserve (static_cast<size_t> (frameSize) + resampled.size());
+    isReady = resampler != nullptr;
+}
+
+EssentiaAnalyser::~EssentiaAnalyser()
+{
+    shutDown();
+
+    if (resampler != nullptr)
+        src_delete (asResampler (resampler));
+}
+
+void EssentiaAnalyser::shutDown() noexcept
+{
+    isReady = false;
+    roomInQueue.wake();
+}
+
+void EssentiaAnalyser::setSampleRate (double sampleRate, int)
+{
+    const std::lock_guard<std::recursive_mutex> lock (analysisLock);
+
+    if (! isReady || sampleRate <= 0.0)
+        return;
+
+    clearRequested = true;
+    inputRate = sampleRate;
+    resetResampler();
+}
+
+void EssentiaAnalyser::resetResampler()
+{
+    src_reset (asResampler (resampler));
+}
+
+void EssentiaAnalyser::add (float* samples, int numSamples)
+{
+    if (! isReady.load())
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+
+    const auto scope = ring.write (numSamples);
+    std::copy (samples, samples + scope.blockSize1, ringBuffer.data() + scope.startIndex1);
+    std::copy (samples + scope.blockSize1, samples + scope.blockSize1 + scope.blockSize2, ringBuffer.data() + scope.startIndex2);
+}
+
+bool EssentiaAnalyser::process()
+{
+    const std::lock_guard<std::recursive_mutex> lock (analysisLock);
+
+    if (! isReady)
+        return false;
+
+    if (clearRequested.exchange (false))
+        clear (false, true, true);
+
+    auto more = false;
+
+    if (! preprocessing (more) || clearIfSilence() || ! computeHPCP (more) || ! processHPCP())
+        return more;
+
+    tryToDetectChord();
+    clearHalfHPCPVector();
+    return more;
+}
+
+bool EssentiaAnalyser::preprocessing (bool& more)
+{
+    more = false;
+
+    // Without a whole step of input there is nothing new to measure.
+    if (ring.getNumReady() < stepSize)
+        return false;
+
+    const auto scope = ring.read (stepSize);
+    std::copy_n (ringBuffer.data() + scope.startIndex1, scope.blockSize1, stepInput.data());
+    std::copy_n (ringBuffer.data() + scope.startIndex2, scope.blockSize2, stepInput.data() + scope.blockSize1);
+
+    if (inputRate == analysisRate)
+    {
+        cutFrames (stepInput.data(), stepInput.size());
+    }
+    else
+    {
+        SRC_DATA data {};
+        data.data_in = stepInput.data();
+        data.input_frames = stepSize;
+        data.data_out = resampled.data();
+        data.output_frames = static_cast<long> (resampled.size());
+        data.src_ratio = std::clamp (analysisRate / inputRate, 1.0 / 256.0, 8.0);
+
+        if (src_process (asResampler (resampler), &data) != 0)
+            return false;
+
+        cutFrames (resampled.data(), static_cast<size_t> (data.output_frames_gen));
+    }
+
+    more = ring.getNumReady() >= stepSize;
+    return true;
+}
+
+void EssentiaAnalyser::cutFrames (const float* samples, size_t numSamples)
+{
+    pendingSamples.insert (pendingSamples.end(), samples, samples + numSamples);
+
+    while (pendingSamples.size() >= static_cast<size_t> (frameSize))
+    {
+        const auto first = pendingSamples.begin();
+        frames.emplace_back (first, first + frameSize);
+
+        double power = 0.0;
+
+        for (auto sample = first; sample != first + frameSize; ++sample)
+            power += static_cast<double> (*sample) * static_cast<double> (*sample);
+
+        power /= frameSize;
+
+        // A frame is silent at a level when its mean square lies below it.
+        for (const auto& [index, name] : silenceRateNames)
+            silencePool[name] = power < std::pow (10.0, silenceLevelsDb[static_cast<size_t> (index)] / 20.0) ? 1.0f : 0.0f;
+
+        pendingSamples.erase (first, first + hopSize);
+    }
+}
+
+bool EssentiaAnalyser::clearIfSilence()
+{
+    const auto name = silenceRateNames.find (silenceThresholdIndex.load());
+    silenceKey = name != silenceRateNames.end() ? name->second : juce::String();
+
+    const auto silent = checkIsSilent();
+    silentCount += silent ? 1 : 0;
+
+    if (silentCount >= silentStepsToEndAChord)
+    {
+        if (framesAccumulated > 0)
+            tryToAddLastChord();
+
+        // Only real silence lets the same chord count again: a passage that is silent only for
+        // the file analyser's raised threshold still sounds the chord pushed before it.
+        const auto quiet = silencePool.find (silenceRateNames.at (defaultThresholdIndex));
+        const auto reallySilent = isRealTime || (quiet != silencePool.end() && quiet->second != 0.0f);
+
+        clear (false, false, true);
+        currentChord.reset();
+
+        if (reallySilent)
+            lastAddedChord.reset();
+
+        silentCount = 0;
+    }
+
+    return silent;
+}
+
+bool EssentiaAnalyser::checkIsSilent()
+{
+    const auto value = silencePool.find (silenceKey);
+    const auto silent = value != silencePool.end() && value->second != 0.0f;
+
+    if (! isRealTime)
+    {
+        if (silent)
+        {
+            nonSilentRun = 0;
+        }
+        else if (nonSilentRun >= loudStepsToRaiseTheThreshold)
+        {
+            // Raised only while the input stays loud above the raised threshold too: raised
+            // past the music's own level, every steady chord would count as silence.
+            const auto raised = std::max (0, silenceThresholdIndex.load() - 1);
+            const auto atRaised = silencePool.find (silenceRateNames.at (raised));
+
+            if (atRaised != silencePool.end() && atRaised->second == 0.0f)
+                silenceThresholdIndex = raised;
+
+            nonSilentRun = 0;
+        }
+        else
+        {
+            ++nonSilentRun;
+        }
+    }
+
+    return silent;
+}
+
+bool EssentiaAnalyser::computeHPCP (bool&)
+{
+    // A step that cut no frame leaves `more` alone: it tells whether input is waiting.
+    if (frames.empty())
+        return false;
+
+    for (const auto& frame : frames)
+        if (! std::all_of (frame.begin(), frame.end(), [] (float sample) { return std::isfinite (sample); }))
+        {
+            frames.clear();
+            return false;
+        }
+
+    for (const auto& frame : frames)
+    {
+        const auto& magnitudes = spectrum->compute (frame.data());
+        ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 1760.0f, 48, treblePeaks);
+        ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 227.0f, 32, bassPeaks);
+        addChromaFrame (ChromaPeaks::makeProfile (treblePeaks, 110.0f, 1760.0f, false),
+                        ChromaPeaks::makeProfile (bassPeaks, 27.0f, 227.0f, true));
+    }
+
+    frames.clear();
+    return true;
+}
+
+void EssentiaAnalyser::addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass)
+{
+    hpcpVector.push_back (treble);
+    bassHpcpVector.push_back (bass);
+}
+
+void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSilence)
+{
+    const std::lock_guard<std::recursive_mutex> lock (analysisLock);
+
+    if (! isReady)
+        return;
+
+    framesAccumulated = 0;
+
+    if (forgetChords)
+    {
+        currentChord.reset();
+        lastAddedChord.reset();
+    }
+
+    if (resetSilence)
+    {
+        silenceKey = {};
+        nonSilentRun = 0;
+        silentCount = 0;
+        silenceThresholdIndex = defaultThresholdIndex;
+    }
+
+    if (resetFraming)
+    {
+        pendingSamples.clear();
+        resetResampler();
+        silencePool.clear();
+    }
+
+    hpcpVector.clear();
+    bassHpcpVector.clear();
+    frames.clear();
+}
+
+bool EssentiaAnalyser::processHPCP()
+{
+    if (hpcpVector.size() < windowFrames)
+        return false;
+
+    weights = processHPCPVector (hpcpVector);
+    bassWeights = processHPCPVector (bassHpcpVector);
+
+    float spread = 0.0f;
+    const auto chord = recognise (getMidiNotesFromWeights (weights, bassWeights, spread));
+
+    if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
+        applyProfile (weights, chord->getRoot()->getPitch());
+    else
+        applyProfile (weights, bassWeights[0].first);
+
+    return true;
+}
+
+EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::vector<ChromaPeaks::Profile>& profiles)
+{
+    WeightArray result {};
+
+    for (size_t bin = 0; bin < result.size(); ++bin)
+        result[bin] = { static_cast<int> ((bin + 9) % 12), 0.0f };
+
+    float sum = 0.0000001f;
+
+    for (size_t i = 0; i < profiles.size(); ++i)
+    {
+        const auto index = static_cast<double> (i);
+        const auto e1 = static_cast<float> (std::pow (2.71828, -0.0625 * (index - 6.0) * (index - 6.0)));
+        const auto e2 = static_cast<float> (std::pow (2.71828, -(index - 20.0) * (index - 20.0) / 6400.0));
+        const auto weight = e1 * e2;
+
+        for (size_t bin = 0; bin < result.size(); ++bin)
+            result[bin].second += profiles[i][bin] * weight;
+
+        sum += weight;
+    }
+
+    if (sum != 0.0f)
+        for (auto& entry : result)
+            entry.second /= sum;
+
+    sortByWeight (result);
+    return result;
+}
+
+std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& trebleWeights, const WeightArray& bass, float& spread)
+{
+    std::vector<int> notes;
+
+    if (bass[0].second > 0.35f)
+        notes.push_back (bass[0].first + 48);
+
+    std::array<float, 12> normalised {};
+
+    for (size_t i = 0; i < normalised.size(); ++i)
+        normalised[i] = trebleWeights[0].second != 0.0f ? trebleWeights[i].second / trebleWeights[0].second : trebleWeights[i].second;
+
+    auto ascending = normalised;
+    std::sort (ascending.begin(), ascending.end());
+    const auto median = (ascending[5] + ascending[6]) / 2.0f;
+
+    float mean = 0.0f;
+
+    for (const auto value : normalised)
+        mean += value / 12.0f;
+
+    float deviation = 0.0f;
+
+    for (const auto value : normalised)
+        deviation += (value - mean) * (value - mean) / 12.0f;
+
+    spread = std::sqrt (deviation);
+
+    const auto floor = (normalised[1] + normalised[2]) / 6.0f;
+    const auto base = 0.34f * mean + median;
+
+    for (size_t l = 0; l < normalised.size(); ++l)
+    {
+        auto threshold = (1.0f + 0.15f * static_cast<float> (l)) * base;
+
+        if (l >= 3)
+            threshold = std::max (threshold, floor);
+
+        if (threshold > normalised[l])
+            break;
+
+        notes.push_back (trebleWeights[l].first + 60);
+    }
+
+    return notes;
+}
+
+void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
+{
+    std::array<size_t, 12> rank {};
+
+    for (size_t position = 0; position < toWeigh.size(); ++position)
+        rank[static_cast<size_t> ((toWeigh[position].first - root + 12) % 12)] = position;
+
+    const auto major = rank[4] < rank[3];
+    auto profile = major ? std::array<float, 12> { 1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 0.6f, 1.2f }
+                         : std::array<float, 12> { 1.1f, 0.7f, 0.4f, 1.1f, 0.7f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 1.1f, 0.7f };
+
+    if (std::min (rank[2], rank[5]) < std::min (rank[3], rank[4]))
+    {
+        profile[rank[2] < rank[5] ? 2 : 5] = 1.0f;
+        profile[3] = 0.7f;
+        profile[4] = 0.7f;
+        profile[10] = 0.8f;
+        profile[11] = 0.8f;
+    }
+
+    if (rank[6] < rank[7])
+    {
+        profile[6] = 1.0f;
+        profile[7] = 0.3f;
+    }
+
+    for (auto& [pitchClass, weight] : toWeigh)
+        weight *= profile[static_cast<size_t> ((pitchClass - root + 12) % 12)];
+
+    sortByWeight (toWeigh);
+}
+
+EssentiaAnalyser::ChordPtr EssentiaAnalyser::recognise (const std::vector<int>& notes)
+{
+    if (notes.empty())
+        return {};
+
+    auto chord = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
+    return chord != nullptr && chord->getChordType() != nullptr && ! chord->getNotes().empty() ? chord : nullptr;
+}
+
+bool EssentiaAnalyser::isValidChord (const ChordPtr& chord, int maxNotes)
+{
+    if (chord == nullptr || chord->getChordType() == nullptr || chord->getChordType()->name == "?")
+        return false;
+
+    const auto name = chord->getName (false);
+    return ! name.contains ("(sus") && ! name.contains ("(no3 ") && static_cast<int> (chord->getChordType()->formula.size()) <= maxNotes;
+}
+
+bool EssentiaAnalyser::isChordSimilar (const ChordPtr& a, const ChordPtr& b)
+{
+    if (a == nullptr || b == nullptr || a->getChordType() == nullptr || b->getChordType() == nullptr)
+        return false;
+
+    const auto& typeA = *a->getChordType();
+    const auto& typeB = *b->getChordType();
+
+    if (a->getRoot() != b->getRoot() || typeA.formula.size() < 2 || typeB.formula.size() < 2 || typeA.formula[1] != typeB.formula[1])
+        return false;
+
+    const auto loose = [] (const juce::String& name) { return name.contains ("sus") || name.contains ("no3") || name.contains (" 5 "); };
+    return typeA.isMinor == typeB.isMinor || loose (typeA.name) || loose (typeB.name);
+}
+
+EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArray& trebleWeights, const WeightArray& bass) const
+{
+    float spread = 0.0f;
+    const auto notes = getMidiNotesFromWeights (trebleWeights, bass, spread);
+
+    if (spread <= 0.2f || notes.size() < 3 || notes.size() > 5)
+        return {};
+
+    const auto chord = recognise (notes);
+    return chord != nullptr && chord->getChordType()->name != "?" ? chord : nullptr;
+}
+
+void EssentiaAnalyser::initialiseAccumulators (const WeightArray& trebleWeights, const WeightArray& bass)
+{
+    accumulator.clear();
+    bassAccumulator.clear();
+    framesAccumulated = 0;
+    accumulateNotes (trebleWeights, bass);
+}
+
+void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const WeightArray& bass)
+{
+    accumulator.push_back (trebleWeights);
+    sortByPitchOrder (accumulator.back());
+    bassAccumulator.push_back (bass);
+    sortByPitchOrder (bassAccumulator.back());
+    ++framesAccumulated;
+}
+
+void EssentiaAnalyser::computeNotesFromAccumulator (WeightArray& out, const std::deque<WeightArray>& stored)
+{
+    out = pitchClassesAtZero();
+
+    for (const auto& entry : stored)
+        for (size_t pitchClass = 0; pitchClass < out.size(); ++pitchClass)
+            out[pitchClass].second += entry[pitchClass].second;
+
+    for (auto& entry : out)
+        entry.second /= static_cast<float> (stored.size()) + 0.0000001f;
+
+    sortByWeight (out);
+}
+
+EssentiaAnalyser::ChordPtr EssentiaAnalyser::identifyAverageChord (std::deque<WeightArray>& treble, std::deque<WeightArray>& bass) const
+{
+    const auto averaged = [&] {
+        WeightArray trebleAverage {}, bassAverage {};
+        computeNotesFromAccumulator (trebleAverage, treble);
+        computeNotesFromAccumulator (bassAverage, bass);
+        float spread = 0.0f;
+        return recognise (getMidiNotesFromWeights (trebleAverage, bassAverage, spread));
+    };
+
+    if (treble.size() == 1)
+        return averaged();
+
+    // Trim the stretch from alternate ends, newest first, until the rest reads as a chord.
+    for (auto newest = true; ! treble.empty(); newest = ! newest)
+    {
+        if (newest)
+        {
+            treble.pop_back();
+            bass.pop_back();
+        }
+        else
+        {
+            treble.pop_front();
+            bass.pop_front();
+        }
+
+        if (const auto chord = averaged(); isValidChord (chord, 5) || treble.size() <= 1)
+            return chord;
+    }
+
+    return {};
+}
+
+bool EssentiaAnalyser::tryToDetectChord()
+{
+    const auto frameChord = getLastFrameChord (weights, bassWeights);
+
+    if (frameChord == nullptr)
+        return false;
+
+    if (currentChord == nullptr)
+    {
+        initialiseAccumulators (weights, bassWeights);
+        currentChord = frameChord;
+        return false;
+    }
+
+    if (isChordSimilar (frameChord, currentChord))
+    {
+        accumulateNotes (weights, bassWeights);
+        currentChord = frameChord;
+        return false;
+    }
+
+    if (framesAccumulated > 1)
+    {
+        auto average = identifyAverageChord (accumulator, bassAccumulator);
+        initialiseAccumulators (weights, bassWeights);
+
+        if (! isValidChord (average, 5))
+            average = currentChord;
+
+        currentChord = average;
+        return tryToAddLastChord();
+    }
+
+    initialiseAccumulators (weights, bassWeights);
+    currentChord = frameChord;
+    return false;
+}
+
+bool EssentiaAnalyser::tryToAddLastChord()
+{
+    const std::lock_guard<std::recursive_mutex> lock (analysisLock);
+
+    if (currentChord == nullptr || (lastAddedChord != nullptr && isChordSimilar (currentChord, lastAddedChord)))
+        return false;
+
+    pushChord (currentChord);
+    return true;
+}
+
+void EssentiaAnalyser::pushChord (const ChordPtr& chord)
+{
+    // Recognised chords may be the catalogue's own: the queue gets a copy to re-voice.
+    auto copy = std::make_shared<MusicTheory::Chord> (chord);
+    copy->setOctave (2);
+    copy->setInversionIdx (0);
+
+    if (isRealTime)
+        chordQueue.addToFIFO (&copy, 1);
+    else
+        addChordNonRealTime (copy);
+
+    lastAddedChord = copy;
+}
+
+void EssentiaAnalyser::addChordNonRealTime (const std::shared_ptr<MusicTheory::Chord>& chord)
+{
+    // A long file waits for the message thread to make room rather than lose chords.
+    while (chordQueue.getFreeSpace() == 0 && isReady)
+        roomInQueue.wait();
+
+    chordQueue.addToFIFO (&chord, 1);
+}
+
+void EssentiaAnalyser::clearHalfHPCPVector()
+{
+    if (hpcpVector.size() < windowFrames)
+        return;
+
+    const auto half = static_cast<std::ptrdiff_t> (hpcpVector.size() / 2);
+    hpcpVector.erase (hpcpVector.begin(), hpcpVector.begin() + half);
+    bassHpcpVector.erase (bassHpcpVector.begin(), bassHpcpVector.begin() + half);
+}
+} // namespace Tonvia

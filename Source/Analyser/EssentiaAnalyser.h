@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Analyser/ChromaPeaks.h"
+#include "Utilities/ObjectFifo.h"
+#include "Utilities/WakeSignal.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Tonvia::MusicTheory
+{
+class Chord;
+}
+
+namespace Tonvia
+{
+class MagnitudeSpectrum;
+
+/** Turns a mono stream into chords: it resamples to 44.1 kHz, cuts frames of 4096 samples
+    every 2048, measures silence, makes treble and bass pitch-class profiles of every frame,
+    follows the chord they sound across overlapping windows of 8 frames and pushes each
+    finished chord into `chordQueue`.
+
+    `add` may run on the audio thread: it only writes a lock-free ring. Every other operation
+    runs on one analysis thread under `analysisLock`. Each frame is dropped once its profiles
+    are made, so the memory stays flat however long the input. */
+class EssentiaAnalyser
+{
+public:
+    /** Pitch class (0 = C) and weight, for the twelve pitch classes. */
+    using WeightArray = std::array<std::pair<int, float>, 12>;
+    using ChordPtr = std::shared_ptr<const MusicTheory::Chord>;
+
+    /** The live analyser (true) keeps the silence threshold at -90 dB; the file analyser
+        raises it while the input stays loud. */
+    explicit EssentiaAnalyser (bool isRealTime);
+    ~EssentiaAnalyser();
+
+    /** The input's sample rate (the block size does not matter); the next step starts clean. */
+    void setSampleRate (double sampleRate, int blockSize);
+
+    /** Any thread, one at a time: replaces non-finite samples by 0 in the caller's buffer,
+        then copies them into the ring; samples that do not fit are dropped. */
+    void add (float* samples, int numSamples);
+
+    /** One analysis step on at most 1024 input samples; true while more are waiting. */
+    bool process();
+
+    /** Resets the framing and the silence measure (first flag), forgets the chords (second)
+        and resets the silence state (third); the waiting frames and profiles always go. */
+    void clear (bool resetFraming, bool forgetChords, bool resetSilence);
+
+    /** Step parts, also run one by one by a file analysis; `more` tells whether a whole step
+        of input is still waiting. */
+    bool preprocessing (bool& more);
+    bool clearIfSilence();
+    bool checkIsSilent();
+    bool computeHPCP (bool& more);
+
+    /** Builds `weights` and `bassWeights` from the window; false below 8 profiles. */
+    bool processHPCP();
+
+    /** Advances the chord following by one window; true when a chord was pushed. */
+    bool tryToDetectChord();
+
+    /** Drops the older half of a window of 8 profiles or more. */
+    void clearHalfHPCPVector();
+
+    /** Pushes the chord being followed unless it repeats the last pushed one. */
+    bool tryToAddLastChord();
+
+    /** Appends one frame's treble and bass profiles to the window. */
+    void addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass);
+
+    /** Input samples waiting in the ring. */
+    int getNumWaitingSamples() const noexcept { return ring.getNumReady(); }
+
+    /** The number of profiles in the window. */
+    size_t getNumHpcpFrames() const noexcept { return hpcpVector.size(); }
+
+    /** The selected silence threshold (0 = -10 dB … 6 = -130 dB). */
+    int getSilenceThresholdIndex() const noexcept { return silenceThresholdIndex.load(); }
+
+    /** Message thread, after reading `chordQueue`: a file analysis waiting for room goes on. */
+    void chordsWereRead() noexcept { roomInQueue.wake(); }
+
+    /** Makes every operation a no-op, and ends a wait for room in the queue. */
+    void shutDown() noexcept;
+
+    /** Whether the analyser works (until shutDown). */
+    bool isReadyToUse() const noexcept { return isReady.load(); }
+
+    /** Profile weights to notes: a bass note (pitch class + 48) when the strongest bass weight
+        is above 0.35, then the treble pitch classes (+ 60) that pass rising thresholds, from the
+        strongest down; `spread` receives the standard deviation of the normalised weights. */
+    static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
+
+    /** Weighs the intervals above the root by a major, minor, suspended or diminished profile. */
+    static void applyProfile (WeightArray& weights, int root);
+
+    /** A recognised chord of a known type, neither suspended nor without third, of at most
+        `maxNotes` formula items. */
+    static bool isValidChord (const ChordPtr& chord, int maxNotes);
+
+    /** Same root, same second formula item, and the same minor flag unless either is a
+        suspended, third-less or power chord; types of fewer than two items never match. */
+    static bool isChordSimilar (const ChordPtr& a, const ChordPtr& b);
+
+    /** The weighted mean of the profiles, frames near the sixth counting most, strongest first. */
+    static WeightArray processHPCPVector (const std::vector<ChromaPeaks::Profile>& frames);
+
+    /** The catalogue chord of the notes, empty for none or a rest. */
+    static ChordPtr recognise (const std::vector<int>& notes);
+
+    static constexpr int frameSize = 4096, hopSize = 2048, stepSize = 1024, ringSize = 1048576;
+    static constexpr double analysisRate = 44100.0;
+
+    /** Detected chords, octave 2, inversion 0, for the message thread. */
+    ObjectFifo<std::shared_ptr<MusicTheory::Chord>> chordQueue { 1024 };
+
+    /** Set by other threads: the next step clears the analyser first. */
+    std::atomic<bool> clearRequested { false };
+
+    /** Held by every analysis operation. */
+    std::recursive_mutex analysisLock;
+
+private:
+    ChordPtr getLastFrameChord (const WeightArray& weights, const WeightArray& bassWeights) const;
+    void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights);
+    void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights);
+    ChordPtr identifyAverageChord (std::deque<WeightArray>& treble, std::deque<WeightArray>& bass) const;
+    static void computeNotesFromAccumulator (WeightArray& out, const std::deque<WeightArray>& accumulator);
+    void pushChord (const ChordPtr& chord);
+    void addChordNonRealTime (const std::shared_ptr<MusicTheory::Chord>& chord);
+    void resetResampler();
+    void cutFrames (const float* samples, size_t numSamples);
+
+    std::atomic<int> silenceThresholdIndex { 4 };
+    const bool isRealTime;
+    std::atomic<bool> isReady { false };
+
+    juce::AbstractFifo ring { ringSize };
+    std::vector<float> ringBuffer;
+    std::vector<float> stepInput, resampled, pendingSamples;
+    void* resampler = nullptr;
+    double inputRate = analysisRate;
+    std::unique_ptr<MagnitudeSpectrum> spectrum;
+    ChromaPeaks::Peaks treblePeaks, bassPeaks;
+    std::map<juce::String, float> silencePool;
+
+    std::vector<ChromaPeaks::Profile> hpcpVector;
+    std::vector<std::vector<float>> frames;
+    std::vector<ChromaPeaks::Profile> bassHpcpVector;
+
+    WeightArray weights {}, bassWeights {};
+    std::deque<WeightArray> accumulator, bassAccumulator;
+    int framesAccumulated = 0;
+    ChordPtr currentChord, lastAddedChord;
+
+    juce::String silenceKey;
+    int nonSilentRun = 0;
+    int silentCount = 0;
+    WakeSignal roomInQueue;
+
+    static const std::map<int, juce::String> silenceRateNames;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EssentiaAnalyser)
+};
+} // namespace Tonvia

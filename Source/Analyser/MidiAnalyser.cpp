@@ -1,0 +1,280 @@
+#include "Analyser/MidiAnalyser.h"
+
+#include "Analyser/DetectedChordClips.h"
+#include "Analyser/MidiFileCheck.h"
+#include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordsData.h"
+#include "Sequencer/Arrangement.h"
+
+namespace Tonvia::Analysis
+{
+namespace
+{
+constexpr auto captureStepName = "MidiAnalyser::setRecordingState";
+
+int countNoteOns (const juce::MidiMessageSequence& track)
+{
+    int count = 0;
+
+    for (const auto* event : track)
+        count += event->message.isNoteOn() ? 1 : 0;
+
+    return count;
+}
+
+// Releases before presses at each whole tick, so that a chord change on one tick starts a new clip.
+std::vector<juce::MidiMessage> orderedNoteMessages (const juce::MidiMessageSequence& track)
+{
+    std::vector<juce::MidiMessage> messages;
+    messages.reserve (static_cast<size_t> (track.getNumEvents()));
+
+    for (int start = 0; start < track.getNumEvents();)
+    {
+        const auto tick = static_cast<juce::int64> (track.getEventTime (start));
+        auto end = start;
+
+        while (end < track.getNumEvents() && static_cast<juce::int64> (track.getEventTime (end)) == tick)
+            ++end;
+
+        for (int i = start; i < end; ++i)
+            if (track.getEventPointer (i)->message.isNoteOff())
+                messages.push_back (track.getEventPointer (i)->message);
+
+        for (int i = start; i < end; ++i)
+            if (track.getEventPointer (i)->message.isNoteOn())
+                messages.push_back (track.getEventPointer (i)->message);
+
+        start = end;
+    }
+
+    return messages;
+}
+} // namespace
+
+MidiAnalyser::MidiAnalyser (Sequencer::UndoManager& undoManagerToUse)
+    : pendingMessages (4096), undoManager (undoManagerToUse)
+{
+}
+
+MidiAnalyser::~MidiAnalyser()
+{
+    stopTimer();
+}
+
+void MidiAnalyser::processBlock (const juce::MidiBuffer& midi, int)
+{
+    if (! isRecording.load())
+        return;
+
+    for (const auto metadata : midi)
+        if (metadata.numBytes <= 3)
+        {
+            const juce::MidiMessage message (metadata.data, metadata.numBytes, metadata.samplePosition);
+            midiQueue.addToFIFO (&message, 1);
+        }
+}
+
+void MidiAnalyser::setRecordingState (bool shouldRecord)
+{
+    if (shouldRecord)
+    {
+        isRecording = true;
+        stopRequested = false;
+        startRequested = true;
+        startTimer (timerIntervalMs);
+        return;
+    }
+
+    if (isRecording.exchange (false))
+        stopRequested = true;
+
+    startRequested = false;
+}
+
+void MidiAnalyser::deleteClips()
+{
+    deleteRequested = true;
+    startTimer (timerIntervalMs);
+}
+
+void MidiAnalyser::timerCallback()
+{
+    if (deleteRequested.exchange (false))
+    {
+        const auto scope = openCaptureScope();
+        deleteClipsInternal();
+    }
+
+    if (stopRequested.exchange (false))
+    {
+        stopTimer();
+        reset();
+        capturing = false;
+        isRecording = false;
+    }
+    else if (startRequested.exchange (false))
+    {
+        startRecordingInternal();
+    }
+
+    const auto scope = openCaptureScope();
+    processPendingMidiMessages();
+}
+
+std::unique_ptr<Sequencer::UndoManager::ScopedTransaction> MidiAnalyser::openCaptureScope()
+{
+    if (! capturing)
+        return {};
+
+    return std::make_unique<Sequencer::UndoManager::ScopedTransaction> (undoManager, captureStepName, captureStep);
+}
+
+void MidiAnalyser::deleteClipsInternal()
+{
+    if (const auto arrangement = targetArrangement.lock())
+        DetectedChordClips::deleteAll (*arrangement);
+
+    newChordPending = true;
+
+    if (! isRecording.load())
+        stopTimer();
+}
+
+void MidiAnalyser::startRecordingInternal()
+{
+    capturing = true;
+    captureStep.reset();
+
+    // Keys released while capture was off never sent their note-off here.
+    activeNotes.clear();
+    newChordPending = true;
+}
+
+void MidiAnalyser::drainQueue()
+{
+    const auto ready = midiQueue.getNumReady();
+    pendingMessages.resize (static_cast<size_t> (ready));
+    midiQueue.readFromFIFO (pendingMessages.data(), ready);
+}
+
+void MidiAnalyser::reset()
+{
+    drainQueue();
+    pendingMessages.clear();
+    newChordPending = true;
+}
+
+void MidiAnalyser::processPendingMidiMessages()
+{
+    drainQueue();
+    processMessages (pendingMessages.data(), pendingMessages.size());
+    pendingMessages.clear();
+}
+
+void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages)
+{
+    for (size_t i = 0; i < numMessages; ++i)
+    {
+        const auto& message = messages[i];
+
+        if (message.isNoteOn())
+        {
+            activeNotes.insert ({ static_cast<juce::uint8> (message.getNoteNumber()) });
+            processActiveNotes (activeNotes);
+        }
+        else if (message.isNoteOff())
+        {
+            activeNotes.erase ({ static_cast<juce::uint8> (message.getNoteNumber()) });
+            newChordPending = newChordPending || activeNotes.empty();
+        }
+        else if (message.isAllNotesOff())
+        {
+            activeNotes.clear();
+            newChordPending = true;
+        }
+        else
+        {
+            newChordPending = newChordPending || activeNotes.empty();
+        }
+    }
+}
+
+void MidiAnalyser::processActiveNotes (const std::set<MidiNote>& keys)
+{
+    if (keys.empty())
+        return;
+
+    std::vector<int> notes;
+    notes.reserve (keys.size());
+
+    for (const auto& key : keys)
+        notes.push_back (key.noteNumber);
+
+    const auto recognised = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
+    const auto arrangement = targetArrangement.lock();
+
+    if (recognised == nullptr || arrangement == nullptr)
+        return;
+
+    // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
+    const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
+
+    if (newChordPending)
+    {
+        newChordPending = false;
+        currentClipUid = DetectedChordClips::append (*arrangement, chord);
+        return;
+    }
+
+    DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+}
+
+juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
+{
+    setRecordingState (false);
+    stopRequested = false;
+    deleteRequested = false;
+    stopTimer();
+    reset();
+    capturing = false;
+
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return juce::Result::fail ("Not a standard MIDI file");
+
+    if (const auto check = MidiFileCheck::check (data); check.failed())
+        return check;
+
+    juce::MidiFile midiFile;
+    juce::MemoryInputStream stream (data, false);
+
+    if (! midiFile.readFrom (stream, true))
+        return juce::Result::fail ("The MIDI file is damaged");
+
+    const juce::MidiMessageSequence* chosen = nullptr;
+    int mostNoteOns = 0;
+
+    // Note-ons, not events, choose: a pedal or controller track can outnumber the notes.
+    for (int i = 0; i < midiFile.getNumTracks(); ++i)
+        if (const auto noteOns = countNoteOns (*midiFile.getTrack (i)); noteOns > mostNoteOns)
+        {
+            mostNoteOns = noteOns;
+            chosen = midiFile.getTrack (i);
+        }
+
+    if (chosen == nullptr)
+        return juce::Result::fail ("No notes in the MIDI file");
+
+    if (const auto arrangement = targetArrangement.lock())
+        DetectedChordClips::deleteAll (*arrangement);
+
+    activeNotes.clear();
+    newChordPending = true;
+
+    // Straight to the processing: the audio thread may still be writing the capture queue.
+    const auto messages = orderedNoteMessages (*chosen);
+    processMessages (messages.data(), messages.size());
+    return juce::Result::ok();
+}
+} // namespace Tonvia::Analysis

@@ -1,0 +1,225 @@
+#include "Analyser/EssentiaAnalyser.h"
+
+#include "Analyser/MagnitudeSpectrum.h"
+#include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordType.h"
+#include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Note.h"
+#include "Support/ChordAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using Tonvia::ChromaPeaks;
+using Tonvia::EssentiaAnalyser;
+using namespace Tonvia::Test;
+
+namespace
+{
+using Weights = EssentiaAnalyser::WeightArray;
+
+// Weights strongest first: the listed pitch classes with their weights, the rest at `rest`.
+Weights weightsOf (const std::vector<std::pair<int, float>>& strongest, float rest)
+{
+    Weights weights {};
+    size_t position = 0;
+
+    for (const auto& entry : strongest)
+        weights[position++] = entry;
+
+    for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+        if (std::none_of (strongest.begin(), strongest.end(), [&] (const auto& e) { return e.first == pitchClass; }))
+            weights[position++] = { pitchClass, rest };
+
+    return weights;
+}
+
+ChromaPeaks::Profile profileOfTone (double frequency)
+{
+    std::vector<float> frame (EssentiaAnalyser::frameSize);
+
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / EssentiaAnalyser::analysisRate));
+
+    Tonvia::MagnitudeSpectrum spectrum (EssentiaAnalyser::frameSize);
+    ChromaPeaks::Peaks peaks;
+    ChromaPeaks::findPeaks (spectrum.compute (frame.data()), EssentiaAnalyser::analysisRate, 27.0f, 1760.0f, 48, peaks);
+    return ChromaPeaks::makeProfile (peaks, 110.0f, 1760.0f, false);
+}
+
+EssentiaAnalyser::ChordPtr chordNamed (const char* name)
+{
+    return Tonvia::MusicTheory::ChordsData::get().getChordFromName (name);
+}
+
+// Feeds blocks and runs every step they allow, as the analysis thread does.
+void feed (EssentiaAnalyser& analyser, std::vector<float> samples, int blockSize)
+{
+    for (size_t start = 0; start < samples.size(); start += static_cast<size_t> (blockSize))
+    {
+        const auto count = std::min (static_cast<size_t> (blockSize), samples.size() - start);
+        analyser.add (samples.data() + start, static_cast<int> (count));
+
+        while (analyser.process())
+        {
+        }
+    }
+}
+
+std::vector<std::shared_ptr<Tonvia::MusicTheory::Chord>> drain (EssentiaAnalyser& analyser)
+{
+    std::vector<std::shared_ptr<Tonvia::MusicTheory::Chord>> chords (static_cast<size_t> (analyser.chordQueue.getNumReady()));
+    analyser.chordQueue.readFromFIFO (chords.data(), static_cast<int> (chords.size()));
+    return chords;
+}
+} // namespace
+
+TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
+{
+    const std::vector<std::pair<double, size_t>> cases { { 440.0, 0 }, { 261.63, 3 }, { 220.0, 0 }, { 392.0, 10 }, { 1318.5, 7 } };
+
+    for (const auto& [frequency, bin] : cases)
+    {
+        SCOPED_TRACE (frequency);
+        const auto profile = profileOfTone (frequency);
+        EXPECT_EQ (static_cast<size_t> (std::max_element (profile.begin(), profile.end()) - profile.begin()), bin);
+        EXPECT_FLOAT_EQ (profile[bin], 1.0f);
+        EXPECT_LT (profile[(bin + 6) % 12], 0.01f);
+    }
+}
+
+TEST (ChromaPeaksTest, TheNonLinearFormSquashesWeakBins)
+{
+    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.5f } };
+    const auto linear = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, false);
+    const auto bass = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, true);
+
+    EXPECT_NEAR (linear[3], 0.25f, 1e-5);
+    const auto s = std::pow (std::sin (0.25 * std::numbers::pi / 2.0), 2.0);
+    EXPECT_NEAR (bass[3], s * (s / 0.6) * (s / 0.6), 1e-5);
+    EXPECT_FLOAT_EQ (bass[0], 1.0f);
+}
+
+TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
+{
+    const auto treble = weightsOf ({ { 0, 1.0f }, { 4, 0.9f }, { 7, 0.8f } }, 0.05f);
+    float spread = 0.0f;
+
+    EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { 0, 0.36f } }, 0.0f), spread),
+               (std::vector<int> { 48, 60, 64, 67 }));
+    EXPECT_GT (spread, 0.2f);
+    EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { 0, 0.35f } }, 0.0f), spread),
+               (std::vector<int> { 60, 64, 67 }));
+
+    // All zero: every threshold is zero and all twelve classes pass.
+    EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (weightsOf ({}, 0.0f), weightsOf ({}, 0.0f), spread).size(), 12u);
+    EXPECT_EQ (spread, 0.0f);
+}
+
+TEST (EssentiaAnalyserTest, ValidAndSimilarChords)
+{
+    EXPECT_TRUE (EssentiaAnalyser::isValidChord (chordNamed ("C maj"), 5));
+    EXPECT_FALSE (EssentiaAnalyser::isValidChord (chordNamed ("C 7(sus4)"), 5));
+    EXPECT_FALSE (EssentiaAnalyser::isValidChord (nullptr, 5));
+    EXPECT_TRUE (EssentiaAnalyser::isValidChord (chordNamed ("C maj7 b9"), 5));
+    EXPECT_FALSE (EssentiaAnalyser::isValidChord (chordNamed ("C 9 13"), 5));
+
+    EXPECT_TRUE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), chordNamed ("C maj7")));
+    EXPECT_TRUE (EssentiaAnalyser::isChordSimilar (chordNamed ("A min"), chordNamed ("A min7")));
+    EXPECT_FALSE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), chordNamed ("C min")));
+    EXPECT_FALSE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), chordNamed ("D maj")));
+    EXPECT_FALSE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), nullptr));
+}
+
+TEST (EssentiaAnalyserTest, AWindowOfEightOrMoreDropsItsOlderHalf)
+{
+    const std::vector<std::pair<size_t, size_t>> cases { { 9, 5 }, { 8, 4 }, { 7, 7 } };
+
+    for (const auto& [frames, left] : cases)
+    {
+        SCOPED_TRACE (frames);
+        EssentiaAnalyser analyser (true);
+
+        for (size_t i = 0; i < frames; ++i)
+            analyser.addChromaFrame ({}, {});
+
+        EXPECT_EQ (analyser.processHPCP(), frames >= 8);
+        analyser.clearHalfHPCPVector();
+        EXPECT_EQ (analyser.getNumHpcpFrames(), left);
+    }
+}
+
+TEST (EssentiaAnalyserTest, NonFiniteSamplesBecomeZeroInTheCallersBuffer)
+{
+    EssentiaAnalyser analyser (true);
+    std::vector<float> block { 0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), -0.5f };
+    analyser.add (block.data(), static_cast<int> (block.size()));
+    EXPECT_EQ (block, (std::vector<float> { 0.5f, 0.0f, 0.0f, 0.0f, -0.5f }));
+}
+
+TEST (EssentiaAnalyserTest, TheFileAnalyserRaisesItsSilenceThresholdWhileTheInputStaysLoud)
+{
+    // The tone is loud above -50 dB and quiet below -30 dB: the threshold stops under it.
+    const std::vector<std::pair<int, int>> cases { { 30, 4 }, { 31, 3 }, { 61, 3 }, { 62, 2 }, { 200, 2 } };
+    const auto loud = renderChords ({ { 60 } }, 5.0, 44100.0);
+
+    for (const auto& [steps, index] : cases)
+    {
+        SCOPED_TRACE (steps);
+        EssentiaAnalyser file (false), live (true);
+
+        for (auto* analyser : { &file, &live })
+            for (int step = 0; step < steps; ++step)
+            {
+                auto block = std::vector<float> (loud.begin() + step * 1024, loud.begin() + (step + 1) * 1024);
+                analyser->add (block.data(), 1024);
+                analyser->process();
+            }
+
+        EXPECT_EQ (file.getSilenceThresholdIndex(), index);
+        EXPECT_EQ (live.getSilenceThresholdIndex(), 4);
+
+        file.clear (false, false, true);
+        EXPECT_EQ (file.getSilenceThresholdIndex(), 4);
+    }
+}
+
+TEST (EssentiaAnalyserTest, ShutDownMakesEveryOperationANoOp)
+{
+    EssentiaAnalyser analyser (true);
+    analyser.shutDown();
+    auto samples = renderChords ({ { 48, 60, 64, 67 } }, 1.0, 44100.0);
+    samples[0] = std::numeric_limits<float>::quiet_NaN();
+    analyser.add (samples.data(), static_cast<int> (samples.size()));
+    EXPECT_FALSE (analyser.process());
+    EXPECT_TRUE (std::isnan (samples[0]));
+    EXPECT_EQ (analyser.chordQueue.getNumReady(), 0);
+}
+
+TEST (EssentiaAnalyserTest, SynthesisedChordsAt48kHzArePushedAtOctaveTwo)
+{
+    const std::vector<std::vector<int>> played { { 48, 60, 64, 67 }, { 45, 57, 60, 64 }, { 41, 57, 60, 65 }, { 43, 59, 62, 67 } };
+    auto audio = renderChords (played, 2.0, 48000.0);
+    audio.resize (audio.size() + 48000, 0.0f);
+
+    EssentiaAnalyser analyser (true);
+    analyser.setSampleRate (48000.0, 512);
+    feed (analyser, audio, 512);
+
+    const auto chords = drain (analyser);
+    ASSERT_EQ (chords.size(), played.size());
+
+    for (size_t i = 0; i < played.size(); ++i)
+    {
+        const auto expected = Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (played[i]);
+        SCOPED_TRACE (expected->getName (false));
+        EXPECT_EQ (chords[i]->getRoot(), expected->getRoot());
+        EXPECT_EQ (chords[i]->getChordType()->formula[1], expected->getChordType()->formula[1]);
+        EXPECT_EQ (chords[i]->getOctave(), 2);
+        EXPECT_EQ (chords[i]->getInversionIdx(), 0);
+    }
+}

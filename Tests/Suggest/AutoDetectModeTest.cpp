@@ -1,0 +1,77 @@
+#include "Suggest/AutoDetectMode.h"
+
+#include "State/Browse.h"
+#include "Support/AnalyseArrangement.h"
+
+#include <gtest/gtest.h>
+
+using Tonvia::Suggest::AutoDetectMode;
+using namespace Tonvia::Test;
+
+namespace
+{
+class AutoDetectModeTest : public ::testing::Test
+{
+protected:
+    // A chord clip of the notes, attached after the clips already there.
+    unsigned int attach (const std::vector<unsigned char>& keys)
+    {
+        const auto master = target.arrangement->getMasterTrack();
+        const auto start = 3840.0 * static_cast<double> (master->getClips().size());
+        const auto uid = target.arrangement->createNoteSequenceClip ("chord", true, ProjectFixture::userEdit);
+        master->attachClip (uid, start, 3840.0, ProjectFixture::userEdit);
+        target.arrangement->getClip (uid)->getNoteSequence()->setChord (keys, ProjectFixture::userEdit);
+        return uid;
+    }
+
+    juce::String scaleName() const { return browse.getScale() != nullptr ? browse.getScale()->getName() : juce::String(); }
+
+    AnalyseArrangement target;
+    Tonvia::State::Browse browse;
+    AutoDetectMode detector { target.arrangement, browse, target.fixture.undoManager };
+};
+
+TEST_F (AutoDetectModeTest, TheChordsOfTheMasterTrackSelectTheirScale)
+{
+    detector.setAutoDetect (true);
+    detector.timerCallback();
+    EXPECT_EQ (browse.getAnalysis(), nullptr) << "no chord clips, no analysis";
+
+    // Attached before their chords are set: the detection after the edits sees them all.
+    for (const auto& keys : std::vector<std::vector<unsigned char>> { { 60, 64, 67 }, { 57, 60, 64 }, { 53, 57, 60 }, { 55, 59, 62 } })
+        attach (keys);
+
+    detector.timerCallback();
+    EXPECT_EQ (scaleName(), "C Major scale");
+}
+
+TEST_F (AutoDetectModeTest, DisabledItLeavesBrowseAlone)
+{
+    attach ({ 62, 66, 69 });
+    detector.timerCallback();
+    EXPECT_EQ (browse.getAnalysis(), nullptr);
+
+    detector.setAutoDetect (true);
+    detector.setAutoDetect (false);
+    detector.timerCallback();
+    EXPECT_EQ (browse.getAnalysis(), nullptr);
+}
+
+TEST_F (AutoDetectModeTest, TheAttachOnlyDetectorIgnoresMoves)
+{
+    detector.setAttachOnly (true);
+    detector.setAutoDetect (true);
+    const auto first = attach ({ 62, 66, 69 });
+    detector.timerCallback();
+    const auto analysis = browse.getAnalysis();
+    ASSERT_NE (analysis, nullptr);
+
+    target.arrangement->getMasterTrack()->moveClip (ProjectFixture::userEdit, first, 38400.0);
+    detector.timerCallback();
+    EXPECT_EQ (browse.getAnalysis(), analysis);
+
+    attach ({ 64, 68, 71 });
+    detector.timerCallback();
+    EXPECT_NE (browse.getAnalysis(), analysis);
+}
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace Tonvia::Test
+{
+/** Chords rendered by fluidsynth from Debian's General MIDI font, as tools/sounds/render.py
+    runs it: a MIDI file of the chords, one program, each chord `secondsPerChord` long at
+    120 BPM, then `silenceSeconds` of nothing, rendered to a 32-bit float WAV. */
+inline bool renderWithFluidsynth (const std::vector<std::vector<int>>& chords, int program, double secondsPerChord,
+                                  double silenceSeconds, double sampleRate, const juce::File& wav)
+{
+    constexpr int ticksPerQuarter = 960;
+    const auto ticksPerSecond = 2.0 * ticksPerQuarter;
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::programChange (1, program));
+
+    for (size_t c = 0; c < chords.size(); ++c)
+    {
+        const auto start = static_cast<double> (c) * secondsPerChord * ticksPerSecond;
+
+        for (const auto note : chords[c])
+        {
+            auto on = juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (96));
+            on.setTimeStamp (start);
+            auto off = juce::MidiMessage::noteOff (1, note);
+            off.setTimeStamp (start + secondsPerChord * ticksPerSecond - 1.0);
+            track.addEvent (on);
+            track.addEvent (off);
+        }
+    }
+
+    auto end = juce::MidiMessage::endOfTrack();
+    end.setTimeStamp ((static_cast<double> (chords.size()) * secondsPerChord + silenceSeconds) * ticksPerSecond);
+    track.addEvent (end);
+    track.updateMatchedPairs();
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (ticksPerQuarter);
+    file.addTrack (track);
+
+    const auto mid = wav.withFileExtension ("mid");
+    mid.deleteFile();
+    wav.deleteFile();
+    {
+        juce::FileOutputStream stream (mid);
+
+        if (! stream.openedOk() || ! file.writeTo (stream))
+            return false;
+    }
+
+    juce::ChildProcess fluidsynth;
+    const juce::StringArray command { "fluidsynth", "-ni", "-F", wav.getFullPathName(), "-O", "float",
+                                      "-r", juce::String (sampleRate), "-R", "0", "-C", "0",
+                                      "-o", "synth.dynamic-sample-loading=1", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                      mid.getFullPathName() };
+    return fluidsynth.start (command) && fluidsynth.waitForProcessToFinish (60000) && fluidsynth.getExitCode() == 0
+           && wav.existsAsFile();
+}
+} // namespace Tonvia::Test

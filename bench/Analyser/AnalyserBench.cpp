@@ -1,0 +1,210 @@
+#include "Analyser/AudioAnalyserManager.h"
+#include "Analyser/EssentiaAnalyser.h"
+#include "Analyser/MidiAnalyser.h"
+
+#include "State/Browse.h"
+#include "Suggest/AutoDetectMode.h"
+#include "Support/AllocationCounter.h"
+#include "Support/AnalyseArrangement.h"
+#include "Support/BenchmarkAllocations.h"
+#include "Support/ChordAudio.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+using namespace Tonvia::Test;
+
+const std::vector<std::vector<int>> progression { { 48, 60, 64, 67 }, { 45, 57, 60, 64 }, { 41, 57, 60, 65 }, { 43, 59, 62, 67 } };
+
+std::vector<std::vector<int>> repeated (size_t count)
+{
+    std::vector<std::vector<int>> chords;
+
+    for (size_t i = 0; i < count; ++i)
+        chords.push_back (progression[i % progression.size()]);
+
+    return chords;
+}
+
+// Runs the file path's steps over the audio: one 1024-sample block, then one step.
+void analyseAsAFile (Tonvia::EssentiaAnalyser& analyser, std::vector<float>& audio)
+{
+    for (size_t start = 0; start + 1024 <= audio.size(); start += 1024)
+    {
+        analyser.add (audio.data() + start, 1024);
+        analyser.process();
+    }
+
+    analyser.tryToAddLastChord();
+}
+
+// 60 s of chords through the file path; the target is 0.01 s per second of audio.
+void fileAnalysis (benchmark::State& state)
+{
+    const auto audio = renderChords (repeated (30), 2.0, 44100.0);
+
+    for (auto _ : state)
+    {
+        Tonvia::EssentiaAnalyser analyser (false);
+        auto copy = audio;
+        analyseAsAFile (analyser, copy);
+        benchmark::DoNotOptimize (analyser.chordQueue.getNumReady());
+    }
+
+    state.counters["audio_seconds_per_second"] = benchmark::Counter (60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (fileAnalysis)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Audio time from each chord change until the chord before it reaches the queue.
+void detectionLatency (benchmark::State& state)
+{
+    const auto sampleRate = 48000.0;
+    const auto perChord = static_cast<size_t> (2.0 * sampleRate);
+    auto audio = renderChords (progression, 2.0, sampleRate);
+    double worst = 0.0;
+
+    for (auto _ : state)
+    {
+        Tonvia::EssentiaAnalyser analyser (true);
+        analyser.setSampleRate (sampleRate, 512);
+        size_t found = 0;
+
+        for (size_t start = 0; start + 512 <= audio.size(); start += 512)
+        {
+            analyser.add (audio.data() + start, 512);
+
+            while (analyser.process())
+            {
+            }
+
+            const auto ready = static_cast<size_t> (analyser.chordQueue.getNumReady());
+
+            for (; found < ready; ++found)
+                worst = std::max (worst, static_cast<double> (start + 512) / sampleRate - static_cast<double> ((found + 1) * perChord) / sampleRate);
+        }
+    }
+
+    state.counters["worst_latency_s"] = worst;
+}
+BENCHMARK (detectionLatency)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// One 512-sample block at 48 kHz while recording; the target is 2 µs and no allocation.
+void audioProcessBlock (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    AnalyseArrangement target;
+    Tonvia::AudioAnalyserManager recorder;
+    recorder.setTargetArrangement (target.arrangement);
+    recorder.setSampleRate (48000.0, 512);
+    recorder.setRecordingState (true);
+
+    const auto audio = renderChords ({ progression[0] }, 0.5, 48000.0);
+    juce::AudioBuffer<float> block (1, 512);
+    block.copyFrom (0, 0, audio.data(), 512);
+    juce::MidiBuffer midi;
+    size_t allocations = 0;
+
+    for (auto _ : state)
+    {
+        const ScopedAllocationCounter counter;
+        recorder.processBlock (block, midi);
+        allocations += counter.getCounts().total();
+    }
+
+    reportRealtimeAllocations (state, allocations);
+}
+BENCHMARK (audioProcessBlock)->Unit (benchmark::kMicrosecond);
+
+// A capture tick over 10,000 queued messages; the target is 20 ms.
+void midiCaptureTick (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    AnalyseArrangement target;
+    Tonvia::Analysis::MidiAnalyser capture (target.fixture.undoManager);
+    capture.setTargetArrangement (target.arrangement);
+    capture.setRecordingState (true);
+    capture.timerCallback();
+
+    // 1,250 four-note chords, each pressed one key at a time and released: 1,250 new clips
+    // and 3,750 rewrites of a clip's chord.
+    juce::MidiBuffer block;
+
+    for (int c = 0; c < 1250; ++c)
+    {
+        const auto& chord = progression[static_cast<size_t> (c) % progression.size()];
+
+        for (const auto note : chord)
+            block.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (90)), c * 8);
+
+        for (const auto note : chord)
+            block.addEvent (juce::MidiMessage::noteOff (1, note), c * 8 + 4);
+    }
+
+    for (auto _ : state)
+    {
+        capture.processBlock (block, 512);
+        capture.timerCallback();
+    }
+}
+BENCHMARK (midiCaptureTick)->Unit (benchmark::kMillisecond);
+
+// Importing a file of 1,000 chords; the target is 1 s.
+void midiFileImport (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::MidiMessageSequence track;
+
+    for (int c = 0; c < 1000; ++c)
+        for (const auto note : progression[static_cast<size_t> (c) % progression.size()])
+        {
+            track.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (90)).withTimeStamp (c * 960.0));
+            track.addEvent (juce::MidiMessage::noteOff (1, note).withTimeStamp (c * 960.0 + 900.0));
+        }
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+    const juce::TemporaryFile temporary (".mid");
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        file.writeTo (stream);
+    }
+
+    AnalyseArrangement target;
+    Tonvia::Analysis::MidiAnalyser importer (target.fixture.undoManager);
+    importer.setTargetArrangement (target.arrangement);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (importer.processMidiFile (temporary.getFile()).wasOk());
+}
+BENCHMARK (midiFileImport)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// Scale detection over 64 chord clips; the target is 20 ms.
+void autoDetection (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    AnalyseArrangement target;
+    Tonvia::State::Browse browse;
+    Tonvia::Suggest::AutoDetectMode detector (target.arrangement, browse, target.fixture.undoManager);
+    const auto master = target.arrangement->getMasterTrack();
+
+    for (size_t i = 0; i < 64; ++i)
+    {
+        const auto uid = target.arrangement->createNoteSequenceClip ("chord", true, ProjectFixture::userEdit);
+        master->attachClip (uid, 3840.0 * static_cast<double> (i), 3840.0, ProjectFixture::userEdit);
+        std::vector<unsigned char> keys;
+
+        for (const auto note : progression[i % progression.size()])
+            keys.push_back (static_cast<unsigned char> (note));
+
+        target.arrangement->getClip (uid)->getNoteSequence()->setChord (keys, ProjectFixture::userEdit);
+    }
+
+    detector.setAutoDetect (true);
+
+    for (auto _ : state)
+        detector.update();
+}
+BENCHMARK (autoDetection)->Unit (benchmark::kMillisecond);
+} // namespace
