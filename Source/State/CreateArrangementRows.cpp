@@ -15,6 +15,8 @@
 #include "State/StateHost.h"
 #include "State/Utils.h"
 
+#include <algorithm>
+
 namespace Tonvia::State
 {
 namespace
@@ -23,20 +25,36 @@ constexpr int exploreRowLength = 16;
 constexpr int pathwayOctave = -1;
 constexpr int secondaryDominantOctave = -2;
 
-// The music-theory chord of the row's first clip, by start.
-std::shared_ptr<const MusicTheory::Chord> firstChordOf (const CreateArrangementManager::ArrangementRef& row)
+// The chord a sequence's notes sound, voiced on those notes: the recognised chord is the catalogue's,
+// which carries no notes of its own. Null without a chord or notes.
+CreateArrangementManager::ChordPtr soundingChordOf (const Sequencer::NoteSequence& sequence)
+{
+    const auto chord = sequence.getChord();
+    const auto internal = chord != nullptr ? chord->getInternalChord (false) : nullptr;
+    std::vector<int> notes;
+
+    for (const auto& note : sequence.getModelNotes())
+        notes.push_back (note->noteKey);
+
+    if (internal == nullptr || internal->getRoot() == nullptr || notes.empty())
+        return nullptr;
+
+    std::sort (notes.begin(), notes.end());
+    auto voiced = std::make_shared<MusicTheory::Chord> (*internal);
+    // The octave whose C lies at or below the lowest note (octave o starts at MIDI note 24 + 12 o).
+    voiced->setOctave ((notes.front() + 96) / 12 - 10);
+    Utils::applyMidiNotesToChord (voiced, notes);
+    return voiced;
+}
+
+// The sounding chord of the row's first clip, by start.
+CreateArrangementManager::ChordPtr firstChordOf (const CreateArrangementManager::ArrangementRef& row)
 {
     const auto arrangement = row.lock();
     const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
-
-    if (track == nullptr)
-        return nullptr;
-
-    const auto uids = track->getClips();
+    const auto uids = track != nullptr ? track->getClips() : std::vector<unsigned int>();
     const auto clip = uids.empty() ? nullptr : arrangement->getClip (uids.front());
-    const auto sequence = clip != nullptr ? clip->getNoteSequence() : nullptr;
-    const auto chord = sequence != nullptr ? sequence->getChord() : nullptr;
-    return chord != nullptr ? chord->getInternalChord (false) : nullptr;
+    return clip != nullptr && clip->getNoteSequence() != nullptr ? soundingChordOf (*clip->getNoteSequence()) : nullptr;
 }
 
 CreateArrangementManager::ChordPtr copyOf (const std::shared_ptr<const MusicTheory::Chord>& chord)
@@ -141,9 +159,8 @@ void CreateArrangementManager::selectedCO5DestinationScaleChanged (ScalePtr dest
         if (sequence == nullptr || ! sequence->properties.getOrDefault ("isChord", false))
             continue;
 
-        if (const auto chord = sequence->getChord())
-            if (auto internal = copyOf (chord->getInternalChord (false)))
-                progression.push_back (std::move (internal));
+        if (auto chord = soundingChordOf (*sequence))
+            progression.push_back (std::move (chord));
     }
 
     writeList (scaleChordsRow, Utils::getTransposedChords (progression, browse, destination), false);
@@ -378,7 +395,7 @@ void CreateArrangementManager::neoRiemannianMinimizeMovement() const
         if (target.expired())
             return;
 
-        const auto chord = copyOf (firstChordOf (target));
+        const auto chord = firstChordOf (target);
 
         if (chord == nullptr)
             return;

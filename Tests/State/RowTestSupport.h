@@ -9,6 +9,7 @@
 #include "Sequencer/NoteSequence.h"
 #include "Sequencer/Track.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,14 +65,34 @@ inline std::vector<std::pair<double, double>> placementsOf (const RowRef& row)
     return result;
 }
 
-// The lowest MIDI note of each clip's chord, by start.
+// The MIDI notes written into each clip, ascending, by start.
+inline std::vector<std::vector<int>> keysOf (const RowRef& row)
+{
+    std::vector<std::vector<int>> result;
+
+    for (const auto& sequence : sequencesOf (row))
+    {
+        std::vector<int> keys;
+
+        for (const auto& note : sequence->getModelNotes())
+            keys.push_back (note->noteKey);
+
+        std::sort (keys.begin(), keys.end());
+        result.push_back (keys);
+    }
+
+    return result;
+}
+
+// The lowest MIDI note written into each clip, by start; -1 for an empty clip.
 inline std::vector<int> lowestNotesOf (const RowRef& row)
 {
     std::vector<int> result;
 
-    for (const auto& chord : chordsOf (row))
-        result.push_back (chord != nullptr && ! chord->getMidiNotes().empty() ? chord->getMidiNotes().front() : -1);
+    for (const auto& keys : keysOf (row))
+        result.push_back (keys.empty() ? -1 : keys.front());
 
     return result;
 }
+
 } // namespace Tonvia::State::Testing
