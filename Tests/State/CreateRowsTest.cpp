@@ -417,3 +417,66 @@ TEST_F (CreateRowsTest, GeneratedRowsAreNeverUndoSteps)
 }
 } // namespace
 } // namespace Tonvia::State
+
+namespace Tonvia::State
+{
+namespace
+{
+std::shared_ptr<Sequencer::Arrangement> arrangementIdentified (const Sequencer::Project& project, const std::string& identifier)
+{
+    for (const auto& [uid, arrangement] : project.getArrangements())
+        if (arrangement->getIdentifier() == identifier)
+            return arrangement;
+
+    return nullptr;
+}
+
+TEST (CreatePageEndToEnd, ASavedSessionComesBackWithItsSelectionsAndRowsAndNoUndoStep)
+{
+    Tonvia::Test::FakeStateHost saved;
+    saved.setParameter ("chord_set_lock", 1.0f);
+    auto& rows = saved.makeManager();
+    const auto chordSet = saved.data.chordSets.getCatalogue().factoryChordSetsByUuid.begin()->first;
+
+    saved.browse.setChordSet (chordSet);
+    ASSERT_NE (saved.browse.getAnalysis(), nullptr);
+    saved.browse.setSelectedScale (saved.browse.getAnalysis()->front().getScale()->getScaleId());
+    saved.setParameter ("main_tabs", 1.0f);
+    rows.update();
+    rows.createAndAttachClip (saved.main, MusicTheory::Testing::chord ("A", "min"), nullptr, 0, Manager::all);
+    rows.createAndAttachClip (rows.getSketchArrangement (2), MusicTheory::Testing::chord ("D", "min"), nullptr, 0, Manager::batchEnd);
+    saved.create.setSelectedDestinationScale (majorKey ("E")->getScaleId());
+    ASSERT_FALSE (sequencesOf (rows.getColorsArrangement (0)).empty());
+
+    juce::ValueTree state ("state");
+    saved.browse.serialize (state);
+    saved.create.serialize (state);
+    const auto document = saved.project.project.serialize();
+
+    Tonvia::Test::FakeStateHost restored;
+    const auto steps = restored.project.undoManager.getUndoDescriptions();
+    restored.project.project.deserialize (document);
+    restored.main = arrangementIdentified (restored.project.project, "arrange");
+    ASSERT_NE (restored.main, nullptr);
+    restored.browse.deserialize (state);
+    restored.create.deserialize (state);
+    restored.setParameter ("main_tabs", 1.0f);
+    auto& restoredRows = restored.makeManager();
+
+    EXPECT_EQ (restored.browse.getChordSet(), saved.browse.getChordSet());
+    EXPECT_EQ (restored.browse.getScaleId(), saved.browse.getScaleId());
+    EXPECT_EQ (restored.create.getDestinationScale(), saved.create.getDestinationScale());
+
+    for (auto row = 0; row < Create::numColorsRows; ++row)
+    {
+        EXPECT_EQ (restoredRows.getColorsArrangement (row).lock(), arrangementIdentified (restored.project.project, "Colors " + std::to_string (row + 1)));
+        EXPECT_EQ (rowNames (restoredRows.getColorsArrangement (row)), rowNames (rows.getColorsArrangement (row))) << row;
+    }
+
+    EXPECT_EQ (rowNames (restoredRows.getSketchArrangement (2)), chordNames ({ "D min" }));
+    EXPECT_EQ (restoredRows.getExploreArrangement().lock(), arrangementIdentified (restored.project.project, "Explore "));
+    EXPECT_EQ (rowNames (restoredRows.getExploreArrangement()), rowNames (rows.getExploreArrangement()));
+    EXPECT_EQ (restored.project.undoManager.getUndoDescriptions(), steps);
+}
+} // namespace
+} // namespace Tonvia::State
