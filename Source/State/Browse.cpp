@@ -18,6 +18,16 @@ namespace
 constexpr int colourSettingsIndex = 1;
 } // namespace
 
+template <class Call>
+void Browse::callListeners (Call&& call)
+{
+    // Inlined, the list's registration of its own stack iterator reads to GCC 12 as a dangling
+    // pointer; the iterator takes itself off again before the call returns.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
+    listeners.call (std::forward<Call> (call));
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
 bool isSelected (const MusicTheory::ScaleId& scaleId) noexcept
 {
     return ! scaleId.getRootUuid().isNull() && ! scaleId.getTypeUuid().isNull();
@@ -45,7 +55,7 @@ void Browse::setChordSet (const juce::Uuid& uuid)
     if (isChordSetLocked())
         runChordSetAnalysis (getChordSet());
 
-    listeners.call ([this] (Listener& listener) { listener.chordSetChanged (getChordSet()); });
+    callListeners ([this] (Listener& listener) { listener.chordSetChanged (getChordSet()); });
 }
 
 void Browse::runChordSetAnalysis (const ChordSetPtr& set)
@@ -64,7 +74,7 @@ void Browse::setNewAnalysis (AnalysisPtr results, bool selectFirstScale)
         return;
 
     analysis = results;
-    listeners.call ([&results] (Listener& listener) { listener.scalesAnalysisChanged (results); });
+    callListeners ([&results] (Listener& listener) { listener.scalesAnalysisChanged (results); });
 
     if (selectFirstScale && results->front().getScale() != nullptr)
         setSelectedScale (results->front().getScale()->getScaleId());
@@ -76,7 +86,7 @@ void Browse::setSelectedScale (const MusicTheory::ScaleId& id)
         return;
 
     scaleId = id;
-    listeners.call ([this] (Listener& listener) { listener.selectedScaleChanged (getScale()); });
+    callListeners ([this] (Listener& listener) { listener.selectedScaleChanged (getScale()); });
 }
 
 Browse::ScalePtr Browse::getScale() const
@@ -92,7 +102,7 @@ Browse::ChordSetPtr Browse::getChordSet() const
 void Browse::setMainScaleColourSettings (ColourSettings settings)
 {
     mainScaleColourSettings = settings;
-    listeners.call ([settings] (Listener& listener) { listener.mainScaleColourSettingsChanged (settings); });
+    callListeners ([settings] (Listener& listener) { listener.mainScaleColourSettingsChanged (settings); });
 }
 
 void Browse::serialize (juce::ValueTree& state) const
@@ -135,6 +145,6 @@ void Browse::deserialize (juce::ValueTree& state)
 
     mainScaleColourSettings.deserialize (child, colourSettingsIndex);
     const auto settings = mainScaleColourSettings;
-    listeners.call ([settings] (Listener& listener) { listener.mainScaleColourSettingsChanged (settings); });
+    callListeners ([settings] (Listener& listener) { listener.mainScaleColourSettingsChanged (settings); });
 }
 } // namespace Tonvia::State

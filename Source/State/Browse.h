@@ -118,6 +118,8 @@ public:
 
 private:
     bool isChordSetLocked() const;
+    template <class Call>
+    void callListeners (Call&& call);
 
     StateHost& host;
     AnalysisPtr analysis;

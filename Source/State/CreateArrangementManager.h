@@ -227,6 +227,8 @@ private:
     void writeExploreSet (const Browse::ChordSetPtr& set) const;
     void relayRow (const ArrangementRef& row, double duration) const;
     void notifyAllClipsAttached (const ArrangementRef& row);
+    // Clears a circle-of-fifths row, writes the chords and tells the observers.
+    void refillCircleOfFifthsRow (CO5ArrangementType type, const std::vector<ChordPtr>& chords, bool eachNotifying);
     int getSecondaryVoicing() const;
     double getChordDurationInTicks() const;
     ScalePtr getBrowseScale() const;

@@ -80,8 +80,6 @@ void CreateArrangementManager::selectedCO5ScaleChanged (ScalePtr selected, Scale
     if (circleOfFifthsLock || getBrowseScale() == nullptr || selected == nullptr)
         return;
 
-    const auto& row = arrangements.circleOfFifths[CircleOfFifths];
-    clearClips (row);
     std::vector<ChordPtr> kept;
 
     // Catalogue chords are shared by every instance and read-only: the row gets copies at octave 2.
@@ -98,33 +96,29 @@ void CreateArrangementManager::selectedCO5ScaleChanged (ScalePtr selected, Scale
         kept.push_back (std::move (copy));
     }
 
-    writeList (row, kept, false);
+    refillCircleOfFifthsRow (CircleOfFifths, kept, false);
+}
+
+void CreateArrangementManager::refillCircleOfFifthsRow (CO5ArrangementType type, const std::vector<ChordPtr>& chords, bool eachNotifying)
+{
+    const auto& row = arrangements.circleOfFifths[type];
+
+    if (row.expired())
+        return;
+
+    clearClips (row);
+    writeList (row, chords, eachNotifying);
     notifyAllClipsAttached (row);
 }
 
 void CreateArrangementManager::setSuggestionsForChord (const ChordPtr& chord)
 {
-    const auto related = Utils::getRelatedChords (chord);
-    const auto& row = arrangements.circleOfFifths[ChordSuggestions];
-
-    if (row.expired())
-        return;
-
-    clearClips (row);
-    writeList (row, related, true);
-    notifyAllClipsAttached (row);
+    refillCircleOfFifthsRow (ChordSuggestions, Utils::getRelatedChords (chord), true);
 }
 
 void CreateArrangementManager::updateSearchResultsCO5 (const std::vector<ChordPtr>& chords)
 {
-    const auto& row = arrangements.circleOfFifths[SearchChords];
-
-    if (row.expired())
-        return;
-
-    clearClips (row);
-    writeList (row, chords, false);
-    notifyAllClipsAttached (row);
+    refillCircleOfFifthsRow (SearchChords, chords, false);
 }
 
 void CreateArrangementManager::selectedCO5DestinationScaleChanged (ScalePtr destination, ScalePtr browse)
