@@ -183,6 +183,24 @@ TEST_F (CreateRowsTest, ADestinationFillsThePathwaysOnceAndTheProgressionInTimeO
     }
 }
 
+TEST_F (CreateRowsTest, EveryPairOfKeysShowsItsFirstPathway)
+{
+    writeMainProgression ({ { "C", "maj" } });
+
+    for (const auto& [from, to] : { std::pair { "C Major scale", "C Minor scale" }, std::pair { "C Major scale", "A Major scale" },
+                                    std::pair { "C Major scale", "D Major scale" }, std::pair { "D Major scale", "C Major scale" } })
+    {
+        browseScale (from);
+        host.create.setSelectedDestinationScale (MusicTheory::Testing::scale (to)->getScaleId());
+        const auto pathways = Utils::getAllSuggestedChords (MusicTheory::Testing::scale (from), MusicTheory::Testing::scale (to), 3);
+
+        ASSERT_FALSE (pathways.empty()) << from << " to " << to;
+        EXPECT_EQ (host.create.getNumModPathwayPages(), static_cast<int> (pathways.size()));
+        EXPECT_EQ (rowNames (manager().getProgressionArrangement (Manager::ProgressionModulationPathway)), namesOf (pathways.front()))
+            << from << " to " << to;
+    }
+}
+
 TEST_F (CreateRowsTest, ThePathwayPageIsKeptWithinThePages)
 {
     browseScale ("C Major scale");

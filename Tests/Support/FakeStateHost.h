@@ -16,9 +16,10 @@ namespace Tonvia::Test
 {
 /** What the Browse and Create models need of the processor: the registered parameters with the
     processor's own "main_tabs", "chord_set_lock", "sec_scale_voicing" and
-    "neo_riemannian_minimize_movement", the real content library, a project with a main arrangement
-    and a scale-chords arrangement (each with a master track), and the two page models. The
-    arrangement manager is made by makeManager. Needs the state, parameters and suggestion libraries. */
+    "neo_riemannian_minimize_movement", the real content library (shared by the process), a project
+    with a main arrangement and a scale-chords arrangement (each with a master track), and the two
+    page models. The arrangement manager is made by makeManager. Needs the state, parameters and
+    suggestion libraries. */
 class FakeStateHost : public State::StateHost
 {
 public:
@@ -61,9 +62,16 @@ public:
                  Registered::makeBool ("neo_riemannian_minimize_movement", "Neo-Riemannian Minimize Movement", false, 0.0f) };
     }
 
+    /** The content library, built once per test process: it is only read, and building it is slow. */
+    static Data::TonviaData& sharedContent()
+    {
+        static const juce::TemporaryFile userFolder;
+        static Data::TonviaData content { userFolder.getFile() };
+        return content;
+    }
+
     RegisteredParameters parameters { processorParameters() };
-    juce::TemporaryFile userFolder;
-    Data::TonviaData data { userFolder.getFile() };
+    Data::TonviaData& data = sharedContent();
     ProjectFixture project;
     std::shared_ptr<Sequencer::Arrangement> main = project.makeArrangement ({ "", "arrange", true, true });
     std::shared_ptr<Sequencer::Arrangement> scaleChords = project.makeArrangement ({ "", "scale_chord_set", false, true });
