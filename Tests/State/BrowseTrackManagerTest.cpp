@@ -6,6 +6,7 @@
 #include "MusicTheory/Scale.h"
 #include "Sequencer/Project.h"
 
+#include "Support/AllocationCounter.h"
 #include "Support/FakeStateHost.h"
 #include "Support/MessagePump.h"
 
@@ -68,6 +69,18 @@ TEST_F (BrowseTrackManagerTest, ChordsSitOneChordDurationApartAndFollowTheDurati
     }
 
     EXPECT_EQ (undoSteps(), steps);
+}
+
+TEST_F (BrowseTrackManagerTest, TheAudioThreadHandsTheDurationOverWithoutAllocating)
+{
+    BrowseTrackManager manager (host, chordSetTrack, host.browse, true);
+    host.browse.setChordSet (chordSetOfFour());
+
+    const Tonvia::Test::ScopedAllocationCounter counter;
+    manager.setChordDurationInPpq (2.0f);
+    EXPECT_EQ (counter.getCounts().total(), 0u);
+
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return startsOf (chordSetRow)[1] == 1920.0; }));
 }
 
 TEST_F (BrowseTrackManagerTest, TheLockShowsTheSetInTheSelectedScale)
