@@ -246,6 +246,8 @@ private:
     ScalePtr pendingScale;
     std::weak_ptr<const MusicTheory::Chord> lastPlayedChord;
     bool updatingPathways = false;
+    // Counts the rows a colour generator rewrote, so that the Browse-scale rebuild writes each row once.
+    mutable int colourRowWrites = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreateArrangementManager)
 };

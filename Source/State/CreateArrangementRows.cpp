@@ -288,22 +288,25 @@ void CreateArrangementManager::selectedScaleChanged (ScalePtr scale)
     for (const auto type : { Mediant2, Mediant3, Mediant4, LastPlayedChords })
         clearClips (arrangements.mediants[type]);
 
+    // Each Colors row is written once: the plain chords only where no colour rewrites the row (no
+    // colour, or a generator that leaves the row alone), as writing them first would be undone at once.
     for (auto row = 0; row < Create::numColorsRows; ++row)
     {
         const auto& colorsRow = arrangements.colors[static_cast<size_t> (row)];
+        const auto arrangement = colorsRow.lock();
+        const auto settings = create.getColourSettings (row);
+        const auto writesBefore = colourRowWrites;
+
+        if (arrangement != nullptr && settings.category != ColourCategory::None)
+            applyColourSettings (arrangement->getUid(), settings);
+
+        if (colourRowWrites != writesBefore)
+            continue;
+
         clearClips (colorsRow);
 
         if (scale != nullptr)
             writeList (colorsRow, scale->getDiatonicChords (create.getColorsOctave (row)), false);
-    }
-
-    for (auto row = 0; row < Create::numColorsRows; ++row)
-    {
-        const auto arrangement = arrangements.colors[static_cast<size_t> (row)].lock();
-        const auto settings = create.getColourSettings (row);
-
-        if (arrangement != nullptr && settings.category != ColourCategory::None)
-            applyColourSettings (arrangement->getUid(), settings);
     }
 }
 

@@ -84,6 +84,7 @@ int CreateArrangementManager::getColorsIndexFromArrangementUid (unsigned int arr
 void CreateArrangementManager::writeColourRow (unsigned int arrangementUid, const std::vector<ChordPtr>& chords) const
 {
     const ArrangementRef row = host.getProject().getArrangement (arrangementUid);
+    ++colourRowWrites;
     clearClips (row);
 
     for (size_t index = 0; index < chords.size(); ++index)

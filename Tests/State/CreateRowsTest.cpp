@@ -350,8 +350,12 @@ TEST_F (CreateRowsTest, ABrowseScaleWaitsForTheCreatePage)
     // Row 0 keeps its default "EXT: 7ths"; a row without colour holds the plain triads.
     EXPECT_EQ (rowNames (manager().getColorsArrangement (0))[0], "D maj7");
     host.create.setColourSettings (1, {});
-    browseScale ("D Major scale");
-    EXPECT_EQ (rowNames (manager().getColorsArrangement (1)), namesOf (majorKey ("D")->getDiatonicChords (2)));
+    host.create.setColourSettings (2, { ColourCategory::Inversion, VoicingSubcategory::Voicing3 });
+    browseScale ("E Major scale");
+    EXPECT_EQ (rowNames (manager().getColorsArrangement (1)), namesOf (majorKey ("E")->getDiatonicChords (2)));
+    EXPECT_EQ (rowNames (manager().getColorsArrangement (2)), namesOf (majorKey ("E")->getDiatonicChords (2)))
+        << "a setting that colours nothing leaves the plain chords";
+    EXPECT_EQ (rowNames (manager().getColorsArrangement (0))[0], "E maj7");
 }
 
 TEST_F (CreateRowsTest, ColourSettingsColourTheirRowAtItsOctave)
