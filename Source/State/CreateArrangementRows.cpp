@@ -75,9 +75,9 @@ void CreateArrangementManager::notifyAllClipsAttached (const ArrangementRef& row
 }
 
 //==============================================================================
-void CreateArrangementManager::selectedCO5ScaleChanged (ScalePtr selected, ScalePtr)
+void CreateArrangementManager::selectedCO5ScaleChanged (ScalePtr selected, ScalePtr browse)
 {
-    if (circleOfFifthsLock || getBrowseScale() == nullptr || selected == nullptr)
+    if (circleOfFifthsLock || browse == nullptr || selected == nullptr)
         return;
 
     std::vector<ChordPtr> kept;

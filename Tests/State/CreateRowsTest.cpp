@@ -100,10 +100,15 @@ TEST_F (CreateRowsTest, TheCircleOfFifthsRowHoldsTheRootsChordsOfTheScalesKind)
     EXPECT_EQ (MusicTheory::ChordsData::get().getChords (MusicTheory::Testing::note ("A")).front()->getOctave(), 3);
 }
 
-TEST_F (CreateRowsTest, WithoutABrowseScaleTheCircleOfFifthsRowStays)
+TEST_F (CreateRowsTest, WithoutABrowseScaleTheCircleOfFifthsRowStaysUnlessTheCircleNamesItsOwnKey)
 {
+    const auto row = manager().getCircleOfFifthsArrangement (Manager::CircleOfFifths);
     host.create.setSelectedScale (minorKey ("A")->getScaleId());
-    EXPECT_TRUE (sequencesOf (manager().getCircleOfFifthsArrangement (Manager::CircleOfFifths)).empty());
+    EXPECT_TRUE (sequencesOf (row).empty());
+
+    // The circle's own choice stands in C major for a missing Browse scale.
+    host.create.setSelectedCO5Scale (MusicTheory::Testing::note ("D"), false, false);
+    EXPECT_FALSE (sequencesOf (row).empty());
 }
 
 TEST_F (CreateRowsTest, ModalRowsStartWithTheScalesOwnModeAndEmptyThoseBeyondTheFamily)
