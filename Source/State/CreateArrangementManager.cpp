@@ -272,6 +272,9 @@ void CreateArrangementManager::relayRow (const ArrangementRef& row, double durat
             track->setClipLength (uids[position], duration, Sequencer::InvisibleAction);
         }
     }
+
+    // The moves told nobody: the views redraw from the chords.
+    forEachNoteSequence (*arrangement, [] (Sequencer::NoteSequence& sequence) { sequence.notifyChordChanged(); });
 }
 
 void CreateArrangementManager::chordDurationChanged()

@@ -5,6 +5,7 @@
 #include "MusicTheory/Note.h"
 #include "MusicTheory/Scale.h"
 #include "Sequencer/Project.h"
+#include "Sequencer/ScopedObserver.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 #include "Utilities/Constants.h"
 
@@ -112,9 +113,17 @@ TEST_F (CreateArrangementManagerTest, AChordDurationChangeLaysEveryRowOutAgainCl
     ASSERT_EQ (placementsOf (row).size(), 6u);
     EXPECT_EQ (placementsOf (row)[1].first, 2 * 3840.0) << "slot 1 stays empty";
 
+    struct Redraws : public Sequencer::NoteSequence::Observer
+    {
+        void onChordChanged (Sequencer::NoteSequence&) override { ++count; }
+        int count = 0;
+    } redraws;
+    const Sequencer::ScopedObserver<Redraws, Sequencer::NoteSequence> observation (redraws, *sequencesOf (row).back());
+
     const auto steps = undoSteps();
     host.chordDurationInPpq = 2.0f;
     manager.chordDurationChanged();
+    EXPECT_EQ (redraws.count, 1) << "the views hear of the moved chords";
 
     std::vector<std::pair<double, double>> packed;
 
