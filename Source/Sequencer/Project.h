@@ -87,6 +87,9 @@ public:
     /** The arrangement, empty for an unknown uid. */
     std::shared_ptr<Arrangement> getArrangement (unsigned int uid) const;
 
+    /** Every arrangement by uid. */
+    const std::unordered_map<unsigned int, std::shared_ptr<Arrangement>>& getArrangements() const noexcept { return arrangements; }
+
     /** The clip of an arrangement; the track uid takes no part (clip uids are unique per arrangement). */
     std::shared_ptr<Clip> getClip (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid) const;
 
