@@ -74,6 +74,9 @@ public:
     /** Message thread: the editor shows a view in which the lock must not act. */
     void setBypassFromGui (bool shouldBypass) noexcept;
 
+    /** Any thread: whether the editor's view keeps the lock from acting. */
+    bool isBypassedFromGui() const noexcept { return guiBypass.load(); }
+
     /** Message thread: marks (or unmarks) every bound key for the keyboard's edit mode. */
     void toggleBoundKeysForEditMode (bool on);
 

@@ -98,6 +98,9 @@ public:
     /** Any thread: while on, nothing of the live sequence is heard, but it advances. */
     void setChordMute (bool on) noexcept { chordMute.store (on); }
 
+    /** Any thread: whether the chord mute is on. */
+    bool isChordMuted() const noexcept { return chordMute.load(); }
+
     /** Audio thread: the position of the coming block. */
     void setCurrentPlayhead (const juce::AudioPlayHead::PositionInfo& position) noexcept { playhead = position; }
 

@@ -2,6 +2,7 @@
 
 #include "KeyState/KeyboardStateManager.h"
 #include "Playback/EngineHost.h"
+#include "Sequencer/SortedKeys.h"
 #include "Sequencer/UndoManager.h"
 #include "Utilities/Constants.h"
 
@@ -384,8 +385,9 @@ Sequencer::SerializedData PlaybackEngineManager::serialize() const
 {
     std::vector<Sequencer::SerializedData> list;
 
-    for (const auto& [id, engine] : engines)
-        list.push_back (engine->serialize());
+    // In id order: a saved state must not depend on hashing.
+    for (const auto* entry : Sequencer::getSortedEntries (engines))
+        list.push_back (entry->second->serialize());
 
     Sequencer::SerializedData data;
     data.set ("engines", list);

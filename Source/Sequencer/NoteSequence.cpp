@@ -1,5 +1,7 @@
 #include "Sequencer/NoteSequence.h"
 
+#include "Sequencer/SortedKeys.h"
+
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/Note.h"
 #include "MusicTheory/NotesData.h"
@@ -820,8 +822,8 @@ SerializedData NoteSequence::serialize() const
     std::vector<SerializedData> notes;
     notes.reserve (modelNotes.size());
 
-    for (const auto& entry : modelNotes)
-        notes.push_back (entry.second->serialize());
+    for (const auto* entry : getSortedEntries (modelNotes))
+        notes.push_back (entry->second->serialize());
 
     SerializedData data;
     data.set ("properties", properties.serialize());

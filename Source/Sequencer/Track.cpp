@@ -3,6 +3,7 @@
 #include "Sequencer/Actions/TrackActions.h"
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/Project.h"
+#include "Sequencer/SortedKeys.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
@@ -489,11 +490,12 @@ SerializedData Track::serialize() const
     std::vector<SerializedData> attached;
     attached.reserve (clipMetas.size());
 
-    for (const auto& [clipUid, meta] : clipMetas)
+    // In uid order: a saved document must not depend on hashing.
+    for (const auto* entryInMap : getSortedEntries (clipMetas))
     {
         SerializedData entry;
-        entry.set ("uid", clipUid);
-        entry.set ("clipMetaData", meta.serialize());
+        entry.set ("uid", entryInMap->first);
+        entry.set ("clipMetaData", entryInMap->second.serialize());
         attached.push_back (std::move (entry));
     }
 

@@ -74,14 +74,41 @@ juce::var FixtureSound::toListEntry() const
     return entry;
 }
 
+int getFixtureRootNote (const juce::String& note, int octave)
+{
+    // The sampler's layout: C of octave 0 is MIDI note 24.
+    return 24 + 12 * octave + 3 * fixtureNotes.indexOf (note);
+}
+
+bool writeSineFlac (const juce::File& file, double frequency, float amplitude, int numFrames, double sampleRate)
+{
+    juce::AudioBuffer<float> audio (1, numFrames);
+    const auto step = juce::MathConstants<double>::twoPi * frequency / sampleRate;
+
+    for (int i = 0; i < numFrames; ++i)
+        audio.setSample (0, i, amplitude * static_cast<float> (std::sin (step * i)));
+
+    return writeFlac (file, audio, sampleRate);
+}
+
 bool FixtureSound::writeFiles (const juce::File& samplesDirectory) const
 {
     int index = 0;
 
     for (int octave = lowOctave; octave <= highOctave; ++octave)
+    {
         for (const auto& note : fixtureNotes)
-            if (! writeDcFlac (getFile (samplesDirectory, note, octave), getFixtureLevel (index++), numFrames, numChannels))
+        {
+            const auto file = getFile (samplesDirectory, note, octave);
+            const auto frequency = juce::MidiMessage::getMidiNoteInHertz (getFixtureRootNote (note, octave));
+            const auto written = sines ? writeSineFlac (file, frequency, 0.25f, numFrames)
+                                       : writeDcFlac (file, getFixtureLevel (index), numFrames, numChannels);
+            ++index;
+
+            if (! written)
                 return false;
+        }
+    }
 
     return true;
 }

@@ -32,6 +32,8 @@ struct FixtureSound
     double release = 0.1;
     double maxSampleLength = 13.0;
     double gain = 1.0;
+    /** True writes every file as a sine at its own pitch (amplitude 0.25) instead of one constant level. */
+    bool sines = false;
 
     /** The folder and file-name prefix: the name without blanks. */
     juce::String getFolder() const { return name.removeCharacters (" "); }
@@ -53,6 +55,15 @@ struct FixtureSound
     benchmark home, it lets the built-in sampler sound through a whole chord of a project.
 */
 inline FixtureSound builtInSound41() { return { .numFrames = 3 * 44100 }; }
+
+/** Sound 41 with every file a 3 s sine at its pitch, so a render's spectrum shows the notes played. */
+inline FixtureSound builtInSineSound41() { return { .numFrames = 3 * 44100, .sines = true }; }
+
+/** The MIDI note a fixture file of the note name (one of fixtureNotes) and octave plays at its own pitch. */
+int getFixtureRootNote (const juce::String& note, int octave);
+
+/** Writes a mono 16-bit FLAC file of a sine at the frequency. */
+bool writeSineFlac (const juce::File& file, double frequency, float amplitude, int numFrames, double sampleRate = 44100.0);
 
 /** A sound's files below a sample folder while it lives; its folder is deleted afterwards. */
 class ScopedFixtureSound

@@ -1,16 +1,41 @@
-// Usage: TonviaHostCheck VST3 <path to .vst3>
-//        TonviaHostCheck LV2 <folder holding the .lv2 bundle> <plug-in URI>
-// Exits 0 when the plug-in loaded, accepted 48 kHz / 512 samples and processed audio.
+// Usage: TonviaHostCheck VST3 <path to .vst3>... [options]
+//        TonviaHostCheck LV2 <folders holding the .lv2 bundles, ';'-separated> <plug-in URI>... [options]
+// Without options: loads every plug-in given side by side in this process, reports each one's
+// name and buses, and exits 0 when all accepted 48 kHz / 512 samples and processed audio.
+//
+// Tone option, for one plug-in:
+//   --tone <Hz> <gain> <wav>  a stopped transport's 2 s of output for a sine input on every channel
+//
+// Session options, all together:
+//   --state <file>            the plug-in's own state block, handed in in the format's envelope
+//   --wait-parameter <name>   stopped blocks run until this host parameter leaves its fresh value
+//   --render <wav> <wav>      the first instance's and a fresh restored instance's 4 s renders
+//   --saved <file> <file>     the state blocks both instances save afterwards
 
+#include "Support/FakePlayHead.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int blocksToProcess = 16;
+constexpr double renderSeconds = 4.0;
+constexpr double toneSeconds = 2.0;
+constexpr int maximumWaitBlocks = 200000;
+
+int fail (const juce::String& message)
+{
+    std::cerr << "host check failed: " << message << std::endl;
+    return 1;
+}
 
 std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& name)
 {
@@ -32,67 +57,387 @@ juce::String describeBuses (juce::AudioProcessor& processor, bool isInput)
     return names.joinIntoString (", ");
 }
 
-int fail (const juce::String& message)
+/** The plug-in's own state block inside a format's saved state, and the way back. VST3: JUCE's
+    "VST3PluginState" XML whose "IComponent" text is the block in base64. LV2: a saved state whose
+    "StateString" literal is the block in base64. */
+class Envelope
 {
-    std::cerr << "host check failed: " << message << std::endl;
-    return 1;
+public:
+    Envelope (juce::String formatName, juce::MemoryBlock saved) : format (std::move (formatName)), bytes (std::move (saved)) {}
+
+    std::optional<juce::MemoryBlock> getBlock() const
+    {
+        juce::MemoryBlock block;
+        if (const auto text = getEncodedBlock(); text.has_value() && block.fromBase64Encoding (*text))
+            return block;
+        return std::nullopt;
+    }
+
+    std::optional<juce::MemoryBlock> withBlock (const juce::MemoryBlock& block) const
+    {
+        const auto encoded = block.toBase64Encoding();
+
+        if (format == "VST3")
+        {
+            auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), static_cast<int> (bytes.getSize()));
+            auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+            if (component == nullptr)
+                return std::nullopt;
+
+            component->deleteAllTextElements();
+            component->addTextElement (encoded);
+            juce::MemoryBlock result;
+            juce::AudioProcessor::copyXmlToBinary (*xml, result);
+            return result;
+        }
+
+        const auto text = bytes.toString();
+        const auto [start, end] = findLiteral (text);
+        if (start < 0)
+            return std::nullopt;
+
+        const auto replaced = text.substring (0, start) + encoded + text.substring (end);
+        return juce::MemoryBlock (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() + 1);
+    }
+
+private:
+    std::optional<juce::String> getEncodedBlock() const
+    {
+        if (format == "VST3")
+        {
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), static_cast<int> (bytes.getSize()));
+            const auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+            if (component == nullptr)
+                return std::nullopt;
+            return component->getAllSubText().trim();
+        }
+
+        const auto text = bytes.toString();
+        const auto [start, end] = findLiteral (text);
+        if (start < 0)
+            return std::nullopt;
+        return text.substring (start, end);
+    }
+
+    // The characters between the quotes after the "StateString" predicate.
+    static std::pair<int, int> findLiteral (const juce::String& text)
+    {
+        const auto predicate = text.indexOf ("StateString");
+        const auto open = predicate >= 0 ? text.indexOfChar (predicate, '"') : -1;
+        const auto close = open >= 0 ? text.indexOfChar (open + 1, '"') : -1;
+        return close > open ? std::pair { open + 1, close } : std::pair { -1, -1 };
+    }
+
+    juce::String format;
+    juce::MemoryBlock bytes;
+};
+
+struct Session
+{
+    juce::File state;
+    juce::String waitParameter;
+    juce::File renders[2];
+    juce::File saved[2];
+};
+
+std::optional<Session> readSession (const juce::StringArray& args, int first)
+{
+    Session session;
+    bool given = false;
+
+    for (int i = first; i < args.size(); ++i)
+    {
+        const auto option = args[i];
+        const auto next = [&] { return i + 1 < args.size() ? args[++i] : juce::String(); };
+
+        if (option == "--state")
+            session.state = juce::File (next());
+        else if (option == "--wait-parameter")
+            session.waitParameter = next();
+        else if (option == "--render")
+            for (auto& file : session.renders)
+                file = juce::File (next());
+        else if (option == "--saved")
+            for (auto& file : session.saved)
+                file = juce::File (next());
+        else
+            return std::nullopt;
+
+        given = true;
+    }
+
+    return given ? std::optional (session) : std::nullopt;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+void prepare (juce::AudioPluginInstance& instance)
+{
+    instance.enableAllBuses();
+    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
+}
+
+int getNumChannels (juce::AudioProcessor& instance)
+{
+    return juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+}
+
+// Stopped blocks until the parameter leaves the value it had: the restore runs on the plug-in's
+// own message thread, and a host goes on calling its blocks meanwhile. The parameters change
+// within the restore; a save, which the plug-in serialises with its message thread, waits for
+// the rest of it.
+bool waitForRestore (juce::AudioPluginInstance& instance, juce::AudioProcessorParameter& parameter, float freshValue)
+{
+    juce::AudioBuffer<float> buffer (getNumChannels (instance), blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < maximumWaitBlocks; ++block)
+    {
+        if (parameter.getValue() != freshValue)
+        {
+            juce::MemoryBlock saved;
+            instance.getStateInformation (saved);
+            return true;
+        }
+
+        buffer.clear();
+        midi.clear();
+        instance.processBlock (buffer, midi);
+    }
+
+    return false;
+}
+
+bool writeWav (const juce::AudioBuffer<float>& audio, const juce::File& file)
+{
+    (void) file.deleteFile();
+    auto stream = file.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), sampleRate, 2, 32, {}, 0) : nullptr);
+    if (writer == nullptr)
+        return false;
+    (void) stream.release();
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+// Channels 1 and 2 of the block (channel 1 twice for a mono output) into the recording.
+void record (juce::AudioProcessor& instance, const juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& recording, int block)
+{
+    const auto outputs = juce::jmax (1, instance.getTotalNumOutputChannels());
+    for (int channel = 0; channel < 2; ++channel)
+        recording.copyFrom (channel, block * blockSize, buffer, juce::jmin (channel, outputs - 1), 0, blockSize);
+}
+
+bool render (juce::AudioPluginInstance& instance, const juce::File& file)
+{
+    Tonvia::Test::FakePlayHead playHead (sampleRate);
+    playHead.position.setIsPlaying (true);
+    instance.setPlayHead (&playHead);
+
+    const auto numBlocks = static_cast<int> (renderSeconds * sampleRate / blockSize);
+    juce::AudioBuffer<float> buffer (getNumChannels (instance), blockSize);
+    juce::AudioBuffer<float> output (2, numBlocks * blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        buffer.clear();
+        midi.clear();
+        instance.processBlock (buffer, midi);
+        playHead.advance (blockSize);
+        record (instance, buffer, output, block);
+    }
+
+    instance.setPlayHead (nullptr);
+    return writeWav (output, file);
+}
+
+// No play head: the host's transport is stopped, so only the input can sound.
+int runTone (juce::AudioPluginFormat& format, const juce::PluginDescription& type, double frequency, float gain, const juce::File& file)
+{
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (type, sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return fail ("could not create the plug-in: " + error);
+    prepare (*instance);
+
+    const auto numBlocks = static_cast<int> (toneSeconds * sampleRate / blockSize);
+    juce::AudioBuffer<float> buffer (getNumChannels (*instance), blockSize);
+    juce::AudioBuffer<float> output (2, numBlocks * blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto phase = juce::MathConstants<double>::twoPi * frequency * (block * blockSize + i) / sampleRate;
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                buffer.setSample (channel, i, gain * static_cast<float> (std::sin (phase)));
+        }
+        midi.clear();
+        instance->processBlock (buffer, midi);
+        record (*instance, buffer, output, block);
+    }
+
+    instance->releaseResources();
+    if (! writeWav (output, file))
+        return fail ("cannot write " + file.getFullPathName());
+    std::cout << "rendered " << toneSeconds << " s of a " << frequency << " Hz input\n";
+    return 0;
+}
+
+int loadSideBySide (juce::AudioPluginFormat& format, const juce::OwnedArray<juce::PluginDescription>& types)
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+
+    for (const auto* type : types)
+    {
+        juce::String error;
+        instances.push_back (format.createInstanceFromDescription (*type, sampleRate, blockSize, error));
+        if (instances.back() == nullptr)
+            return fail ("could not create " + type->name + ": " + error);
+    }
+
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        const auto& type = *types[static_cast<int> (i)];
+        std::cout << "plug-in: " << type.name << " by " << type.manufacturerName << " (" << type.pluginFormatName << ")"
+                  << ", inputs: " << describeBuses (*instances[i], true) << ", outputs: " << describeBuses (*instances[i], false) << "\n";
+        prepare (*instances[i]);
+    }
+
+    for (auto& instance : instances)
+    {
+        juce::AudioBuffer<float> buffer (getNumChannels (*instance), blockSize);
+
+        for (int block = 0; block < blocksToProcess; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+        }
+    }
+
+    for (auto& instance : instances)
+        instance->releaseResources();
+
+    std::cout << "processed " << blocksToProcess << " blocks of " << blockSize << " samples at " << sampleRate << " Hz in each of "
+              << instances.size() << " instances\n";
+    return 0;
+}
+
+bool saveBlock (juce::AudioPluginInstance& instance, const juce::String& formatName, const juce::File& file)
+{
+    juce::MemoryBlock saved;
+    instance.getStateInformation (saved);
+    const auto block = Envelope (formatName, saved).getBlock();
+    return block.has_value() && file.replaceWithData (block->getData(), block->getSize());
+}
+
+int runSession (juce::AudioPluginFormat& format, const juce::PluginDescription& type, const Session& session)
+{
+    juce::String error;
+    auto first = format.createInstanceFromDescription (type, sampleRate, blockSize, error);
+    auto second = format.createInstanceFromDescription (type, sampleRate, blockSize, error);
+    if (first == nullptr || second == nullptr)
+        return fail ("could not create two instances: " + error);
+
+    prepare (*first);
+    prepare (*second);
+
+    auto* parameter = findParameter (*first, session.waitParameter);
+    auto* secondParameter = findParameter (*second, session.waitParameter);
+    if (parameter == nullptr || secondParameter == nullptr)
+        return fail ("no host parameter named " + session.waitParameter);
+    const auto freshValue = parameter->getValue();
+
+    juce::MemoryBlock block, fresh;
+    if (! session.state.loadFileAsData (block))
+        return fail ("cannot read " + session.state.getFullPathName());
+    first->getStateInformation (fresh);
+    const auto envelope = Envelope (format.getName(), fresh).withBlock (block);
+    if (! envelope.has_value())
+        return fail ("the saved state holds no plug-in block");
+
+    first->setStateInformation (envelope->getData(), static_cast<int> (envelope->getSize()));
+    if (! waitForRestore (*first, *parameter, freshValue))
+        return fail ("the restored state never reached the host parameter");
+    if (! render (*first, session.renders[0]))
+        return fail ("cannot write " + session.renders[0].getFullPathName());
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    second->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    if (! waitForRestore (*second, *secondParameter, freshValue))
+        return fail ("the second instance never took the saved state");
+    if (! render (*second, session.renders[1]))
+        return fail ("cannot write " + session.renders[1].getFullPathName());
+
+    if (! saveBlock (*first, format.getName(), session.saved[0]) || ! saveBlock (*second, format.getName(), session.saved[1]))
+        return fail ("cannot save the instances' states");
+
+    first->releaseResources();
+    second->releaseResources();
+    std::cout << "rendered " << renderSeconds << " s from each of two instances\n";
+    return 0;
 }
 
 int run (const juce::StringArray& args)
 {
     if (args.size() < 2)
-        return fail ("usage: TonviaHostCheck VST3 <file> | LV2 <folder> <uri>");
+        return fail ("usage: TonviaHostCheck VST3 <file>... | LV2 <folders> <uri>...");
 
     auto format = makeFormat (args[0]);
     if (format == nullptr)
         return fail ("unknown format " + args[0]);
 
-    auto identifier = args[1];
+    auto first = 1;
     if (args[0] == "LV2")
     {
-        if (args.size() < 3)
-            return fail ("LV2 needs the folder and the plug-in URI");
-
         format->searchPathsForPlugins (juce::FileSearchPath (args[1]), true, false);
-        identifier = args[2];
+        first = 2;
     }
+
+    auto firstOption = first;
+    while (firstOption < args.size() && ! args[firstOption].startsWith ("--"))
+        ++firstOption;
 
     juce::OwnedArray<juce::PluginDescription> types;
-    format->findAllTypesForFile (types, identifier);
-    if (types.isEmpty())
-        return fail ("no plug-in found in " + identifier);
-
-    juce::String error;
-    auto instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-    if (instance == nullptr)
-        return fail ("could not create the plug-in: " + error);
-
-    std::cout << "plug-in: " << types[0]->name << " by " << types[0]->manufacturerName
-              << " (" << types[0]->pluginFormatName << ")\n"
-              << "inputs: " << describeBuses (*instance, true) << "\n"
-              << "outputs: " << describeBuses (*instance, false) << "\n";
-
-    instance->enableAllBuses();
-    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance->prepareToPlay (sampleRate, blockSize);
-
-    const auto channels = juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
-    juce::AudioBuffer<float> buffer (channels, blockSize);
-
-    for (int block = 0; block < blocksToProcess; ++block)
+    for (int i = first; i < firstOption; ++i)
     {
-        juce::MidiBuffer midi;
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-
-        buffer.clear();
-        instance->processBlock (buffer, midi);
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, args[i]);
+        if (found.isEmpty())
+            return fail ("no plug-in found in " + args[i]);
+        types.add (found.removeAndReturn (0));
     }
 
-    instance->releaseResources();
-    std::cout << "processed " << blocksToProcess << " blocks of " << blockSize << " samples at "
-              << sampleRate << " Hz\n";
-    return 0;
+    if (types.isEmpty())
+        return fail ("no plug-in given");
+
+    if (firstOption == args.size())
+        return loadSideBySide (*format, types);
+
+    if (types.size() != 1)
+        return fail ("options take one plug-in");
+
+    if (args[firstOption] == "--tone")
+        return firstOption + 4 == args.size()
+                   ? runTone (*format, *types[0], args[firstOption + 1].getDoubleValue(), args[firstOption + 2].getFloatValue(), juce::File (args[firstOption + 3]))
+                   : fail ("--tone takes a frequency, a gain and a file");
+
+    const auto session = readSession (args, firstOption);
+    return session.has_value() ? runSession (*format, *types[0], *session) : fail ("bad session options");
 }
 } // namespace
 

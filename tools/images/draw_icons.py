@@ -152,12 +152,33 @@ TAB_MARKS = {
 }
 
 
+def tab(width, height, outline, mark, on):
+    """A rounded tab, filled when on, with its mark in black on it or white off it."""
+    fill = 'fill="#5EADB2"' if on else 'fill="#000000" fill-opacity="0.25"'
+    return svg(width, height, f'<rect {outline} {fill} stroke="#FFFFFF" '
+               f'stroke-opacity="0.2" stroke-width="2"/>\n{mark.format(c="#000000" if on else "#FFFFFF")}')
+
+
 def page_tab(page, on):
     # 7-pixel side margins at the drawn size, so neighbouring tabs interlock.
-    fill = 'fill="#5EADB2"' if on else 'fill="#000000" fill-opacity="0.25"'
-    mark = TAB_MARKS[page].format(c="#000000" if on else "#FFFFFF")
-    return svg(228, 64, f'<rect x="15" y="1" width="198" height="62" rx="31" {fill} stroke="#FFFFFF" '
-               f'stroke-opacity="0.2" stroke-width="2"/>\n{mark}')
+    return tab(228, 64, 'x="15" y="1" width="198" height="62" rx="31"', TAB_MARKS[page], on)
+
+
+LOWER_PANE_MARKS = {
+    "midi_editor": '<g fill="{c}"><rect x="62" y="70" width="36" height="12" rx="3"/>'
+                   '<rect x="104" y="94" width="44" height="12" rx="3"/>'
+                   '<rect x="80" y="118" width="30" height="12" rx="3"/></g>',
+    "mixer": '<g stroke="{c}" stroke-width="4" stroke-linecap="round">'
+             '<line x1="78" y1="66" x2="78" y2="136"/><line x1="104" y1="66" x2="104" y2="136"/>'
+             '<line x1="130" y1="66" x2="130" y2="136"/></g>'
+             '<g fill="{c}"><rect x="70" y="110" width="16" height="10" rx="2"/>'
+             '<rect x="96" y="78" width="16" height="10" rx="2"/><rect x="122" y="96" width="16" height="10" rx="2"/></g>',
+}
+
+
+def lower_pane_tab(view, on):
+    # The lower pane's column of view tabs, 104 x 101 pixels shown.
+    return tab(208, 202, 'x="14" y="14" width="180" height="174" rx="24"', LOWER_PANE_MARKS[view], on)
 
 
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
@@ -180,6 +201,8 @@ RENDERED = {
     "meter_slider_handle": meter_slider_handle(),
     **{f"{page}_tab_{state}": page_tab(page, state == "on")
        for page in TAB_MARKS for state in ("off", "on")},
+    **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
+       for view in LOWER_PANE_MARKS for state in ("off", "on")},
 }
 
 # Embedded as SVG.

@@ -1,0 +1,259 @@
+#include "Plugin/PluginProcessor.h"
+
+#include "Sequencer/SerializedData.h"
+#include "Utilities/Constants.h"
+#include "Utilities/ValueTreeReader.h"
+
+#include <cstring>
+
+namespace Tonvia::Plugin
+{
+namespace
+{
+const juce::Identifier TransportIdentifier { "Transport" };
+const juce::Identifier PlaybackIdentifer { "Playback" };
+const juce::Identifier StateSequencerIdentifier { "Sequencer" };
+const juce::Identifier StateSequencerProjectIdentifier { "Project" };
+
+const juce::Identifier* const sequencerTexts[] { &StateSequencerProjectIdentifier, &PlaybackIdentifer, &TransportIdentifier };
+
+// Removed first: setting a text over an equal one compares them whole, megabytes per save.
+void setText (juce::ValueTree& sequencer, const juce::Identifier& property, const Sequencer::SerializedData& data)
+{
+    const auto text = data.toJSONString();
+    sequencer.removeProperty (property, nullptr);
+    sequencer.setProperty (property, juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())), nullptr);
+}
+
+// The text of a "Sequencer" property, or nothing when the property is missing or no text.
+std::optional<std::string> readText (const juce::ValueTree& sequencer, const juce::Identifier& property)
+{
+    const auto* value = sequencer.getPropertyPointer (property);
+
+    if (value == nullptr || ! value->isString())
+        return std::nullopt;
+
+    return value->toString().toStdString();
+}
+
+// Whether every text of the "Sequencer" child reads as a whole document: a cut text would give
+// half a project.
+bool hasCompleteTexts (const juce::ValueTree& sequencer)
+{
+    for (const auto* property : sequencerTexts)
+    {
+        if (const auto text = readText (sequencer, *property))
+        {
+            bool complete = false;
+            (void) Sequencer::SerializedData::fromJSONString (*text, complete);
+
+            if (! complete)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+Sequencer::SerializedData parse (const std::string& text)
+{
+    return Sequencer::SerializedData::fromJSONString (text);
+}
+} // namespace
+
+void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    const HostThreadLock lock;
+
+    {
+        const juce::ScopedLock pending (pendingStateLock);
+
+        if (pendingRestores > 0)
+        {
+            destination.append (pendingState.getData(), pendingState.getSize());
+            return;
+        }
+    }
+
+    writeState (destination);
+}
+
+void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
+{
+    const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
+    auto* state = parameterManager.getAPVTS();
+
+    if (state == nullptr)
+        return;
+
+    if (createArrangementManager != nullptr)
+        createArrangementManager->update();
+
+    auto& root = state->state;
+    browse.serialize (root);
+    fretboardModel.serialize (root);
+
+    auto sequencer = root.getOrCreateChildWithName (StateSequencerIdentifier, nullptr);
+    setText (sequencer, StateSequencerProjectIdentifier, project->serialize());
+
+    if (const auto manager = getPlaybackEngine().lock())
+        setText (sequencer, PlaybackIdentifer, manager->serialize());
+
+    setText (sequencer, TransportIdentifier, transport.serialize());
+
+    juce::MemoryBlock tree;
+    parameterManager.saveState (tree);
+    destination.append (stateHeader, stateHeaderSize);
+    destination.append (tree.getData(), tree.getSize());
+}
+
+bool PluginAudioProcessor::isCompleteState (const void* data, size_t numBytes)
+{
+    const auto tree = Utilities::ValueTreeReader::read (data, numBytes);
+    return tree.isValid() && tree.hasType (Constants::STATE_ID) && hasCompleteTexts (tree.getChildWithName (StateSequencerIdentifier));
+}
+
+void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Checked whole before anything is posted: a refused block must not unlink or clear anything.
+    if (data == nullptr || sizeInBytes <= stateHeaderSize || std::memcmp (data, stateHeader, stateHeaderSize) != 0
+        || ! isCompleteState (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize)))
+        return;
+
+    {
+        const juce::ScopedLock pending (pendingStateLock);
+        pendingState.replaceAll (data, static_cast<size_t> (sizeInBytes));
+        ++pendingRestores;
+    }
+
+    juce::MemoryBlock body (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize));
+    const auto posted = juce::MessageManager::callAsync (
+        [processor = juce::WeakReference<PluginAudioProcessor> (this), body = std::move (body)]
+        {
+            if (auto* target = processor.get())
+            {
+                target->deserialize (body);
+                const juce::ScopedLock pending (target->pendingStateLock);
+                --target->pendingRestores;
+            }
+        });
+
+    if (! posted)
+    {
+        const juce::ScopedLock pending (pendingStateLock);
+        --pendingRestores;
+    }
+}
+
+void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
+{
+    if (! isCompleteState (data.getData(), data.getSize()))
+        return;
+
+    const juce::ScopedLock state (stateLock);
+
+    undoManager.clearUndoHistory();
+    const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
+
+    chordSetTrackManager.reset();
+    scaleTrackManager.reset();
+    createArrangementManager.reset();
+
+    (void) parameterManager.loadState (data.getData(), static_cast<int> (data.getSize()));
+
+    auto root = parameterManager.getAPVTS()->state;
+    const auto sequencer = root.getChildWithName (StateSequencerIdentifier);
+    restoreSequencer (sequencer);
+
+    fretboardModel.deserialize (root);
+    browse.deserialize (root);
+
+    initChordSetsTracks();
+    addDefaultGlobalTransforms();
+
+    notify<Observer> ([this] (Observer* observer) { observer->onStateLoaded (*this); });
+    triggerAsyncUpdate();
+}
+
+void PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
+{
+    if (const auto projectText = readText (sequencer, StateSequencerProjectIdentifier))
+    {
+        unlinkArrangements();
+        project->deserialize (parse (*projectText));
+        livePlaybackEngine.setProject (*project);
+        relinkProject();
+    }
+    else
+    {
+        // The project stays; relinking keeps a Create arrangement manager in place.
+        createAndLinkArrangements (arrangements);
+    }
+
+    if (const auto playbackText = readText (sequencer, PlaybackIdentifer))
+        if (const auto manager = getPlaybackEngine().lock())
+            manager->deserialize (parse (*playbackText));
+
+    if (const auto transportText = readText (sequencer, TransportIdentifier))
+        transport.deserialize (parse (*transportText));
+}
+
+void PluginAudioProcessor::relinkProject()
+{
+    // In uid order, so that of two arrangements with one identifier the later one wins.
+    std::vector<unsigned int> uids;
+    for (const auto& [uid, arrangement] : project->getArrangements())
+        uids.push_back (uid);
+    std::sort (uids.begin(), uids.end());
+
+    Arrangements found;
+    for (const auto uid : uids)
+    {
+        const auto arrangement = project->getArrangement (uid);
+        arrangement->refresh();
+        const auto identifier = arrangement->getIdentifier();
+
+        if (identifier == "arrange")
+            found.arrange = arrangement;
+        else if (identifier == "chord_set")
+            found.chordSet = arrangement;
+        else if (identifier == "scale_chord_set")
+            found.scaleChordSet = arrangement;
+        else if (identifier == "analyse")
+            found.analyse = arrangement;
+    }
+
+    createAndLinkArrangements (found);
+    renewSuggestions();
+}
+
+void PluginAudioProcessor::renewSuggestions()
+{
+    const auto mode = suggestModel->mode.load();
+    const auto minimizeMovement = suggestModel->minimizeMovement.load();
+    const auto live = suggestModel->live.load();
+    const auto autoDetect = autoDetectMode->getAutoDetect();
+
+    autoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.arrange);
+    suggestModel = std::make_unique<Suggest::Model>();
+
+    const auto modeChanged = suggestModel->mode.exchange (mode) != mode;
+    const auto movementChanged = suggestModel->minimizeMovement.exchange (minimizeMovement) != minimizeMovement;
+    if (modeChanged || movementChanged)
+        suggestModel->needsUpdate.store (true);
+    suggestModel->live.store (live);
+    autoDetectMode->setAutoDetect (autoDetect);
+
+    if (const auto suggestArrangement = getSuggestArrangement())
+        bindModel.setSuggestArrangement (suggestArrangement);
+
+    analyseAutoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.analyse);
+    analyseAutoDetectMode->setAutoDetect (true);
+    analyseAutoDetectMode->setDetectOnClipChanges (false);
+}
+
+void PluginAudioProcessor::resetToDefaultSettings()
+{
+    setStateInformation (defaultState.getData(), static_cast<int> (defaultState.getSize()));
+}
+} // namespace Tonvia::Plugin

@@ -1,0 +1,218 @@
+#include "Sequencer/SerializedData.h"
+#include "Support/ProcessorFixture.h"
+#include "Utilities/ValueTreeReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using Tonvia::Plugin::PluginAudioProcessor;
+using Tonvia::Test::ProcessorFixture;
+
+namespace
+{
+constexpr int headerSize = PluginAudioProcessor::stateHeaderSize;
+
+juce::ValueTree readTree (const juce::MemoryBlock& block)
+{
+    return Tonvia::Utilities::ValueTreeReader::read (static_cast<const char*> (block.getData()) + headerSize, block.getSize() - headerSize);
+}
+
+juce::MemoryBlock withTree (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    stream.write (PluginAudioProcessor::stateHeader, headerSize);
+    tree.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && std::memcmp (a.getData(), b.getData(), a.getSize()) == 0;
+}
+
+class PluginProcessorStateTest : public ::testing::Test, public ProcessorFixture
+{
+protected:
+    // Clips, a loop and changed parameters: what a user's session holds.
+    void makeSession()
+    {
+        addChord ({ 60, 64, 67 }, 0.0, 3840.0);
+        addChord ({ 57, 60, 64 }, 3840.0, 3840.0);
+        processor->getTransport().setLoopPoint (4.0f, 12.0f);
+        processor->getTransport().setIsLooping (true);
+        processor->getParameterManager().setValueFloat ("global_voice_grouping_type", 3.0f, true);
+        processor->getParameterManager().setValueFloat ("grid_size", -2.0f, true);
+        processor->addDefaultGlobalTransforms(); // the voice grouping follows its type
+        runBlock();
+    }
+};
+
+TEST_F (PluginProcessorStateTest, BlockIsTheHeaderAndAStateTreeWithTheSequencerTexts)
+{
+    const auto block = save (*processor);
+    ASSERT_GT (block.getSize(), static_cast<size_t> (headerSize));
+    EXPECT_EQ (std::memcmp (block.getData(), "TNVA30000001.001", headerSize), 0);
+
+    const auto tree = readTree (block);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree.getType().toString(), "tonvia3_state");
+
+    const auto sequencer = tree.getChildWithName ("Sequencer");
+    ASSERT_TRUE (sequencer.isValid());
+    for (const auto* name : { "Project", "Playback", "Transport" })
+    {
+        ASSERT_TRUE (sequencer[name].isString()) << name;
+        bool complete = false;
+        (void) Tonvia::Sequencer::SerializedData::fromJSONString (sequencer[name].toString().toStdString(), complete);
+        EXPECT_TRUE (complete) << name;
+    }
+}
+
+TEST_F (PluginProcessorStateTest, ASessionRestoredIntoANewInstanceSavesTheSameBlock)
+{
+    makeSession();
+    const auto saved = save (*processor);
+
+    PluginAudioProcessor restored;
+    prepare (restored);
+    Tonvia::Test::RestoreCounter counter (restored);
+    restore (restored, saved);
+    ASSERT_EQ (counter.restores, 1);
+
+    EXPECT_EQ (restored.getArrangement()->getMasterTrack()->getClips().size(), 2u);
+    EXPECT_EQ (restored.getTransport().getLoopPointsPPQ(), (Tonvia::Playback::Transport::LoopPoints { 4.0f, 12.0f }));
+    EXPECT_TRUE (restored.getTransport().isLooping());
+    EXPECT_EQ (restored.getParameterManager().getValue ("global_voice_grouping_type"), 3.0f);
+    EXPECT_EQ (restored.getParameterManager().getValue ("grid_size"), -2.0f);
+    EXPECT_NE (restored.getCreateArrangementManager(), nullptr);
+    EXPECT_EQ (restored.getProject().getGlobalTransforms().size(), 3u);
+    EXPECT_FALSE (restored.getUndoManager().canUndo());
+
+    // A loaded track gains an empty transform factory, so the block is the same from the first
+    // restored generation on: in another instance, and after another save in the same one.
+    const auto again = save (restored);
+    PluginAudioProcessor third;
+    restore (third, again);
+    EXPECT_TRUE (sameBytes (save (third), again)) << save (third).getSize() << " bytes against " << again.getSize();
+    EXPECT_TRUE (sameBytes (save (restored), again));
+
+    EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Playback"], readTree (saved).getChildWithName ("Sequencer")["Playback"]);
+    EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Transport"], readTree (saved).getChildWithName ("Sequencer")["Transport"]);
+}
+
+TEST_F (PluginProcessorStateTest, OfTwoArrangeArrangementsTheLastOneIsLinked)
+{
+    const auto second = processor->getProject().createArrangement ({ "", "arrange", true, true }, userEdit).lock();
+    second->createTrackAtEnd ({ true, "Main Track", "", false }, userEdit);
+    const auto saved = save (*processor);
+
+    PluginAudioProcessor restored;
+    restore (restored, saved);
+    ASSERT_NE (restored.getArrangement(), nullptr);
+    EXPECT_EQ (restored.getArrangement()->getUid(), second->getUid());
+}
+
+TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
+{
+    makeSession();
+    const auto good = save (*processor);
+    const auto tree = readTree (good);
+
+    auto otherType = juce::ValueTree ("other_state");
+    otherType.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+    auto halfProject = tree.createCopy();
+    auto sequencer = halfProject.getChildWithName ("Sequencer");
+    const auto projectText = sequencer["Project"].toString();
+    sequencer.setProperty ("Project", projectText.substring (0, projectText.length() / 2), nullptr);
+
+    auto lastHeaderByte = good;
+    static_cast<char*> (lastHeaderByte.getData())[headerSize - 1] = '2';
+
+    struct Row
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    };
+    const Row rows[] {
+        { "15 bytes", juce::MemoryBlock (good.getData(), headerSize - 1) },
+        { "last header byte", lastHeaderByte },
+        { "exactly the header", juce::MemoryBlock (good.getData(), headerSize) },
+        { "cut tree", juce::MemoryBlock (good.getData(), headerSize + (good.getSize() - headerSize) / 2) },
+        { "another tree type", withTree (otherType) },
+        { "half a project", withTree (halfProject) },
+    };
+
+    // An undo step and a linked arrangement that a refused restore must keep.
+    addChord ({ 62, 65, 69 }, 7680.0, 3840.0);
+    const auto before = save (*processor);
+    const auto arrangement = processor->getArrangement();
+    Tonvia::Test::RestoreCounter counter (*processor);
+
+    for (const auto& row : rows)
+    {
+        restore (*processor, row.block);
+        EXPECT_EQ (counter.restores, 0) << row.name;
+        EXPECT_TRUE (processor->getUndoManager().canUndo()) << row.name;
+        EXPECT_EQ (processor->getArrangement(), arrangement) << row.name;
+        EXPECT_TRUE (sameBytes (save (*processor), before)) << row.name;
+    }
+}
+
+TEST_F (PluginProcessorStateTest, ASaveBeforeThePostedRestoreRanGivesTheAcceptedBlock)
+{
+    makeSession();
+    const auto saved = save (*processor);
+
+    PluginAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_TRUE (sameBytes (save (restored), saved)) << "the host stores the block it handed in";
+
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_EQ (restored.getArrangement()->getMasterTrack()->getClips().size(), 2u);
+}
+
+TEST_F (PluginProcessorStateTest, AValidTreeWithoutAProjectKeepsTheProjectAndACreateManager)
+{
+    makeSession();
+    auto tree = readTree (save (*processor));
+    tree.getChildWithName ("Sequencer").removeProperty ("Project", nullptr);
+    tree.setProperty ("marker", 1, nullptr);
+
+    PluginAudioProcessor restored;
+    const auto arrangement = restored.getArrangement();
+    restore (restored, withTree (tree));
+
+    EXPECT_EQ (restored.getArrangement(), arrangement);
+    EXPECT_NE (restored.getCreateArrangementManager(), nullptr);
+    EXPECT_FALSE (restored.getPlaybackEngine().expired());
+    EXPECT_TRUE (restored.getTransport().isLooping()) << "the other texts are still read";
+}
+
+TEST_F (PluginProcessorStateTest, UndoIsEmptyAfterARestoreAndItsPostedUpdate)
+{
+    makeSession();
+    const auto saved = save (*processor);
+    addChord ({ 62, 65, 69 }, 7680.0, 3840.0);
+    ASSERT_TRUE (processor->getUndoManager().canUndo());
+
+    processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_FALSE (processor->getUndoManager().canUndo());
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_FALSE (processor->getUndoManager().canUndo());
+    EXPECT_EQ (processor->getArrangement()->getMasterTrack()->getClips().size(), 2u);
+}
+
+TEST_F (PluginProcessorStateTest, ResetToDefaultSettingsRestoresTheFreshState)
+{
+    makeSession();
+    processor->resetToDefaultSettings();
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_TRUE (processor->getArrangement()->getMasterTrack()->getClips().empty());
+    EXPECT_EQ (processor->getParameterManager().getValue ("grid_size"), 0.0f);
+    EXPECT_EQ (processor->getParameterManager().getValue ("global_voice_grouping_type"), 1.0f);
+    EXPECT_FALSE (processor->getTransport().isLooping());
+}
+} // namespace

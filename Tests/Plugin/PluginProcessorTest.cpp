@@ -1,0 +1,234 @@
+#include "Sequencer/Transforms/Humanize.h"
+#include "Sequencer/Transforms/MotionTransform.h"
+#include "Sequencer/Transforms/Voicing/VoicingTransform.h"
+#include "Support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+using Tonvia::Plugin::PluginAudioProcessor;
+using Tonvia::Test::ProcessorFixture;
+
+namespace
+{
+class PluginProcessorTest : public ::testing::Test, public ProcessorFixture
+{
+protected:
+    PluginAudioProcessor& p() { return *processor; }
+    ParameterManager& parameters() { return processor->getParameterManager(); }
+};
+
+TEST_F (PluginProcessorTest, FreshInstanceHoldsTheSixFixedArrangementsAndNoUndoStep)
+{
+    struct Row
+    {
+        std::shared_ptr<Tonvia::Sequencer::Arrangement> arrangement;
+        std::string identifier;
+        bool serialised, appliesMotion;
+        std::string trackName;
+    };
+    const Row rows[] {
+        { p().getArrangement(), "arrange", true, true, "Main Track" },
+        { p().getChordSetArrangement(), "chord_set", true, true, "Chord Set" },
+        { p().getScaleChordSetArrangement(), "scale_chord_set", true, true, "Scale Track" },
+        { p().getPreviewArrangement(), "preview", false, false, "Preview Track" },
+        { p().getC05PreviewArrangement(), "c05preview", false, true, "CO5 Preview Track" },
+        { p().getAnalyseArrangement().lock(), "analyse", true, false, "Analyse Track" },
+    };
+
+    for (const auto& row : rows)
+    {
+        ASSERT_NE (row.arrangement, nullptr) << row.identifier;
+        EXPECT_EQ (row.arrangement->getIdentifier(), row.identifier);
+        EXPECT_EQ (row.arrangement->shouldSerialize(), row.serialised) << row.identifier;
+        EXPECT_EQ (row.arrangement->shouldApplyGlobalMotionTransform(), row.appliesMotion) << row.identifier;
+        ASSERT_EQ (row.arrangement->getTracks().size(), 1u) << row.identifier;
+        EXPECT_EQ (row.arrangement->getMasterTrack()->properties.getOrDefault ("name", std::string()), row.trackName);
+    }
+
+    // Besides the six fixed arrangements the project holds every Create row but the main
+    // progression row, which is "arrange" itself.
+    using Rows = Tonvia::State::CreateArrangementManager;
+    constexpr auto createRows = 3 + 2 + 4 + Rows::numModalInterchangeRows + 5 + Rows::numNeoRiemannianRows + 1
+                                + Tonvia::State::Create::numColorsRows + Tonvia::State::Create::numSketchRows;
+    EXPECT_EQ (p().getProject().getArrangements().size(), 6u + createRows);
+    EXPECT_FALSE (p().getUndoManager().canUndo());
+    EXPECT_NE (p().getCreateArrangementManager(), nullptr);
+    EXPECT_FALSE (p().getPlaybackEngine().expired());
+    EXPECT_EQ (p().getMidiAnalyser().getTargetArrangement().lock(), p().getAnalyseArrangement().lock());
+    EXPECT_TRUE (p().getAnalyseAutoDetectMode().getAutoDetect());
+    EXPECT_FALSE (p().getAutoDetectMode().getAutoDetect());
+}
+
+TEST_F (PluginProcessorTest, ShowsTheHostThirteenParametersWithItsBypass)
+{
+    const auto& hostParameters = p().getParameters();
+    ASSERT_EQ (hostParameters.size(), 13);
+    EXPECT_EQ (p().getBypassParameter(), parameters().getParam ("host_bypass"));
+    EXPECT_NE (p().getBypassParameter(), nullptr);
+
+    EXPECT_EQ (p().getName(), "Tonvia 3");
+    EXPECT_TRUE (p().acceptsMidi());
+    EXPECT_TRUE (p().producesMidi());
+    EXPECT_EQ (p().getOutputChannelName (1), "2");
+    EXPECT_EQ (parameters().getParamData ("bpm").stringFromValue (120.0f, 10, parameters().getParamData ("bpm")), "120.00");
+    EXPECT_EQ (parameters().getParamData ("grid_size").stringFromValue (-3.0f, 10, parameters().getParamData ("grid_size")), "1/8");
+    EXPECT_EQ (parameters().getParamData ("chord_set_semis").stringFromValue (3.0f, 10, parameters().getParamData ("chord_set_semis")), "+3");
+}
+
+TEST_F (PluginProcessorTest, StartsWithTheThreeGlobalTransformsTheDefaultMotionBypassed)
+{
+    using namespace Tonvia::Sequencer;
+    auto& project = p().getProject();
+    const auto globals = project.getGlobalTransforms();
+    ASSERT_EQ (globals.size(), 3u);
+
+    const auto voicing = project.getGlobalTransformWithType<Voicing::Transform>().lock();
+    const auto humanize = project.getGlobalTransformWithType<Humanize::Transform>().lock();
+    ASSERT_NE (voicing, nullptr);
+    ASSERT_NE (humanize, nullptr);
+    EXPECT_TRUE (voicing->properties.getOrDefault ("bypass", false)) << "the voice grouping power starts off";
+    EXPECT_TRUE (humanize->properties.getOrDefault ("bypass", false)) << "the humanize power starts off";
+
+    std::shared_ptr<Transform> motion;
+    for (const auto uid : globals)
+        if (auto transform = project.getTransform (uid).lock(); std::dynamic_pointer_cast<MotionTransform> (transform) != nullptr)
+            motion = transform;
+    ASSERT_NE (motion, nullptr);
+    EXPECT_TRUE (motion->properties.getOrDefault ("bypass", false));
+
+    // Twice: nothing new, the values follow the parameters again, the motion is left alone.
+    parameters().setValueFloat ("global_voice_grouping_power", 1.0f, false);
+    parameters().setValueFloat ("global_voice_grouping_type", 2.0f, false);
+    parameters().setValueFloat ("global_motion_power", 1.0f, false);
+    p().addDefaultGlobalTransforms();
+    p().addDefaultGlobalTransforms();
+    EXPECT_EQ (project.getGlobalTransforms(), globals);
+    EXPECT_FALSE (voicing->properties.getOrDefault ("bypass", true));
+    EXPECT_EQ (voicing->properties.getOrDefault ("mode", 0), 2);
+    EXPECT_TRUE (motion->properties.getOrDefault ("bypass", false));
+}
+
+TEST_F (PluginProcessorTest, ChordMuteNeedsThePowerAChordLockTypeAndTheMute)
+{
+    struct Row
+    {
+        float power, type, mute;
+        bool muted;
+    };
+    const Row rows[] {
+        { 1, 4, 1, true },  // "Chord Extensions"
+        { 1, 3, 1, true },  // "Chord Notes"
+        { 1, 5, 1, true },  // "Chord Scales"
+        { 1, 1, 1, false }, // "Scale Notes Only"
+        { 0, 4, 1, false },
+        { 1, 4, 0, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        parameters().setValueFloat ("global_keys_lock_power", row.power, false);
+        parameters().setValueFloat ("global_keys_lock_type", row.type, false);
+        parameters().setValueFloat ("keys_lock_chord_mute", row.mute, false);
+        p().updateChordMute();
+        EXPECT_EQ (p().getLivePlaybackEngine().isChordMuted(), row.muted) << row.power << " " << row.type << " " << row.mute;
+    }
+}
+
+TEST_F (PluginProcessorTest, ChordDurationAndCircleOfFifthsMode)
+{
+    for (const auto& [choice, ppq] : { std::pair { 0, 0.5 }, { 1, 1.0 }, { 8, 8.0 }, { 9, 16.0 } })
+    {
+        parameters().setValueFloat ("globalPlayback_chordDuration", static_cast<float> (choice), false);
+        EXPECT_EQ (p().getChordDurationInPpq(), ppq) << choice;
+    }
+
+    for (const auto& [tab, mode, fifths] : { std::tuple { 1, 0, true }, { 1, 1, false }, { 0, 0, false }, { 2, 0, false } })
+    {
+        parameters().setValueFloat ("main_tabs", static_cast<float> (tab), false);
+        parameters().setValueFloat ("create_mode", static_cast<float> (mode), false);
+        EXPECT_EQ (p().isInCircleOfFifthMode(), fifths) << tab << " " << mode;
+        runBlock();
+        EXPECT_EQ (p().getKeysLock().isBypassedFromGui(), fifths) << "the keys lock follows the page";
+    }
+}
+
+TEST_F (PluginProcessorTest, FirstBlockRunsEveryCallbackOnce)
+{
+    // Values that the callbacks put right: section A shows the chord-set track, nothing records.
+    parameters().setValueFloat ("section_A_track_type_chordset_or_analyse", 1.0f, false);
+    p().getAudioAnalyser().setRecordingState (true);
+    p().getMidiAnalyser().setRecordingState (true);
+
+    runBlock();
+    EXPECT_EQ (parameters().getValue ("section_A_track_type_chordset_or_analyse"), 0.0f);
+    EXPECT_FALSE (p().getMidiAnalyser().isRecording());
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([this] { return ! p().getAudioAnalyser().isRecording(); }));
+}
+
+TEST_F (PluginProcessorTest, SectionAShowsTheAnalyseTrackOnlyWhileDetecting)
+{
+    for (const auto& [open, mode, analyse] : { std::tuple { 1, 1, 1.0f }, { 1, 2, 1.0f }, { 1, 0, 0.0f }, { 0, 1, 0.0f } })
+    {
+        parameters().setValueFloat ("rec_mode_component", static_cast<float> (open), false);
+        parameters().setValueFloat ("rec_modes", static_cast<float> (mode), false);
+        runBlock();
+        EXPECT_EQ (parameters().getValue ("section_A_track_type_chordset_or_analyse"), analyse) << open << " " << mode;
+    }
+
+    // Recording starts in the chosen mode; another mode switches it off first.
+    parameters().setValueFloat ("detect_rec", 1.0f, false);
+    runBlock();
+    EXPECT_TRUE (p().getMidiAnalyser().isRecording());
+    parameters().setValueFloat ("rec_modes", 0.0f, false);
+    runBlock();
+    runBlock();
+    EXPECT_EQ (parameters().getValue ("detect_rec"), 0.0f);
+    EXPECT_FALSE (p().getMidiAnalyser().isRecording());
+}
+
+TEST (PluginProcessorWrapperTest, TempoParameterMovesTheTransportOnlyInTheStandaloneApplication)
+{
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        ProcessorFixture fixture;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        const auto standalone = wrapper == juce::AudioProcessor::wrapperType_Standalone;
+        EXPECT_EQ (fixture.processor->isStandalone(), standalone);
+        EXPECT_EQ (fixture.processor->getProject().bpm.load(), 120.0) << "the project starts at 120 BPM";
+
+        fixture.processor->getParameterManager().setValueFloat ("bpm", 90.0f, false);
+        fixture.processor->getParameterManager().setValueFloat ("time_sig_num", 3.0f, false);
+        fixture.runBlock();
+        fixture.runBlock();
+
+        EXPECT_EQ (fixture.processor->getTransport().getBpm(), standalone ? 90.0 : 120.0) << "in a host the host's tempo holds";
+        EXPECT_EQ (fixture.processor->getTransport().getTimeSignature().numerator, standalone ? 3 : 4);
+        EXPECT_EQ (fixture.processor->getProject().bpm.load(), standalone ? 90.0 : 120.0);
+    }
+}
+
+TEST_F (PluginProcessorTest, StartingTheTransportStopsLiveAuditionsStoppingDoesNot)
+{
+    const auto arrangement = p().getArrangement();
+    const auto clip = arrangement->createNoteSequenceClip ("chord", true, userEdit);
+    arrangement->getClip (clip)->getNoteSequence()->setChord ({ 60, 64, 67 }, userEdit);
+    arrangement->getMasterTrack()->attachClip (clip, 0.0, 3840.0, userEdit);
+
+    auto& live = p().getLivePlaybackEngine();
+    const auto playingAfterBlock = [this, &live]
+    {
+        runBlock();
+        live.timerCallback();
+        return live.getCurrentlyPlayingClip().clipUid;
+    };
+
+    live.addClipToQueue (arrangement->getUid(), clip, false);
+    EXPECT_EQ (playingAfterBlock(), clip);
+    p().runningStateChanged (false);
+    EXPECT_EQ (playingAfterBlock(), clip);
+    p().runningStateChanged (true);
+    EXPECT_EQ (playingAfterBlock(), 0u);
+}
+} // namespace
