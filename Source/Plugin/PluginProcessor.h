@@ -28,6 +28,7 @@
 #include "State/Create.h"
 #include "State/CreateArrangementManager.h"
 #include "State/FretboardModel.h"
+#include "State/StateHost.h"
 #include "Suggest/AutoDetectMode.h"
 #include "Suggest/Model.h"
 #include "Suggest/ParamSet.h"
@@ -68,6 +69,7 @@ class PluginAudioProcessor : public juce::AudioProcessor,
                              public Sequencer::ISubject,
                              public juce::AsyncUpdater,
                              public Playback::LiveHost,
+                             public State::StateHost,
                              private juce::Timer
 {
 public:
@@ -175,8 +177,8 @@ public:
     void setSectionATrack();
     /** True on the Create page's Circle of Fifths. */
     bool isInCircleOfFifthMode() const override;
-    /** The chord duration in quarter notes. */
-    double getChordDurationInPpq();
+    /** The chord duration in quarter notes, from the "chord_duration" choice. */
+    float getChordDurationInPpq() const override;
 
     //==============================================================================
     /** Any thread: requests a MIDI panic for the next block. */
@@ -192,7 +194,7 @@ public:
     /** The project; never empty. */
     Sequencer::Project& getProject() noexcept override { return *project; }
     /** The undo manager every model records into. */
-    Sequencer::UndoManager& getUndoManager() noexcept { return undoManager; }
+    Sequencer::UndoManager& getUndoManager() noexcept override { return undoManager; }
     /** The main arrangement "arrange", which the engines play. */
     std::shared_ptr<Sequencer::Arrangement> getArrangement() const override { return arrangements.arrange; }
     /** The Browse preview arrangements "chord_set" and "scale_chord_set". */
@@ -222,12 +224,13 @@ public:
     Playback::ParamSet& getPlaybackParamSet() noexcept { return playbackParamSet; }
     Suggest::ParamSet& getSuggestParamSet() noexcept { return suggestParamSet; }
     /** The content bundle: chord sets, tunings, chord charts and suggestions. */
-    Data::TonviaData& getTonviaData() noexcept { return tonviaData; }
+    Data::TonviaData& getTonviaData() noexcept override { return tonviaData; }
     /** The expression library of the motions. */
     const Data::ExpressionSets& getExpressionSets() const noexcept { return expressionSets; }
     /** The Browse and Create page models. */
     State::Browse& getBrowse() noexcept override { return browse; }
-    State::Create& getCreateState() noexcept { return create; }
+    State::Browse& getBrowseState() noexcept override { return browse; }
+    State::Create& getCreateState() noexcept override { return create; }
     /** The key-binding model, the key-state store, the on-screen keyboard and the fretboard. */
     Bind::Model& getBindModel() noexcept override { return bindModel; }
     KeyboardStateManager& getKeyboardState() override { return keyboardState; }
@@ -313,8 +316,9 @@ private:
     Preferences preferences;
     std::unique_ptr<FavoritesManager> favoritesPresets, favoritesMotions, favoritesPlugins, favoritesChordSets;
 
-    State::Browse browse;
-    State::Create create;
+    // Built after the project, the content library and the parameters they reach through the host.
+    State::Browse browse { *this };
+    State::Create create { *this };
     Playback::ParamSet playbackParamSet;
     std::array<std::function<void (float)>, Playback::ParamSet::NumParameters> playbackJumpTable;
     Suggest::ParamSet suggestParamSet;

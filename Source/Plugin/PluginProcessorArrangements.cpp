@@ -1,5 +1,6 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "MusicTheory/Scale.h"
 #include "Plugin/ProcessorParameterIDs.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MotionTransform.h"
@@ -85,7 +86,7 @@ void PluginAudioProcessor::linkArrangements (Arrangements& record)
         engineManager.swap (manager);
     }
 
-    createArrangementManager = std::make_shared<State::CreateArrangementManager> (create, false);
+    createArrangementManager = std::make_shared<State::CreateArrangementManager> (*this, create, false);
     createArrangementManager->initArrangements (arrangements.arrange, arrangements.scaleChordSet, project->getArrangements(),
                                                 Sampler::SoundManager::getIdStrForInternalUid (41));
 
@@ -117,7 +118,7 @@ void PluginAudioProcessor::initChordSetsTracks()
             return;
 
         if (const auto track = arrangement->getMasterTrack())
-            filler = std::make_unique<State::BrowseTrackManager> (track, browse, chordSet, transport);
+            filler = std::make_unique<State::BrowseTrackManager> (*this, track, browse, chordSet);
     };
 
     makeFiller (arrangements.chordSet, true, chordSetTrackManager);
@@ -179,10 +180,10 @@ bool PluginAudioProcessor::isInCircleOfFifthMode() const
     return getChoiceIndex (ParameterIDs::mainTabs) == 1 && getChoiceIndex (ParameterIDs::createMode) == 0;
 }
 
-double PluginAudioProcessor::getChordDurationInPpq()
+float PluginAudioProcessor::getChordDurationInPpq() const
 {
     const auto choice = juce::roundToInt (parameterManager.getValue (playbackParamSet.getParam (Playback::ParamSet::ChordDuration).paramID));
-    return choice == 0 ? 0.5 : (choice == 9 ? 16.0 : static_cast<double> (choice));
+    return choice == 0 ? 0.5f : (choice == 9 ? 16.0f : static_cast<float> (choice));
 }
 
 void PluginAudioProcessor::selectedScaleChanged (std::shared_ptr<MusicTheory::Scale> scale)

@@ -583,6 +583,11 @@ std::vector<std::shared_ptr<Transform>> NoteSequence::getLiveChain() const
     return chain;
 }
 
+void NoteSequence::notifyChordChanged()
+{
+    notifyObservers ([this] (Observer& observer) { observer.onChordChanged (*this); });
+}
+
 bool NoteSequence::hasTransform (unsigned int uid) const
 {
     return std::find (transformUids.begin(), transformUids.end(), uid) != transformUids.end();

@@ -166,6 +166,13 @@ public:
     /** The chord of the model notes, when the sequence is a chord sequence and has one. */
     std::shared_ptr<Chord> getChord() const;
 
+    /** Tells the observers that the chord changed, for views that must redraw it though nothing in the
+        sequence did (its clip was moved or resized). */
+    void notifyChordChanged();
+
+    /** The chord after the transform chain, when there is one. */
+    std::shared_ptr<Chord> getTransformedChord() const { return transformedChord.value_or (nullptr); }
+
     /** Judges the chords in the scale; a scale not given by the project ends the following of
         the project's scale for good. */
     void setScale (const MusicTheory::ScaleId& scaleId, bool fromProject);

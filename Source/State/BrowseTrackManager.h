@@ -1,41 +1,80 @@
 #pragma once
 
-#include "Sequencer/Track.h"
+#include "State/Browse.h"
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <memory>
 
-namespace Tonvia::Playback
+namespace Tonvia::MusicTheory
 {
-class Transport;
+class Chord;
+}
+
+namespace Tonvia::Sequencer
+{
+class Track;
 }
 
 namespace Tonvia::State
 {
-class Browse;
+class StateHost;
 
-/** Keeps a Browse preview track filled from the selected chord set or scale. Minimal for now:
-    it only holds the track it fills. */
-class BrowseTrackManager
+/** Keeps one Browse preview row filled: the chords of the selected chord set, or the chords of the
+    selected scale, one chord duration apart on the row's master track.
+
+    The rows are previews: nothing written here is an undo step. Message thread, except
+    setChordDurationInPpq. The Browse model must outlive the manager.
+*/
+class BrowseTrackManager : public Browse::Listener,
+                           private juce::Timer
 {
 public:
-    /** `chordSet` true fills with the selected chord set's chords, false with the scale's. */
-    BrowseTrackManager (std::weak_ptr<Sequencer::Track> trackToFill, const Browse&, bool chordSet, Playback::Transport&)
-        : track (std::move (trackToFill)), fillsChordSet (chordSet)
-    {
-    }
+    /** Fills the track from the Browse selection at once; chordSetRow picks the chord-set row, else the
+        scale-chords row. */
+    BrowseTrackManager (StateHost& host, std::weak_ptr<Sequencer::Track> track, Browse& browse, bool chordSetRow);
+    ~BrowseTrackManager() override;
 
-    /** Stores the chord duration in quarter notes. */
-    void setChordDurationInPpq (float ppq) noexcept { chordDurationInPpq = ppq; }
+    /** Stores the chord duration in quarter notes; both rows are laid out again on the message thread.
+        Safe on the audio thread: it neither locks nor allocates. */
+    void setChordDurationInPpq (float quarterNotes) noexcept;
+
+    void chordSetChanged (Browse::ChordSetPtr chordSet) override;
+    void selectedScaleChanged (Browse::ScalePtr scale) override;
+
+    /** Rebuilds the chord-set row from the stored chord set (chord-set row only). */
+    void updateChordSetTrack() const;
+
+    /** Rebuilds the scale-chords row from the stored scale, coloured and lifted (scale-chords row only). */
+    void updateScaleTrack() const;
+
+    /** Writes a chord clip at slot index and returns its uid; 0, and nothing created, without a chord. */
+    unsigned int createAndAttachClip (const std::shared_ptr<MusicTheory::Chord>& chord, int index) const;
+
+    /** Deletes every clip of the row. */
+    void clearClips() const;
 
     /** The track it fills. */
     std::weak_ptr<Sequencer::Track> getTrack() const { return track; }
 
-    /** Whether it fills with the chord set's chords (else the scale's). */
-    bool isChordSetFiller() const noexcept { return fillsChordSet; }
+    /** Whether it fills the chord-set row. */
+    bool isChordSetFiller() const noexcept { return chordSetFlag; }
 
 private:
+    void timerCallback() override;
+    void liftLowestNotes() const;
+    double getChordLengthInTicks() const noexcept;
+
+    StateHost& host;
     std::weak_ptr<Sequencer::Track> track;
-    bool fillsChordSet;
-    float chordDurationInPpq = 4.0f;
+    Browse& browse;
+    bool chordSetFlag;
+    std::atomic<float> chordDuration { 4.0f };
+    std::atomic<bool> durationChanged { false };
+    Browse::ChordSetPtr chordSet;
+    Browse::ScalePtr scale;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseTrackManager)
 };
 } // namespace Tonvia::State

@@ -1,94 +1,254 @@
 #pragma once
 
-#include "Sequencer/Arrangement.h"
+#include "Sequencer/ActionContext.h"
+#include "Sequencer/ISubject.h"
+#include "Sequencer/ScopedObserver.h"
+#include "State/Browse.h"
+#include "State/Create.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+namespace Tonvia::MusicTheory
+{
+class Chord;
+}
+
+namespace Tonvia::Sequencer
+{
+class Arrangement;
+class NoteSequence;
+} // namespace Tonvia::Sequencer
 
 namespace Tonvia::State
 {
-class Create;
+class StateHost;
 
-/** The named arrangements behind the Create page's rows, handed out by group and index as weak
-    pointers. So far it only holds the arrangements it is given. Message thread only. */
-class CreateArrangementManager
+/** Creates the Create page's rows of chords (each an arrangement of the project with one master track),
+    keeps weak references to them by role and refills them when the Create or Browse model changes.
+
+    Rows are written without undo: a generated row is never an undo step. Message thread only.
+*/
+class CreateArrangementManager : public Create::Observer,
+                                 public Browse::Listener,
+                                 public Sequencer::ISubject
 {
 public:
-    /** The groups of rows. */
-    enum class Group
+    using ArrangementRef = std::weak_ptr<Sequencer::Arrangement>;
+    using ArrangementPtr = std::shared_ptr<Sequencer::Arrangement>;
+    using ArrangementTable = std::unordered_map<unsigned int, ArrangementPtr>;
+    using ChordPtr = std::shared_ptr<MusicTheory::Chord>;
+    using ScalePtr = std::shared_ptr<MusicTheory::Scale>;
+
+    enum CO5ArrangementType { ChordSuggestions, CircleOfFifths, SearchChords };
+    enum ProgressionArrangementType { MainProgression, ProgressionModulationPathway, ProgressionScaleChords };
+    enum SecondaryScaleArrangementType { SecondaryModulationPathway, SecondaryDominantChords, SecondaryPreDominantChords, SecondaryDestinationChords };
+    enum MediantArrangementType { Mediant1, Mediant2, Mediant3, Mediant4, LastPlayedChords };
+
+    static constexpr int numModalInterchangeRows = 7;
+    static constexpr int numNeoRiemannianRows = 4;
+
+    /** Every action flag: arrangement creation and the rest-chord note. */
+    static constexpr Sequencer::ActionContext all { true, true, true, true };
+    /** The last clip of a batch: observers hear once per row. */
+    static constexpr Sequencer::ActionContext batchEnd { false, true, true, false };
+    /** The note shift of a transposition. */
+    static constexpr Sequencer::ActionContext notifyOnly { false, true, false, false };
+
+    /** Told after a circle-of-fifths row was refilled. */
+    class Observer : public Sequencer::IObserver
     {
-        Progression,      ///< 0 main, 1 modulation pathway, 2 scale chords
-        SecondaryScale,   ///< 0 modulation pathway, 1 dominant, 2 pre-dominant, 3 destination chords
-        ModalInterchange, ///< rows 0 to 6
-        Mediant,          ///< rows 0 to 3, 4 last played chords
-        NeoRiemannian,    ///< rows 0 to 3
-        Explore,          ///< row 0
-        Colors,           ///< rows 0 to 4
-        Sketch            ///< rows 0 to 6
+    public:
+        virtual ~Observer() = default;
+
+        /** Every clip of the arrangement is in place. */
+        virtual void allClipsAttached (unsigned int arrangementUid) = 0;
     };
 
-    /** The number of rows of a group. */
-    static constexpr int getNumRows (Group group) noexcept
+    /** The rows by role; the project owns them. */
+    struct Arrangements
     {
-        constexpr std::array<int, numGroups> rows { 3, 4, 7, 5, 4, 1, 5, 7 };
-        return rows[static_cast<size_t> (group)];
-    }
+        std::array<ArrangementRef, 3> circleOfFifths;
+        std::array<ArrangementRef, 3> progression;
+        std::array<ArrangementRef, 4> secondaryScale;
+        std::array<ArrangementRef, numModalInterchangeRows> modalInterchange;
+        std::array<ArrangementRef, 5> mediants;
+        std::array<ArrangementRef, numNeoRiemannianRows> neoRiemannian;
+        ArrangementRef explore;
+        std::array<ArrangementRef, Create::numColorsRows> colors;
+        std::array<ArrangementRef, Create::numSketchRows> sketch;
+    };
 
-    /** No rows. */
-    CreateArrangementManager() = default;
+    /** Observes the Create model and the Browse model; with the circle-of-fifths lock set, a
+        circle-of-fifths scale fills nothing. */
+    CreateArrangementManager (StateHost& host, Create& create, bool circleOfFifthsLock);
+    ~CreateArrangementManager() override;
 
-    /** No rows yet, for the Create page's model; the processor passes false as the flag. */
-    CreateArrangementManager (Create& create, bool flag);
+    /** Creates every row anew and re-adopts the saved Sketch, Colors and Explore rows of the table. The
+        main arrangement becomes progression row 0; the second arrangement is not used. */
+    void initArrangements (const ArrangementPtr& mainArrangement, const ArrangementPtr& secondArrangement,
+                           const ArrangementTable& arrangements, const std::string& instrumentId);
 
-    /** Makes the main arrangement Progression row 0 and the scale-chords arrangement row 2, and
-        keeps the instrument of the rows. */
-    void initArrangements (const std::shared_ptr<Sequencer::Arrangement>& mainArrangement,
-                           const std::shared_ptr<Sequencer::Arrangement>& scaleChordSetArrangement,
-                           const std::unordered_map<unsigned int, std::shared_ptr<Sequencer::Arrangement>>& projectArrangements,
-                           const std::string& instrumentId);
+    //==============================================================================
+    /** Writes a chord clip at slot index (index × chord duration) of the row's master track and returns
+        its uid; without a chord or a live row it creates nothing and returns 0. Without a scale the
+        chord is judged in C major without storing that scale. */
+    unsigned int createAndAttachClip (const ArrangementRef& row, const ChordPtr& chord, const ScalePtr& scale, int index,
+                                      const Sequencer::ActionContext& context) const;
 
-    /** Brings the rows up to date before the state is written; the rows hold nothing of their own yet. */
-    void update() {}
+    /** Deletes every clip of the row's master track, observers told once. */
+    void clearClips (const ArrangementRef& row) const;
 
-    /** The instrument identifier of the rows, as `initArrangements` received it. */
-    const std::string& getInstrumentId() const noexcept { return instrument; }
+    /** Places a one-note clip, one bar long, at the start of the arrangement. */
+    void makeRestChordForArrangement (const ArrangementPtr& arrangement, int pitch, const Sequencer::ActionContext& context) const;
 
-    /** Makes the arrangement the row of the group; an index outside the group is ignored. */
-    void setArrangement (Group group, int index, std::weak_ptr<Sequencer::Arrangement> arrangement);
+    /** Sets the octave of a clip's octave transform; clips without one are left alone. */
+    static void setOctaveTransform (const ArrangementPtr& arrangement, unsigned int clipUid, int octave,
+                                    const Sequencer::ActionContext& context = all);
 
-    /** Progression row 0 to 2; empty for any other type. */
-    std::weak_ptr<Sequencer::Arrangement> getProgressionArrangement (int type) const { return find (Group::Progression, type); }
+    /** Lays every Create row out again at the current chord duration, closing gaps. */
+    void chordDurationChanged();
 
-    /** Secondary-scale row 0 to 3; empty for any other type. */
-    std::weak_ptr<Sequencer::Arrangement> getSecondaryScaleArrangement (int type) const { return find (Group::SecondaryScale, type); }
+    /** Transposes the row so that its first chord fits the Browse scale, by the nearer direction. */
+    void transposeArrangement (const ArrangementRef& arrangement) const;
 
-    /** Modal interchange row 0 to 6; empty otherwise. */
-    std::weak_ptr<Sequencer::Arrangement> getModalInterchangeArrangement (int row) const { return find (Group::ModalInterchange, row); }
+    /** Shifts the notes of every chord clip; a shift that would take a note outside 0 to 127 leaves the
+        arrangement unchanged. */
+    static void transposeArrangement (const ArrangementPtr& arrangement, int semitones);
 
-    /** Mediant row 0 to 4; empty otherwise. */
-    std::weak_ptr<Sequencer::Arrangement> getMediantArrangement (int type) const { return find (Group::Mediant, type); }
+    /** Runs the Browse-scale rebuild that was put off while the Create page was hidden. */
+    void update();
 
-    /** Neo-Riemannian row 0 to 3; empty otherwise. */
-    std::weak_ptr<Sequencer::Arrangement> getNeoRiemannianArrangement (int row) const { return find (Group::NeoRiemannian, row); }
+    //==============================================================================
+    ArrangementRef getCircleOfFifthsArrangement (int type) const;
+    ArrangementRef getProgressionArrangement (int type) const;
+    ArrangementRef getSecondaryScaleArrangement (int type) const;
+    ArrangementRef getModalInterchangeArrangement (int index) const;
+    ArrangementRef getMediantArrangement (int type) const;
+    ArrangementRef getNeoRiemannianArrangement (int index) const;
+    ArrangementRef getExploreArrangement() const { return arrangements.explore; }
+    ArrangementRef getColorsArrangement (int index) const;
+    ArrangementRef getSketchArrangement (int index) const;
 
-    /** The Explore row. */
-    std::weak_ptr<Sequencer::Arrangement> getExploreArrangement() const { return find (Group::Explore, 0); }
+    //==============================================================================
+    // Circle of fifths, modulation and modal rows
 
-    /** Colours row 0 to 4; empty otherwise. */
-    std::weak_ptr<Sequencer::Arrangement> getColorsArrangement (int row) const { return find (Group::Colors, row); }
+    void selectedCO5ScaleChanged (ScalePtr selected, ScalePtr browse) override;
+    void selectedCO5DestinationScaleChanged (ScalePtr destination, ScalePtr browse) override;
+    void modealInterchangeVoicingChanged (int voicing) override;
+    void selectedSecScaleIndexChanged (ScalePtr destination, ScalePtr origin, int index) override;
+    void selectedModPathwayPageChanged (int page) override;
+    void exploreChordSetChange (juce::Uuid uuid) override;
+    void selectedScaleChanged (ScalePtr scale) override;
+    void chordSetChanged (Browse::ChordSetPtr) override {}
 
-    /** Sketch row 0 to 6; empty otherwise. */
-    std::weak_ptr<Sequencer::Arrangement> getSketchArrangement (int row) const { return find (Group::Sketch, row); }
+    /** Fills both pathway rows with one page of the pathways from origin to destination. */
+    void updateModPathways (const ScalePtr& destination, const ScalePtr& origin, bool reset);
+
+    /** Fills the Modal Interchange rows with the chords of each mode of the scale's family; rows
+        beyond the family's modes are cleared. */
+    void updateModalInterchange (const ScalePtr& scale);
+
+    /** Fills "Chord Suggestions" with chords related to the chord. */
+    void setSuggestionsForChord (const ChordPtr& chord);
+
+    /** Fills "Search Chords" with the search results. */
+    void updateSearchResultsCO5 (const std::vector<ChordPtr>& chords);
+
+    //==============================================================================
+    // Mediant, neo-Riemannian and Explore rows
+
+    /** Fills a mediant row with the eight chromatic mediants of the chord; rows after it are emptied. */
+    void updateMediantsArrangement (MediantArrangementType row, const ChordPtr& chord);
+
+    /** Appends the chord to "Last Played Chords", unless it is the chord object written last. */
+    void updateMediantsLastPlayedChords (const ChordPtr& chord);
+
+    /** Empties mediant rows 1 to 4. */
+    void clearMediantsArrangements() const;
+
+    /** Fills a neo-Riemannian row: the chord, a gap, then P, L, R, N and S of it. */
+    void updateNeoRiemannianArrangement (int row, const ChordPtr& chord) const;
+
+    /** A chord picked in a row fills the next row. */
+    void neoRiemannianSelected (const ChordPtr& chord, int row) const;
+
+    /** Rebuilds the filled neo-Riemannian rows after the minimise option changed. */
+    void neoRiemannianMinimizeMovement() const;
+
+    /** Empties the four neo-Riemannian rows. */
+    void clearNeoRiemannianArrangements() const;
+
+    /** Stores the Explore scale lock and transposes or reloads the Explore row. */
+    void exploreLockToggle (bool lock);
+
+    /** Shifts every chord of the Explore row. */
+    void transposeExploreArrangement (int semitones) const;
+
+    /** Gives every Explore clip the scale. */
+    void exploreUpdateDynamicScale (const ScalePtr& scale) const;
+
+    /** Gives every Explore clip the Browse scale again. */
+    void exploreResetChordScales() const;
+
+    /** Stores the dynamic scale lock in the Create model. */
+    void setDynamicScaleLock (bool lock);
+
+    //==============================================================================
+    // Colors rows
+
+    /** Stores the setting for the row (a Colors row or the scale-chords arrangement) and regenerates the
+        row; a setting whose subcategory is not its category's regenerates nothing. */
+    void applyColourSettings (unsigned int arrangementUid, const ColourSettings& settings);
+
+    /** 0 to 4 for the uid of a live Colors row, else -1. */
+    int getColorsIndexFromArrangementUid (unsigned int arrangementUid) const;
+
+    void setColorsExtension (unsigned int arrangementUid, ExtensionSubcategory subcategory);
+    void setColorsVoicing (unsigned int arrangementUid, VoicingSubcategory subcategory);
+    void setColorsVariation (unsigned int arrangementUid, VariationSubcategory subcategory);
+    void setColorsSubstitution (unsigned int arrangementUid, SubstitutionSubcategory subcategory);
+    void setColorsInversion (unsigned int arrangementUid, InversionSubcategory subcategory);
+
+    /** Moves a row's chords to the octave and stores it for the row. */
+    void setColorsOctaveForUid (unsigned int arrangementUid, int octave);
 
 private:
-    static constexpr size_t numGroups = 8;
-    static constexpr size_t maxRows = 7;
+    /** Visits the note sequence of every clip on a track of the arrangement, track by track, by start. */
+    static void forEachNoteSequence (Sequencer::Arrangement& arrangement, const std::function<void (Sequencer::NoteSequence&)>& visit);
 
-    std::weak_ptr<Sequencer::Arrangement> find (Group group, int index) const;
+    ArrangementRef createRow (const std::string& identifier, bool persisted, const std::string& instrumentId) const;
+    void adoptPersistedRows (const ArrangementTable& table);
+    void writeList (const ArrangementRef& row, const std::vector<ChordPtr>& chords, bool eachNotifying) const;
+    void writeExploreSet (const Browse::ChordSetPtr& set) const;
+    void relayRow (const ArrangementRef& row, double duration) const;
+    void notifyAllClipsAttached (const ArrangementRef& row);
+    // Clears a circle-of-fifths row, writes the chords and tells the observers.
+    void refillCircleOfFifthsRow (CO5ArrangementType type, const std::vector<ChordPtr>& chords, bool eachNotifying);
+    int getSecondaryVoicing() const;
+    double getChordDurationInTicks() const;
+    ScalePtr getBrowseScale() const;
+    bool isScaleChordsArrangement (unsigned int arrangementUid) const;
+    int getRowOctave (unsigned int arrangementUid) const;
+    void writeColourRow (unsigned int arrangementUid, const std::vector<ChordPtr>& chords) const;
+    std::vector<ChordPtr> getVoicingSetChords (const ColourSettings::Subcategory& subcategory, int octave, bool& found) const;
 
-    std::array<std::array<std::weak_ptr<Sequencer::Arrangement>, maxRows>, numGroups> rows;
-    std::string instrument;
+    StateHost& host;
+    Sequencer::ScopedObserver<CreateArrangementManager, Create> createObservation;
+    const Create& create;
+    Create& createModel;
+    bool circleOfFifthsLock;
+    Arrangements arrangements;
+    ScalePtr pendingScale;
+    std::weak_ptr<const MusicTheory::Chord> lastPlayedChord;
+    bool updatingPathways = false;
+    // Counts the rows a colour generator rewrote, so that the Browse-scale rebuild writes each row once.
+    mutable int colourRowWrites = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreateArrangementManager)
 };
 } // namespace Tonvia::State

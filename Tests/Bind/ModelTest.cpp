@@ -138,14 +138,14 @@ TEST_F (BindModelTest, ZonesResolveToTheirTracks)
     addChords (*host.chordSet, *chordSetTrack, 3, 50);
     EXPECT_EQ (bind (Tonvia::Bind::ChordSet).size(), 3u);
 
-    auto sketch = host.engines.project.makeArrangement ({ "sketch", "sketch", true, false });
-    auto sketchTrack = host.engines.project.makeTrack (*sketch, true);
-    addChords (*sketch, *sketchTrack, 1, 55);
-    host.createManager->setArrangement (Tonvia::State::CreateArrangementManager::Group::Sketch, 0, sketch);
+    const auto sketch = host.createManager.getSketchArrangement (0).lock();
+    ASSERT_NE (sketch, nullptr);
+    addChords (*sketch, *sketch->getMasterTrack(), 1, 55);
     EXPECT_EQ (bind (Tonvia::Bind::CreateSketchTrack1).size(), 1u);
     EXPECT_EQ (firstNoteOf (0), 55);
 
     // A missing Create row keeps the binding.
+    host.state.getProject().removeArrangement (Tonvia::Sequencer::InvisibleAction, host.createManager.getSketchArrangement (1).lock());
     EXPECT_EQ (bind (Tonvia::Bind::CreateSketchTrack1 + 1).size(), 1u);
     EXPECT_TRUE (bind (Tonvia::Bind::ChordSelection).empty());
 }
@@ -205,7 +205,7 @@ TEST_F (BindModelTest, TheKeyboardFollowsTheBoundKeysAndTheBrowseScale)
     keyboard.setScaleOverride (true, nullptr);
     EXPECT_TRUE (keyboard.getKeysForState (Tonvia::KeyStateBitSet::ScaleNote, true).empty());
     keyboard.setScaleOverride (false, nullptr);
-    EXPECT_EQ (keyboard.getShownScale(), host.browse.getScale());
+    EXPECT_EQ (keyboard.getShownScale(), host.state.browse.getScale());
     EXPECT_EQ (keyboard.getKeysForState (Tonvia::KeyStateBitSet::ScaleNote, true).size(), 74u);
 }
 } // namespace

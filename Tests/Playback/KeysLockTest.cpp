@@ -130,7 +130,7 @@ TEST_F (KeysLockTest, MappedResultsOutsideTheMidiRangeAreDropped)
     const auto moving = std::find_if (scales.begin(), scales.end(), [] (const auto& scale) { return scale->getLockedToScaleNotesPitchOffsetMap()[7] > 0; });
     ASSERT_NE (moving, scales.end());
 
-    host.browse.setSelectedScale ((*moving)->getScaleId());
+    host.state.browse.setSelectedScale ((*moving)->getScaleId());
     use ({}, KeysLockType::ScaleNotesMapped);
     currentType = static_cast<int> (KeysLockType::ScaleNotesMapped);
     EXPECT_EQ (target (127), 255);

@@ -46,7 +46,12 @@ TEST_F (PluginProcessorTest, FreshInstanceHoldsTheFixedArrangementsAndTheSuggest
         EXPECT_EQ (row.arrangement->getMasterTrack()->properties.getOrDefault ("name", std::string()), row.trackName);
     }
 
-    EXPECT_EQ (p().getProject().getArrangements().size(), 7u);
+    // Besides the six fixed arrangements and "suggest" the project holds every Create row but
+    // the main progression row, which is "arrange" itself.
+    using Rows = Tonvia::State::CreateArrangementManager;
+    constexpr auto createRows = 3 + 2 + 4 + Rows::numModalInterchangeRows + 5 + Rows::numNeoRiemannianRows + 1
+                                + Tonvia::State::Create::numColorsRows + Tonvia::State::Create::numSketchRows;
+    EXPECT_EQ (p().getProject().getArrangements().size(), 7u + createRows);
     EXPECT_FALSE (p().getUndoManager().canUndo());
     EXPECT_NE (p().getCreateArrangementManager(), nullptr);
     EXPECT_FALSE (p().getPlaybackEngine().expired());

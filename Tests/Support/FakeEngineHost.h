@@ -57,6 +57,7 @@ public:
 } // namespace Tonvia::Test
 
 #include "Bind/Model.h"
+#include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Playback/KeysLock.h"
 #include "Playback/LiveHost.h"
@@ -65,13 +66,15 @@ public:
 #include "Plugin/ParameterManager.h"
 #include "State/Browse.h"
 #include "State/CreateArrangementManager.h"
+#include "Support/FakeStateHost.h"
 
 namespace Tonvia::Test
 {
 /** What live playing needs of the processor: the engine host's project, arrangement, keys and
-    plug-ins, a standalone transport, a Browse model, the key-binding model, the live playback
-    engine and the keys lock, built in the processor's order. Nothing pumps the timers: tests
-    call `handlePendingChanges` and `timerCallback` themselves. */
+    plug-ins, a standalone transport, the page models and Create rows of a state host on that
+    project, the key-binding model, the live playback engine and the keys lock, built in the
+    processor's order. Nothing pumps the timers: tests call `handlePendingChanges` and
+    `timerCallback` themselves. */
 class FakeLiveHost : public Playback::LiveHost
 {
 public:
@@ -80,11 +83,11 @@ public:
     KeyboardStateManager& getKeyboardState() override { return engines.keyboard; }
     Sequencer::Project& getProject() override { return engines.project.project; }
     Playback::Transport& getTransport() override { return transport; }
-    State::Browse& getBrowse() override { return browse; }
+    State::Browse& getBrowse() override { return state.browse; }
     ParameterManager& getParameterManager() override { return parameters; }
     Bind::Model& getBindModel() override { return *bindModel; }
     Playback::LivePlaybackEngine& getLivePlaybackEngine() override { return *live; }
-    std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const override { return createManager; }
+    std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const override { return state.manager; }
     std::shared_ptr<Sequencer::Arrangement> getChordSetArrangement() const override { return chordSet; }
     std::shared_ptr<Sequencer::Arrangement> getScaleChordSetArrangement() const override { return scaleChordSet; }
     std::shared_ptr<Sequencer::Arrangement> getSuggestArrangement() const override { return suggest; }
@@ -93,14 +96,14 @@ public:
     /** Selects the catalogue scale of the name on the Browse page. */
     void selectScale (const juce::String& name)
     {
-        browse.setSelectedScale (MusicTheory::ScalesData::get().getScaleFromName (name)->getScaleId());
+        state.browse.setSelectedScale (MusicTheory::ScalesData::get().getScaleFromName (name)->getScaleId());
     }
 
     FakeEngineHost engines;
     Playback::Transport transport { true };
-    State::Browse browse;
+    FakeStateHost state { engines.project };
+    State::CreateArrangementManager& createManager = state.makeManager();
     ParameterManager parameters;
-    std::shared_ptr<State::CreateArrangementManager> createManager = std::make_shared<State::CreateArrangementManager>();
     std::shared_ptr<Sequencer::Arrangement> chordSet = engines.project.makeArrangement ({ "chord_set", "chord_set", false, false });
     std::shared_ptr<Sequencer::Arrangement> scaleChordSet = engines.project.makeArrangement ({ "scale_chord_set", "scale_chord_set", false, false });
     std::shared_ptr<Sequencer::Arrangement> suggest;

@@ -15,14 +15,14 @@
 namespace Tonvia::Test
 {
 /** A bare processor with what the plug-in registers: its power and bypass, the three parameter
-    sets with a logging callback on every index, and the scale filters. Needs the parameters,
-    suggestion and state libraries. */
+    sets with a logging callback on every index, the scale filters, and any further descriptions
+    given. Needs the parameters, suggestion and state libraries. */
 class RegisteredParameters
 {
 public:
     using ParamData = ParameterManager::ParamData;
 
-    RegisteredParameters()
+    explicit RegisteredParameters (const juce::Array<ParamData>& further = {})
     {
         juce::Array<ParamData> list { makeBool ("power", "Power", false, 1.0f), makeBool ("host_bypass", "Host Bypass", true, 0.0f) };
 
@@ -40,6 +40,7 @@ public:
         }
 
         State::AllScalesFilters::addParameters (list);
+        list.addArray (further);
         manager.addParams (list, processor, Plugin::Constants::STATE_ID, nullptr);
     }
 
@@ -62,7 +63,6 @@ public:
     Playback::ParamSet playback;
     Suggest::ParamSet suggest;
 
-private:
     static ParamData makeBool (const char* identifier, const char* name, bool isHost, float defaultValue)
     {
         ParamData description;
@@ -74,6 +74,18 @@ private:
         return description;
     }
 
+    static ParamData makeChoice (const char* identifier, const char* name, const juce::StringArray& choices)
+    {
+        ParamData description;
+        description.type = ParamData::Choice;
+        description.paramID = identifier;
+        description.name = name;
+        description.isHostParameter = false;
+        description.choices = choices;
+        return description;
+    }
+
+private:
     std::mutex mutex;
     std::map<juce::String, std::vector<float>> callbacks;
 };

@@ -9,6 +9,7 @@
 
 #include "Support/WidgetParameters.h"
 #include "Support/ComponentRender.h"
+#include "Support/FakeStateHost.h"
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"
 
@@ -18,6 +19,7 @@ namespace Tonvia::UI::Components
 {
 namespace
 {
+using Tonvia::Test::FakeStateHost;
 using Tonvia::Test::mouseEventAt;
 using Tonvia::Test::MouseDrag;
 
@@ -197,7 +199,8 @@ class PathwayPager : public ::testing::Test
 protected:
     void click (juce::Button& arrow) { arrow.onClick(); }
 
-    State::Create create;
+    FakeStateHost host;
+    State::Create& create = host.create;
     ModPathwaySlider pager { create };
 };
 
