@@ -3,6 +3,7 @@
 #include "Data/TonviaData.h"
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Playback/LiveHost.h"
 #include "Plugin/ParameterManager.h"

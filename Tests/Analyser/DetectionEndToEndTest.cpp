@@ -2,9 +2,11 @@
 #include "Analyser/MidiAnalyser.h"
 
 #include "MusicTheory/ChordType.h"
+#include "MusicTheory/Scale.h"
 #include "State/Browse.h"
 #include "Suggest/AutoDetectMode.h"
 #include "Support/AnalyseArrangement.h"
+#include "Support/FakeStateHost.h"
 #include "Support/FluidsynthRender.h"
 #include "Support/LiveRecording.h"
 #include "Support/MessagePump.h"
@@ -41,7 +43,8 @@ TEST (DetectionEndToEndTest, ARecordedProgressionBecomesClipsAndItsScale)
     ASSERT_TRUE (renderWithFluidsynth (progression, 48, 2.0, 1.0, 48000.0, temporary.getFile()));
 
     AnalyseArrangement target;
-    Tonvia::State::Browse browse;
+    Tonvia::Test::FakeStateHost host { target.fixture };
+    auto& browse = host.browse;
     Tonvia::Suggest::AutoDetectMode detector (target.arrangement, browse, target.fixture.undoManager);
     detector.setAttachOnly (true);
     detector.setAutoDetect (true);

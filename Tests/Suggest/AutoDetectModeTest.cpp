@@ -1,6 +1,8 @@
 #include "Suggest/AutoDetectMode.h"
 
+#include "MusicTheory/Scale.h"
 #include "State/Browse.h"
+#include "Support/FakeStateHost.h"
 #include "Support/AnalyseArrangement.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,8 @@ protected:
     juce::String scaleName() const { return browse.getScale() != nullptr ? browse.getScale()->getName() : juce::String(); }
 
     AnalyseArrangement target;
-    Tonvia::State::Browse browse;
+    FakeStateHost host { target.fixture };
+    Tonvia::State::Browse& browse = host.browse;
     AutoDetectMode detector { target.arrangement, browse, target.fixture.undoManager };
 };
 
