@@ -4,8 +4,8 @@
 
 namespace Tonvia::Plugin::ParameterIDs
 {
-// Built once: the processor's change callbacks run on the audio thread, where a text made
-// from a literal would allocate.
+/** The identifiers of the processor's own parameters, built once: its change callbacks run on
+    the audio thread, where a text made from a literal would allocate. */
 inline const juce::String timeSignatureNumerator { "time_sig_num" };
 inline const juce::String timeSignatureDenominator { "time_sig_den" };
 inline const juce::String mainTabs { "main_tabs" };
