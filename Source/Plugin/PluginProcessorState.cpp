@@ -92,6 +92,7 @@ void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
     auto& root = state->state;
     browse.serialize (root);
     fretboardModel.serialize (root);
+    create.serialize (root);
 
     auto sequencer = root.getOrCreateChildWithName (StateSequencerIdentifier, nullptr);
     setText (sequencer, StateSequencerProjectIdentifier, project->serialize());
@@ -165,6 +166,8 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);
     restoreSequencer (sequencer);
 
+    // Relinking made a Create arrangement manager; it keeps the Explore row the project restored.
+    createArrangementManager->readSavedCreateState (root);
     fretboardModel.deserialize (root);
     browse.deserialize (root);
 
