@@ -287,7 +287,7 @@ private:
     void createAutoDetection();
     void writeState (juce::MemoryBlock& destination);
     static bool isCompleteState (const void* data, size_t numBytes);
-    void restoreSequencer (const juce::ValueTree& sequencer);
+    bool restoreSequencer (const juce::ValueTree& sequencer); // whether it read a project
     void relinkProject();
     void createSuggestions();
     void renewSuggestions();

@@ -164,10 +164,12 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
 
     auto root = parameterManager.getAPVTS()->state;
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);
-    restoreSequencer (sequencer);
+    // The Explore row of a project read from the block already shows the saved Create state's set.
+    if (restoreSequencer (sequencer))
+        createArrangementManager->readSavedCreateState (root);
+    else
+        create.deserialize (root);
 
-    // Relinking made a Create arrangement manager; it keeps the Explore row the project restored.
-    createArrangementManager->readSavedCreateState (root);
     fretboardModel.deserialize (root);
     browse.deserialize (root);
 
@@ -178,9 +180,11 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     triggerAsyncUpdate();
 }
 
-void PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
+bool PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
 {
-    if (const auto projectText = readText (sequencer, StateSequencerProjectIdentifier))
+    const auto projectText = readText (sequencer, StateSequencerProjectIdentifier);
+
+    if (projectText)
     {
         unlinkArrangements();
         project->deserialize (parse (*projectText));
@@ -199,6 +203,8 @@ void PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
 
     if (const auto transportText = readText (sequencer, TransportIdentifier))
         transport.deserialize (parse (*transportText));
+
+    return projectText.has_value();
 }
 
 void PluginAudioProcessor::relinkProject()
