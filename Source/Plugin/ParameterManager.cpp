@@ -2,6 +2,7 @@
 
 #include "Utilities/SaturatingTruncate.h"
 #include "Utilities/ValueTreeReader.h"
+#include "Utilities/ValueTreeWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -638,7 +639,7 @@ void ParameterManager::saveState (juce::MemoryBlock& destination)
     flushParamsToTree();
     const auto tree = state->copyState();
     juce::MemoryOutputStream output (destination, false);
-    tree.writeToStream (output);
+    Tonvia::Utilities::ValueTreeWriter::write (tree, output);
 }
 
 bool ParameterManager::loadState (const void* data, int sizeInBytes)

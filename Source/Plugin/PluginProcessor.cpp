@@ -6,7 +6,6 @@
 #include "MusicTheory/ScalesData.h"
 #include "Parameters/ParameterKinds.h"
 #include "Plugin/ProcessorParameterIDs.h"
-#include "State/AllScalesFilters.h"
 #include "Utilities/Constants.h"
 #include "Utilities/FileLocations.h"
 #include "pluginmanager/PluginManager.h"
@@ -16,6 +15,9 @@ namespace Tonvia::Plugin
 namespace
 {
 using ParamData = ParameterManager::ParamData;
+
+// However many filters a click changes, the all-scales list is recomputed once per tick.
+constexpr int scaleFiltersIntervalMs = 40;
 
 const juce::StringArray offOn { "Off", "On" };
 const juce::StringArray denominatorChoices { "1", "2", "4", "8", "16" };
@@ -99,6 +101,7 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         browse.addListener (this);
 
         parameterManager.addParams (buildParameters(), *this, Constants::STATE_ID, nullptr);
+        scaleFilters.attachListeners();
 
         hostPosition.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
         hostPosition.setBpm (120.0);
@@ -132,6 +135,7 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
 
         fileWatcherThread.startThread();
         startTimer (40);
+        scaleFilters.start (scaleFiltersIntervalMs);
     }
 
     hostThreadLock.release();

@@ -23,6 +23,7 @@
 #include "Sequencer/Project.h"
 #include "Sequencer/ScopedObserver.h"
 #include "Sequencer/UndoManager.h"
+#include "State/AllScalesFilters.h"
 #include "State/Browse.h"
 #include "State/BrowseTrackManager.h"
 #include "State/Create.h"
@@ -179,6 +180,9 @@ public:
     bool isInCircleOfFifthMode() const override;
     /** The chord duration in quarter notes, from the "chord_duration" choice. */
     float getChordDurationInPpq() const override;
+    /** Audio thread, from the chord-duration reaction: hands the duration to both Browse preview rows,
+        which lay their chords out again on the message thread. Allocates and locks nothing. */
+    void setPreviewChordDuration (float quarterNotes) noexcept;
 
     //==============================================================================
     /** Any thread: requests a MIDI panic for the next block. */
@@ -231,6 +235,8 @@ public:
     State::Browse& getBrowse() noexcept override { return browse; }
     State::Browse& getBrowseState() noexcept override { return browse; }
     State::Create& getCreateState() noexcept override { return create; }
+    /** The filters of the Browse page's all-scales table and their filtered list. */
+    State::AllScalesFilters& getScaleFiltersState() noexcept { return scaleFilters; }
     /** The key-binding model, the key-state store, the on-screen keyboard and the fretboard. */
     Bind::Model& getBindModel() noexcept override { return bindModel; }
     KeyboardStateManager& getKeyboardState() override { return keyboardState; }
@@ -281,7 +287,7 @@ private:
     void createAutoDetection();
     void writeState (juce::MemoryBlock& destination);
     static bool isCompleteState (const void* data, size_t numBytes);
-    void restoreSequencer (const juce::ValueTree& sequencer);
+    bool restoreSequencer (const juce::ValueTree& sequencer); // whether it read a project
     void relinkProject();
     void createSuggestions();
     void renewSuggestions();
@@ -317,6 +323,7 @@ private:
     std::unique_ptr<FavoritesManager> favoritesPresets, favoritesMotions, favoritesPlugins, favoritesChordSets;
 
     // Built after the project, the content library and the parameters they reach through the host.
+    State::AllScalesFilters scaleFilters { parameterManager };
     State::Browse browse { *this };
     State::Create create { *this };
     Playback::ParamSet playbackParamSet;

@@ -125,6 +125,14 @@ void PluginAudioProcessor::initChordSetsTracks()
     makeFiller (arrangements.scaleChordSet, false, scaleTrackManager);
 }
 
+void PluginAudioProcessor::setPreviewChordDuration (float quarterNotes) noexcept
+{
+    // A restore replaces the fillers only while it holds the state lock, which the audio block needs.
+    for (auto* filler : { chordSetTrackManager.get(), scaleTrackManager.get() })
+        if (filler != nullptr)
+            filler->setChordDurationInPpq (quarterNotes);
+}
+
 void PluginAudioProcessor::addDefaultGlobalTransforms() const
 {
     using Index = Parameters::GlobalParamSet::Index;

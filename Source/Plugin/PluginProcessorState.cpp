@@ -92,6 +92,7 @@ void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
     auto& root = state->state;
     browse.serialize (root);
     fretboardModel.serialize (root);
+    create.serialize (root);
 
     auto sequencer = root.getOrCreateChildWithName (StateSequencerIdentifier, nullptr);
     setText (sequencer, StateSequencerProjectIdentifier, project->serialize());
@@ -163,7 +164,11 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
 
     auto root = parameterManager.getAPVTS()->state;
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);
-    restoreSequencer (sequencer);
+    // The Explore row of a project read from the block already shows the saved Create state's set.
+    if (restoreSequencer (sequencer))
+        createArrangementManager->readSavedCreateState (root);
+    else
+        create.deserialize (root);
 
     fretboardModel.deserialize (root);
     browse.deserialize (root);
@@ -175,9 +180,11 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     triggerAsyncUpdate();
 }
 
-void PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
+bool PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
 {
-    if (const auto projectText = readText (sequencer, StateSequencerProjectIdentifier))
+    const auto projectText = readText (sequencer, StateSequencerProjectIdentifier);
+
+    if (projectText)
     {
         unlinkArrangements();
         project->deserialize (parse (*projectText));
@@ -196,6 +203,8 @@ void PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
 
     if (const auto transportText = readText (sequencer, TransportIdentifier))
         transport.deserialize (parse (*transportText));
+
+    return projectText.has_value();
 }
 
 void PluginAudioProcessor::relinkProject()

@@ -134,10 +134,18 @@ void Project::deleteTransform (unsigned int uid, const ActionContext& context)
     if (transform == nullptr)
         return;
 
+    // The sequences count the chains holding the transform, never too few: once none holds it,
+    // the rest of the walk would detach nothing. Rows of a hundred clips delete several
+    // transforms per clip.
     for (const auto& [arrangementUid, arrangement] : arrangements)
         for (const auto& [clipUid, clip] : arrangement->clips)
+        {
+            if (transform->attachmentCount <= 0)
+                break;
+
             if (const auto& sequence = clip->getNoteSequence())
                 sequence->detachTransform (uid, context);
+        }
 
     auto joining = context;
     joining.newTransaction = false;

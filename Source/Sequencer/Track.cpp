@@ -592,7 +592,9 @@ void removeMasterTransform (Project& project, unsigned int arrangementUid, unsig
         if (transform->getType() != typeid (MasterTransform))
             continue;
 
+        // Detached from its own clip first, so that deleting it walks no other clip.
         static_cast<MasterTransform&> (*transform).detach();
+        clip->getNoteSequence()->detachTransform (transform->getUid(), followContext);
         project.deleteTransform (transform->getUid(), followContext);
     }
 }

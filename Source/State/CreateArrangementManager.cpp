@@ -154,6 +154,8 @@ void CreateArrangementManager::adoptPersistedRows (const ArrangementTable& table
             arrangements.explore = arrangement;
         }
     }
+
+    exploreAdopted = ! arrangements.explore.expired();
 }
 
 double CreateArrangementManager::getChordDurationInTicks() const
@@ -359,6 +361,12 @@ void CreateArrangementManager::update()
 {
     if (const auto scale = pendingScale)
         selectedScaleChanged (scale);
+}
+
+void CreateArrangementManager::readSavedCreateState (juce::ValueTree& state)
+{
+    const juce::ScopedValueSetter<bool> keep (keepingAdoptedExplore, exploreAdopted);
+    createModel.deserialize (state);
 }
 
 CreateArrangementManager::ArrangementRef CreateArrangementManager::getCircleOfFifthsArrangement (int type) const

@@ -123,6 +123,12 @@ public:
     /** Runs the Browse-scale rebuild that was put off while the Create page was hidden. */
     void update();
 
+    /** Reads the Create page's saved state into the model (`Create::deserialize`) as a state restore
+        does. An Explore row adopted from the restored project already shows the saved chord set, so the
+        model's chord-set notification rewrites nothing: refilled, its clips would take new uids and
+        every restore would save another state. */
+    void readSavedCreateState (juce::ValueTree& state);
+
     //==============================================================================
     ArrangementRef getCircleOfFifthsArrangement (int type) const;
     ArrangementRef getProgressionArrangement (int type) const;
@@ -246,6 +252,8 @@ private:
     ScalePtr pendingScale;
     std::weak_ptr<const MusicTheory::Chord> lastPlayedChord;
     bool updatingPathways = false;
+    bool exploreAdopted = false;
+    bool keepingAdoptedExplore = false;
     // Counts the rows a colour generator rewrote, so that the Browse-scale rebuild writes each row once.
     mutable int colourRowWrites = 0;
 

@@ -423,7 +423,7 @@ void CreateArrangementManager::writeExploreSet (const Browse::ChordSetPtr& set) 
 
 void CreateArrangementManager::exploreChordSetChange (juce::Uuid uuid)
 {
-    if (arrangements.explore.expired() || uuid.isNull())
+    if (arrangements.explore.expired() || uuid.isNull() || keepingAdoptedExplore)
         return;
 
     if (const auto set = host.getTonviaData().chordSets.getExploreChordSet (uuid))

@@ -1,3 +1,5 @@
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
 #include "Sequencer/SerializedData.h"
 #include "Support/ProcessorFixture.h"
 #include "Utilities/ValueTreeReader.h"
@@ -31,6 +33,25 @@ bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return a.getSize() == b.getSize() && std::memcmp (a.getData(), b.getData(), a.getSize()) == 0;
 }
 
+Tonvia::MusicTheory::ScaleId scaleNamed (const char* name)
+{
+    return Tonvia::MusicTheory::ScalesData::get().getScaleFromName (name)->getScaleId();
+}
+
+// The notes the Explore row plays, in time order.
+std::vector<int> exploreNotes (PluginAudioProcessor& instance)
+{
+    juce::MidiMessageSequence played;
+    if (const auto explore = instance.getCreateArrangementManager()->getExploreArrangement().lock())
+        explore->getMasterTrack()->exportMidiMessages (played);
+
+    std::vector<int> notes;
+    for (const auto* event : played)
+        if (event->message.isNoteOn())
+            notes.push_back (event->message.getNoteNumber());
+    return notes;
+}
+
 class PluginProcessorStateTest : public ::testing::Test, public ProcessorFixture
 {
 protected:
@@ -44,6 +65,17 @@ protected:
         processor->getParameterManager().setValueFloat ("global_voice_grouping_type", 3.0f, true);
         processor->getParameterManager().setValueFloat ("grid_size", -2.0f, true);
         processor->addDefaultGlobalTransforms(); // the voice grouping follows its type
+
+        auto& arrangement = *processor->getArrangement();
+        arrangement.createTrackAtEnd ({ false, juce::String::fromUTF8 ("Pad F\xe2\x99\xaf").toStdString(), "", false }, userEdit);
+
+        // The Create page: its selections, a renamed Sketch row and an Explore row moved by hand.
+        auto& create = processor->getCreateState();
+        create.setSelectedScale (scaleNamed ("A Minor scale"));
+        create.setSelectedDestinationScale (scaleNamed ("D Major scale"));
+        create.setSketchLabel (2, juce::String::fromUTF8 ("Verse, F\xe2\x99\xaf"));
+        create.setColorsOctave (3, 4);
+        processor->getCreateArrangementManager()->transposeExploreArrangement (2);
         runBlock();
     }
 };
@@ -99,6 +131,38 @@ TEST_F (PluginProcessorStateTest, ASessionRestoredIntoANewInstanceSavesTheSameBl
 
     EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Playback"], readTree (saved).getChildWithName ("Sequencer")["Playback"]);
     EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Transport"], readTree (saved).getChildWithName ("Sequencer")["Transport"]);
+}
+
+// Texts are copied past the framework's writer: the block must still be its writing of the tree.
+TEST_F (PluginProcessorStateTest, TheBlockIsTheFrameworksWritingOfItsTree)
+{
+    makeSession();
+    const auto block = save (*processor);
+    EXPECT_TRUE (sameBytes (block, withTree (readTree (block))));
+}
+
+TEST_F (PluginProcessorStateTest, TheCreatePageComesBackAndTwoSavesAreOneBlock)
+{
+    makeSession();
+    const auto saved = save (*processor);
+    EXPECT_TRUE (sameBytes (save (*processor), saved));
+
+    PluginAudioProcessor restored;
+    restore (restored, saved);
+    const auto& create = restored.getCreateState();
+    ASSERT_NE (create.getScale(), nullptr);
+    ASSERT_NE (create.getDestinationScale(), nullptr);
+    EXPECT_EQ (create.getScale()->getScaleId(), scaleNamed ("A Minor scale"));
+    EXPECT_EQ (create.getDestinationScale()->getScaleId(), scaleNamed ("D Major scale"));
+    EXPECT_EQ (create.getSketchLabels()[2], juce::String::fromUTF8 ("Verse, F\xe2\x99\xaf"));
+    EXPECT_EQ (create.getColorsOctave (3), 4);
+    EXPECT_EQ (create.getExploreChordSetUuid(), processor->getCreateState().getExploreChordSetUuid());
+
+    const auto moved = exploreNotes (*processor);
+    ASSERT_FALSE (moved.empty());
+    EXPECT_EQ (exploreNotes (restored), moved) << "the restore keeps the row as saved, not refilled from its set";
+    EXPECT_FALSE (restored.getUndoManager().canUndo());
+    EXPECT_TRUE (sameBytes (save (restored), save (restored)));
 }
 
 TEST_F (PluginProcessorStateTest, OfTwoArrangeArrangementsTheLastOneIsLinked)

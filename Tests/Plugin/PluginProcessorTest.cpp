@@ -1,6 +1,11 @@
+#include "Data/ChordSet.h"
+#include "MusicTheory/Note.h"
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
 #include "Sequencer/Transforms/Humanize.h"
 #include "Sequencer/Transforms/MotionTransform.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
+#include "Support/AllocationCounter.h"
 #include "Support/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +158,52 @@ TEST_F (PluginProcessorTest, ChordDurationAndCircleOfFifthsMode)
     }
 }
 
+// Both Browse preview rows, the coloured scale-chords row too, follow a chord-duration change
+// handed over from the audio thread.
+TEST_F (PluginProcessorTest, ThePreviewRowsFollowTheChordDuration)
+{
+    auto& browse = p().getBrowse();
+    browse.setSelectedScale (Tonvia::MusicTheory::ScalesData::get().getScaleFromName ("D Major scale")->getScaleId());
+    for (const auto& [uuid, set] : p().getTonviaData().chordSets.getCatalogue().factoryChordSetsByUuid)
+        if (set->getChords (3).size() >= 4)
+        {
+            browse.setChordSet (uuid);
+            break;
+        }
+
+    const auto starts = [] (const std::shared_ptr<Tonvia::Sequencer::Arrangement>& row)
+    {
+        std::vector<double> found;
+        const auto track = row->getMasterTrack();
+        for (const auto uid : track->getClips())
+            found.push_back (track->getClipStart (uid));
+        return found;
+    };
+    const std::shared_ptr<Tonvia::Sequencer::Arrangement> rows[] { p().getChordSetArrangement(), p().getScaleChordSetArrangement() };
+
+    for (const auto& row : rows)
+        ASSERT_GE (starts (row).size(), 4u);
+
+    // The parameter's reaction passes the duration of the new choice.
+    for (const auto& [choice, spacing] : { std::pair { 0, 480.0 }, std::pair { 9, 15360.0 } })
+    {
+        parameters().setValueFloat ("globalPlayback_chordDuration", static_cast<float> (choice), false);
+        {
+            const Tonvia::Test::ScopedAllocationCounter counter;
+            p().setPreviewChordDuration (p().getChordDurationInPpq());
+            EXPECT_EQ (counter.getCounts().total(), 0u);
+        }
+
+        for (const auto& row : rows)
+        {
+            ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&, spacing = spacing] { return starts (row)[1] == spacing; })) << row->getIdentifier();
+            const auto laid = starts (row);
+            for (size_t index = 0; index < laid.size(); ++index)
+                EXPECT_EQ (laid[index], static_cast<double> (index) * spacing);
+        }
+    }
+}
+
 TEST_F (PluginProcessorTest, FirstBlockRunsEveryCallbackOnce)
 {
     // Values that the callbacks put right: section A shows the chord-set track, nothing records.
@@ -170,6 +221,29 @@ TEST_F (PluginProcessorTest, FirstBlockRunsEveryCallbackOnce)
             runBlock();
             return ! p().getAudioAnalyser().isRecordingOn();
         }));
+}
+
+// The instance's filters announce their list from their own timer, a key click narrows it, and the
+// filters come back with the session.
+TEST_F (PluginProcessorTest, TheScaleFiltersRunOnTheirTimerAndComeBackWithTheState)
+{
+    using Filters = Tonvia::State::AllScalesFilters;
+    auto& filters = p().getScaleFiltersState();
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return ! filters.getFilteredScales().empty(); }));
+    const auto all = filters.getFilteredScales().size();
+
+    filters.setParameter (Filters::IsKeySelected, 4, 1.0f);
+    filters.setParameter (Filters::IsKeySelected, 7, 1.0f);
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return filters.getFilteredScales().size() < all; }));
+    for (const auto& scale : filters.getFilteredScales())
+        EXPECT_EQ (scale->getNote()->getPitch() % 12, 4) << "E, the first key, is the root";
+
+    PluginAudioProcessor restored;
+    restore (restored, save (p()));
+    auto& back = restored.getScaleFiltersState();
+    EXPECT_EQ (back.getSelectedKeys(), (std::set<int> { 4, 7 }));
+    EXPECT_EQ (back.getParameterValue (Filters::RootKey), 4.0f);
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return back.getFilteredScales() == filters.getFilteredScales(); }));
 }
 
 TEST_F (PluginProcessorTest, SectionAShowsTheAnalyseTrackOnlyWhileDetecting)

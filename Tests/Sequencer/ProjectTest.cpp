@@ -184,6 +184,58 @@ TEST_F (ProjectTest, DeleteInsideAScopeIsOneStepWithItsDetaches)
     EXPECT_TRUE (clip->getNoteSequence()->hasTransform (uid));
 }
 
+// However the transform came onto the clips (attached, re-attached by an undo, read with the
+// project), deleting it leaves no clip of any arrangement holding it, and undoing the delete brings
+// all back.
+TEST_F (ProjectTest, DeleteDetachesEveryClipThatHoldsTheTransform)
+{
+    std::vector<std::pair<unsigned int, unsigned int>> holders; // arrangement and clip uids
+    const auto uid = project.createTransform<Octaves> (true, userEdit);
+
+    for (auto arrangementIndex = 0; arrangementIndex < 3; ++arrangementIndex)
+    {
+        const auto arrangement = makeArrangement();
+
+        for (auto clipIndex = 0; clipIndex < 4; ++clipIndex)
+        {
+            const auto clipUid = makeChordClip (*arrangement, { 60, 64, 67 });
+
+            if ((arrangementIndex + clipIndex) % 2 == 0)
+            {
+                arrangement->getClip (clipUid)->getNoteSequence()->attachTransform (uid, userEdit);
+                holders.emplace_back (arrangement->getUid(), clipUid);
+            }
+        }
+    }
+
+    const auto heldBy = [&holders, uid] (const Project& owner)
+    {
+        return std::count_if (holders.begin(), holders.end(), [&owner, uid] (const auto& holder)
+                              { return owner.getArrangement (holder.first)->getClip (holder.second)->getNoteSequence()->hasTransform (uid); });
+    };
+    const auto all = static_cast<long> (holders.size());
+
+    project.getArrangement (holders.front().first)->getClip (holders.front().second)->getNoteSequence()->detachTransform (uid, userEdit);
+    undoManager.undo();
+    ASSERT_EQ (heldBy (project), all);
+
+    {
+        const UndoManager::ScopedTransaction scope (undoManager, "Edit::delete");
+        project.deleteTransform (uid, userEdit);
+    }
+    EXPECT_EQ (heldBy (project), 0);
+    EXPECT_TRUE (project.getTransform (uid).expired());
+
+    undoManager.undo();
+    EXPECT_EQ (heldBy (project), all);
+
+    Tonvia::Test::ProjectFixture reopened;
+    reopened.project.deserialize (SerializedData::fromJSONString (project.serialize().toJSONString()));
+    ASSERT_EQ (heldBy (reopened.project), all);
+    reopened.project.deleteTransform (uid, userEdit);
+    EXPECT_EQ (heldBy (reopened.project), 0);
+}
+
 TEST_F (ProjectTest, ScaleChangesAreSingleUndoSteps)
 {
     ProjectLog log (project);
