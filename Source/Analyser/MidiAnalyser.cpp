@@ -167,11 +167,12 @@ void MidiAnalyser::reset()
 void MidiAnalyser::processPendingMidiMessages()
 {
     drainQueue();
-    processMessages (pendingMessages.data(), pendingMessages.size());
+    // One tick is one undo step: only each clip's last chord of the tick needs writing.
+    processMessages (pendingMessages.data(), pendingMessages.size(), true);
     pendingMessages.clear();
 }
 
-void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages)
+void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages, bool oneStep)
 {
     for (size_t i = 0; i < numMessages; ++i)
     {
@@ -181,6 +182,9 @@ void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t nu
         {
             activeNotes.insert ({ static_cast<juce::uint8> (message.getNoteNumber()) });
             processActiveNotes (activeNotes);
+
+            if (! oneStep)
+                writeChord();
         }
         else if (message.isNoteOff())
         {
@@ -197,6 +201,8 @@ void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t nu
             newChordPending = newChordPending || activeNotes.empty();
         }
     }
+
+    writeChord();
 }
 
 void MidiAnalyser::processActiveNotes (const std::set<MidiNote>& keys)
@@ -211,22 +217,38 @@ void MidiAnalyser::processActiveNotes (const std::set<MidiNote>& keys)
         notes.push_back (key.noteNumber);
 
     const auto recognised = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
-    const auto arrangement = targetArrangement.lock();
 
-    if (recognised == nullptr || arrangement == nullptr)
+    if (recognised == nullptr || targetArrangement.expired())
         return;
-
-    // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
-    const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
 
     if (newChordPending)
     {
         newChordPending = false;
-        currentClipUid = DetectedChordClips::append (*arrangement, chord);
-        return;
+        writeChord();
+        newClipChord = recognised;
     }
 
-    DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+    unwrittenChord = recognised;
+}
+
+void MidiAnalyser::writeChord()
+{
+    if (unwrittenChord == nullptr)
+        return;
+
+    if (const auto arrangement = targetArrangement.lock())
+    {
+        // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
+        const auto chord = std::make_shared<MusicTheory::Chord> (unwrittenChord);
+
+        if (newClipChord != nullptr)
+            currentClipUid = DetectedChordClips::append (*arrangement, *newClipChord, chord);
+        else
+            DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+    }
+
+    newClipChord.reset();
+    unwrittenChord.reset();
 }
 
 juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
@@ -274,7 +296,7 @@ juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
 
     // Straight to the processing: the audio thread may still be writing the capture queue.
     const auto messages = orderedNoteMessages (*chosen);
-    processMessages (messages.data(), messages.size());
+    processMessages (messages.data(), messages.size(), false);
     return juce::Result::ok();
 }
 } // namespace Tonvia::Analysis

@@ -11,6 +11,11 @@
 #include <set>
 #include <vector>
 
+namespace Tonvia::MusicTheory
+{
+class Chord;
+}
+
 namespace Tonvia::Sequencer
 {
 class Arrangement;
@@ -79,8 +84,9 @@ private:
     void drainQueue();
     void reset();
     void processPendingMidiMessages();
-    void processMessages (const juce::MidiMessage* messages, size_t numMessages);
+    void processMessages (const juce::MidiMessage* messages, size_t numMessages, bool oneStep);
     void processActiveNotes (const std::set<MidiNote>& keys);
+    void writeChord();
     std::unique_ptr<Sequencer::UndoManager::ScopedTransaction> openCaptureScope();
 
     std::atomic<bool> isRecording { false };
@@ -94,6 +100,9 @@ private:
     Sequencer::UndoManager::ContinuedStep captureStep;
     std::weak_ptr<Sequencer::Arrangement> targetArrangement;
     unsigned int currentClipUid = 0;
+
+    // The catalogue chord recognised last and not yet written, and the one a new clip is named after.
+    std::shared_ptr<const MusicTheory::Chord> unwrittenChord, newClipChord;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiAnalyser)
 };

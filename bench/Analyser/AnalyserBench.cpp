@@ -2,12 +2,12 @@
 #include "Analyser/EssentiaAnalyser.h"
 #include "Analyser/MidiAnalyser.h"
 
-#include "State/Browse.h"
 #include "Suggest/AutoDetectMode.h"
 #include "Support/AllocationCounter.h"
 #include "Support/AnalyseArrangement.h"
 #include "Support/BenchmarkAllocations.h"
 #include "Support/ChordAudio.h"
+#include "Support/FakeStateHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,8 +185,8 @@ void autoDetection (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     AnalyseArrangement target;
-    Tonvia::State::Browse browse;
-    Tonvia::Suggest::AutoDetectMode detector (target.arrangement, browse, target.fixture.undoManager);
+    FakeStateHost host { target.fixture };
+    Tonvia::Suggest::AutoDetectMode detector (target.arrangement, host.browse, target.fixture.undoManager);
     const auto master = target.arrangement->getMasterTrack();
 
     for (size_t i = 0; i < 64; ++i)
