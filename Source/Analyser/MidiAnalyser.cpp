@@ -22,6 +22,14 @@ int countNoteOns (const juce::MidiMessageSequence& track)
     return count;
 }
 
+void copyNoteNumbers (const std::set<MidiAnalyser::MidiNote>& keys, std::vector<int>& notes)
+{
+    notes.clear();
+
+    for (const auto& key : keys)
+        notes.push_back (key.noteNumber);
+}
+
 // Releases before presses at each whole tick, so that a chord change on one tick starts a new clip.
 std::vector<juce::MidiMessage> orderedNoteMessages (const juce::MidiMessageSequence& track)
 {
@@ -207,48 +215,44 @@ void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t nu
 
 void MidiAnalyser::processActiveNotes (const std::set<MidiNote>& keys)
 {
-    if (keys.empty())
-        return;
-
-    std::vector<int> notes;
-    notes.reserve (keys.size());
-
-    for (const auto& key : keys)
-        notes.push_back (key.noteNumber);
-
-    const auto recognised = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
-
-    if (recognised == nullptr || targetArrangement.expired())
+    if (keys.empty() || targetArrangement.expired())
         return;
 
     if (newChordPending)
     {
         newChordPending = false;
         writeChord();
-        newClipChord = recognised;
+        copyNoteNumbers (keys, newClipNotes);
     }
 
-    unwrittenChord = recognised;
+    copyNoteNumbers (keys, unwrittenNotes);
 }
 
 void MidiAnalyser::writeChord()
 {
-    if (unwrittenChord == nullptr)
+    if (unwrittenNotes.empty())
         return;
 
-    if (const auto arrangement = targetArrangement.lock())
+    // Recognised once written: every set of held keys names a chord, and only the last counts.
+    const auto& catalogue = MusicTheory::ChordsData::get();
+    const auto recognised = catalogue.getActiveChordFromMidiNotes (unwrittenNotes);
+    const auto arrangement = targetArrangement.lock();
+
+    if (recognised != nullptr && arrangement != nullptr)
     {
         // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
-        const auto chord = std::make_shared<MusicTheory::Chord> (unwrittenChord);
+        const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
 
-        if (newClipChord != nullptr)
-            currentClipUid = DetectedChordClips::append (*arrangement, *newClipChord, chord);
-        else
+        if (newClipNotes.empty())
             DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+        else if (newClipNotes == unwrittenNotes)
+            currentClipUid = DetectedChordClips::append (*arrangement, *recognised, chord);
+        else if (const auto named = catalogue.getActiveChordFromMidiNotes (newClipNotes))
+            currentClipUid = DetectedChordClips::append (*arrangement, *named, chord);
     }
 
-    newClipChord.reset();
-    unwrittenChord.reset();
+    newClipNotes.clear();
+    unwrittenNotes.clear();
 }
 
 juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
