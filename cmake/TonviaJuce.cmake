@@ -46,3 +46,10 @@ target_include_directories(tonvia_juce SYSTEM INTERFACE
 target_compile_definitions(tonvia_juce INTERFACE
     $<TARGET_PROPERTY:tonvia_juce,COMPILE_DEFINITIONS>)
 target_compile_options(tonvia_juce PRIVATE -w)
+
+# Detection reads "*.mp3" files. Only the module unit that registers the formats needs the
+# decoder; no header we use changes with it, so the other units keep their flags (and caches).
+get_target_property(TONVIA_JUCE_MODULES juce::juce_audio_formats INTERFACE_JUCE_MODULE_PATH)
+set_source_files_properties("${TONVIA_JUCE_MODULES}/juce_audio_formats/juce_audio_formats.cpp"
+    TARGET_DIRECTORY tonvia_juce
+    PROPERTIES COMPILE_DEFINITIONS JUCE_USE_MP3AUDIOFORMAT=1)

@@ -18,14 +18,15 @@ void DetectedChordClips::deleteAll (Sequencer::Arrangement& arrangement)
         arrangement.deleteClip (uid, userEdit);
 }
 
-unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, const std::shared_ptr<MusicTheory::Chord>& chord)
+unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, const MusicTheory::Chord& named,
+                                         const std::shared_ptr<MusicTheory::Chord>& chord)
 {
     const auto master = arrangement.getMasterTrack();
 
     if (master == nullptr)
         return 0;
 
-    const auto uid = arrangement.createNoteSequenceClip (chord->getName (false).toStdString(), true, userEdit);
+    const auto uid = arrangement.createNoteSequenceClip (named.getName (false).toStdString(), true, userEdit);
     const auto existing = static_cast<double> (master->getNumClips());
     master->attachClip (uid, existing * barLength, barLength, userEdit);
     setChord (arrangement, uid, chord);

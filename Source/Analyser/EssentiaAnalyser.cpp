@@ -63,6 +63,7 @@ EssentiaAnalyser::EssentiaAnalyser (bool realTime)
     int error = 0;
     resampler = src_new (SRC_LINEAR, 1, &error);
     pendingSamples.reserve (static_cast<size_t> (frameSize) + resampled.size());
+    startFraming();
     isReady = resampler != nullptr;
 }
 
@@ -164,6 +165,12 @@ bool EssentiaAnalyser::preprocessing (bool& more)
 
     more = ring.getNumReady() >= stepSize;
     return true;
+}
+
+void EssentiaAnalyser::startFraming()
+{
+    // The first frame is centred on the first sample, as the library's frame cutter does.
+    pendingSamples.assign (static_cast<size_t> (frameSize / 2), 0.0f);
 }
 
 void EssentiaAnalyser::cutFrames (const float* samples, size_t numSamples)
@@ -309,7 +316,7 @@ void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSi
 
     if (resetFraming)
     {
-        pendingSamples.clear();
+        startFraming();
         resetResampler();
         silencePool.clear();
     }

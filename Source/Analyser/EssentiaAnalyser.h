@@ -141,6 +141,7 @@ private:
     void pushChord (const ChordPtr& chord);
     void addChordNonRealTime (const std::shared_ptr<MusicTheory::Chord>& chord);
     void resetResampler();
+    void startFraming();
     void cutFrames (const float* samples, size_t numSamples);
 
     std::atomic<int> silenceThresholdIndex { 4 };

@@ -22,6 +22,14 @@ int countNoteOns (const juce::MidiMessageSequence& track)
     return count;
 }
 
+void copyNoteNumbers (const std::set<MidiAnalyser::MidiNote>& keys, std::vector<int>& notes)
+{
+    notes.clear();
+
+    for (const auto& key : keys)
+        notes.push_back (key.noteNumber);
+}
+
 // Releases before presses at each whole tick, so that a chord change on one tick starts a new clip.
 std::vector<juce::MidiMessage> orderedNoteMessages (const juce::MidiMessageSequence& track)
 {
@@ -167,11 +175,12 @@ void MidiAnalyser::reset()
 void MidiAnalyser::processPendingMidiMessages()
 {
     drainQueue();
-    processMessages (pendingMessages.data(), pendingMessages.size());
+    // One tick is one undo step: only each clip's last chord of the tick needs writing.
+    processMessages (pendingMessages.data(), pendingMessages.size(), true);
     pendingMessages.clear();
 }
 
-void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages)
+void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages, bool oneStep)
 {
     for (size_t i = 0; i < numMessages; ++i)
     {
@@ -181,6 +190,9 @@ void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t nu
         {
             activeNotes.insert ({ static_cast<juce::uint8> (message.getNoteNumber()) });
             processActiveNotes (activeNotes);
+
+            if (! oneStep)
+                writeChord();
         }
         else if (message.isNoteOff())
         {
@@ -197,36 +209,50 @@ void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t nu
             newChordPending = newChordPending || activeNotes.empty();
         }
     }
+
+    writeChord();
 }
 
 void MidiAnalyser::processActiveNotes (const std::set<MidiNote>& keys)
 {
-    if (keys.empty())
+    if (keys.empty() || targetArrangement.expired())
         return;
-
-    std::vector<int> notes;
-    notes.reserve (keys.size());
-
-    for (const auto& key : keys)
-        notes.push_back (key.noteNumber);
-
-    const auto recognised = MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
-    const auto arrangement = targetArrangement.lock();
-
-    if (recognised == nullptr || arrangement == nullptr)
-        return;
-
-    // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
-    const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
 
     if (newChordPending)
     {
         newChordPending = false;
-        currentClipUid = DetectedChordClips::append (*arrangement, chord);
-        return;
+        writeChord();
+        copyNoteNumbers (keys, newClipNotes);
     }
 
-    DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+    copyNoteNumbers (keys, unwrittenNotes);
+}
+
+void MidiAnalyser::writeChord()
+{
+    if (unwrittenNotes.empty())
+        return;
+
+    // Recognised once written: every set of held keys names a chord, and only the last counts.
+    const auto& catalogue = MusicTheory::ChordsData::get();
+    const auto recognised = catalogue.getActiveChordFromMidiNotes (unwrittenNotes);
+    const auto arrangement = targetArrangement.lock();
+
+    if (recognised != nullptr && arrangement != nullptr)
+    {
+        // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
+        const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
+
+        if (newClipNotes.empty())
+            DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+        else if (newClipNotes == unwrittenNotes)
+            currentClipUid = DetectedChordClips::append (*arrangement, *recognised, chord);
+        else if (const auto named = catalogue.getActiveChordFromMidiNotes (newClipNotes))
+            currentClipUid = DetectedChordClips::append (*arrangement, *named, chord);
+    }
+
+    newClipNotes.clear();
+    unwrittenNotes.clear();
 }
 
 juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
@@ -274,7 +300,7 @@ juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
 
     // Straight to the processing: the audio thread may still be writing the capture queue.
     const auto messages = orderedNoteMessages (*chosen);
-    processMessages (messages.data(), messages.size());
+    processMessages (messages.data(), messages.size(), false);
     return juce::Result::ok();
 }
 } // namespace Tonvia::Analysis

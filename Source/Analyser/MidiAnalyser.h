@@ -21,8 +21,9 @@ namespace Tonvia::Analysis
 /** Recognises chords in played MIDI and in MIDI files and writes them as one-bar chord clips
     on the master track of the target arrangement.
 
-    Every note-on re-recognises the chord of all held keys and rewrites the current clip; a
-    note-on after all keys were released starts the next clip one bar further. A capture runs
+    Every note-on re-recognises the chord of all held keys and rewrites the current clip (a
+    capture tick, one undo step, writes only each clip's last chord); a note-on after all keys
+    were released starts the next clip one bar further. A capture runs
     from the first timer tick after it starts until it stops and is one undo step named
     "MidiAnalyser::setRecordingState"; edits made between its ticks keep steps of their own. */
 class MidiAnalyser : private juce::Timer
@@ -79,8 +80,9 @@ private:
     void drainQueue();
     void reset();
     void processPendingMidiMessages();
-    void processMessages (const juce::MidiMessage* messages, size_t numMessages);
+    void processMessages (const juce::MidiMessage* messages, size_t numMessages, bool oneStep);
     void processActiveNotes (const std::set<MidiNote>& keys);
+    void writeChord();
     std::unique_ptr<Sequencer::UndoManager::ScopedTransaction> openCaptureScope();
 
     std::atomic<bool> isRecording { false };
@@ -94,6 +96,9 @@ private:
     Sequencer::UndoManager::ContinuedStep captureStep;
     std::weak_ptr<Sequencer::Arrangement> targetArrangement;
     unsigned int currentClipUid = 0;
+
+    // The keys held at the last note-on not yet written, and those a new clip is named after.
+    std::vector<int> unwrittenNotes, newClipNotes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiAnalyser)
 };

@@ -139,7 +139,7 @@ TEST_F (AudioAnalyserTest, FilesAreRefusedWithAReasonAndTheArrangementUntouched)
     EXPECT_EQ (recorder.processFile (longFile).getErrorMessage(), "Another file is being analysed");
 }
 
-TEST_F (AudioAnalyserTest, MonoAndStereoFilesGiveTheirChords)
+TEST_F (AudioAnalyserTest, MonoStereoAndMp3FilesGiveTheirChords)
 {
     const auto mono = renderChords (progression, 2.0, 44100.0);
     const auto left = renderChords ({ progression[0], progression[1] }, 2.0, 48000.0);
@@ -147,12 +147,16 @@ TEST_F (AudioAnalyserTest, MonoAndStereoFilesGiveTheirChords)
 
     ASSERT_TRUE (writeFlac (folder.getChildFile ("mono.flac"), toBuffer ({ mono })));
     ASSERT_TRUE (writeFlac (folder.getChildFile ("stereo.flac"), toBuffer ({ left, right }), 48000.0));
+    ASSERT_TRUE (writeMp3 (folder.getChildFile ("stereo.mp3"), toBuffer ({ mono, mono })));
 
     ASSERT_TRUE (analyse (folder.getChildFile ("mono.flac")));
     expectRootsAndThirds (progression);
 
     ASSERT_TRUE (analyse (folder.getChildFile ("stereo.flac")));
     expectRootsAndThirds ({ progression[0], progression[1] });
+
+    ASSERT_TRUE (analyse (folder.getChildFile ("stereo.mp3")));
+    expectRootsAndThirds (progression);
 }
 
 TEST_F (AudioAnalyserTest, RecordingTheLiveInputWritesTheChordsPlayed)

@@ -152,6 +152,36 @@ TEST (EssentiaAnalyserTest, AWindowOfEightOrMoreDropsItsOlderHalf)
     }
 }
 
+TEST (EssentiaAnalyserTest, TheFirstFrameIsCentredOnTheFirstSample)
+{
+    // Half a frame of input cuts the first frame, then one more every hop; so again after a reset.
+    const std::vector<std::pair<int, size_t>> cases { { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 2 }, { 6, 3 } };
+    const auto loud = renderChords ({ { 60 } }, 1.0, 44100.0);
+
+    for (const auto resetFirst : { false, true })
+        for (const auto& [blocks, frames] : cases)
+        {
+            SCOPED_TRACE (juce::String (blocks) + (resetFirst ? " blocks after a reset" : " blocks"));
+            EssentiaAnalyser analyser (true);
+            auto block = std::vector<float> (loud.begin(), loud.begin() + EssentiaAnalyser::stepSize);
+
+            if (resetFirst)
+            {
+                analyser.add (block.data(), EssentiaAnalyser::stepSize);
+                analyser.process();
+                analyser.clear (true, true, true);
+            }
+
+            for (int i = 0; i < blocks; ++i)
+            {
+                analyser.add (block.data(), EssentiaAnalyser::stepSize);
+                analyser.process();
+            }
+
+            EXPECT_EQ (analyser.getNumHpcpFrames(), frames);
+        }
+}
+
 TEST (EssentiaAnalyserTest, NonFiniteSamplesBecomeZeroInTheCallersBuffer)
 {
     EssentiaAnalyser analyser (true);

@@ -69,6 +69,16 @@ TEST_F (MidiAnalyserTest, HeldKeysRewriteOneClipAndAFreshChordTakesTheNextBar)
     EXPECT_TRUE (analyser.getActiveNotes().size() == 1u);
     EXPECT_EQ (target.clips().size(), 3u);
     EXPECT_EQ (target.clips()[2].start, 7680.0);
+
+    // Within one tick too, the clip is named after its first key and holds the last chord.
+    play ({ off (65), on (62), on (65), on (69), off (62), off (65), off (69), on (60), on (64), on (67) });
+    clips = target.clips();
+    ASSERT_EQ (clips.size(), 5u);
+    EXPECT_EQ (clips[3].clipName, AnalyseArrangement::nameOf ({ 62 }));
+    EXPECT_EQ (clips[3].midiNotes, (std::vector<int> { 62, 65, 69 }));
+    EXPECT_EQ (clips[4].start, 4.0 * 3840.0);
+    EXPECT_EQ (clips[4].clipName, AnalyseArrangement::nameOf ({ 60 }));
+    EXPECT_EQ (clips[4].chordName, AnalyseArrangement::nameOf ({ 60, 64, 67 }));
 }
 
 TEST_F (MidiAnalyserTest, ARestartForgetsKeysReleasedWhileCaptureWasOff)

@@ -22,6 +22,35 @@ bool writeFlac (const juce::File& file, const juce::AudioBuffer<float>& audio, d
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+bool writeMp3 (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    const auto wav = file.withFileExtension ("encoding.wav");
+    (void) file.deleteFile();
+    (void) file.getParentDirectory().createDirectory();
+
+    {
+        auto stream = wav.createOutputStream();
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            stream == nullptr ? nullptr
+                              : format.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
+
+        if (writer == nullptr)
+            return false;
+
+        (void) stream.release(); // the writer owns the stream now
+
+        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+            return false;
+    }
+
+    juce::ChildProcess lame;
+    const auto encoded = lame.start (juce::StringArray { "lame", "--quiet", "-b", "192", wav.getFullPathName(), file.getFullPathName() })
+                         && lame.waitForProcessToFinish (60000) && lame.getExitCode() == 0;
+    (void) wav.deleteFile();
+    return encoded && file.existsAsFile();
+}
+
 bool writeDcFlac (const juce::File& file, float level, int numFrames, int numChannels, double sampleRate)
 {
     juce::AudioBuffer<float> audio (numChannels, numFrames);

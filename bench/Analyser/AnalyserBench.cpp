@@ -2,12 +2,12 @@
 #include "Analyser/EssentiaAnalyser.h"
 #include "Analyser/MidiAnalyser.h"
 
-#include "State/Browse.h"
 #include "Suggest/AutoDetectMode.h"
 #include "Support/AllocationCounter.h"
 #include "Support/AnalyseArrangement.h"
 #include "Support/BenchmarkAllocations.h"
 #include "Support/ChordAudio.h"
+#include "Support/FakeStateHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,11 +120,6 @@ BENCHMARK (audioProcessBlock)->Unit (benchmark::kMicrosecond);
 void midiCaptureTick (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    AnalyseArrangement target;
-    Tonvia::Analysis::MidiAnalyser capture (target.fixture.undoManager);
-    capture.setTargetArrangement (target.arrangement);
-    capture.setRecordingState (true);
-    capture.timerCallback();
 
     // 1,250 four-note chords, each pressed one key at a time and released: 1,250 new clips
     // and 3,750 rewrites of a clip's chord.
@@ -143,8 +138,23 @@ void midiCaptureTick (benchmark::State& state)
 
     for (auto _ : state)
     {
-        capture.processBlock (block, 512);
-        capture.timerCallback();
+        // Every tick starts a capture of its own: clips piling up over the iterations would
+        // make the figure depend on how many iterations the framework runs.
+        state.PauseTiming();
+        auto target = std::make_unique<AnalyseArrangement>();
+        auto capture = std::make_unique<Tonvia::Analysis::MidiAnalyser> (target->fixture.undoManager);
+        capture->setTargetArrangement (target->arrangement);
+        capture->setRecordingState (true);
+        capture->timerCallback();
+        state.ResumeTiming();
+
+        capture->processBlock (block, 512);
+        capture->timerCallback();
+
+        state.PauseTiming();
+        capture.reset();
+        target.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK (midiCaptureTick)->Unit (benchmark::kMillisecond);
@@ -185,8 +195,8 @@ void autoDetection (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     AnalyseArrangement target;
-    Tonvia::State::Browse browse;
-    Tonvia::Suggest::AutoDetectMode detector (target.arrangement, browse, target.fixture.undoManager);
+    FakeStateHost host { target.fixture };
+    Tonvia::Suggest::AutoDetectMode detector (target.arrangement, host.browse, target.fixture.undoManager);
     const auto master = target.arrangement->getMasterTrack();
 
     for (size_t i = 0; i < 64; ++i)
