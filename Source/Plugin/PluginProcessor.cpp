@@ -125,6 +125,9 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         bindModel.listenToParameterManager();
         createAutoDetection();
 
+        presetManager = std::make_unique<PresetManager> (*this, *parameterManager.getAPVTS(), preferences, getPresetRootDirectory(),
+                                                         Constants::PRESET_EXTENSION, &fileWatcherThread);
+
         favoritesPresets = std::make_unique<FavoritesManager> (preferences, "FavoritesPresets");
         favoritesMotions = std::make_unique<FavoritesManager> (preferences, "FavoritesMotions");
         favoritesPlugins = std::make_unique<FavoritesManager> (preferences, "FavoritesPlugins");
