@@ -332,7 +332,12 @@ juce::String PresetManager::getWildcard() const
 
 bool PresetManager::isListable (const juce::File& file) const
 {
-    return file.existsAsFile() && file.getFileNameWithoutExtension().isNotEmpty() && (! fileFilter || fileFilter (file));
+    return file.getFileNameWithoutExtension().isNotEmpty() && (! fileFilter || fileFilter (file));
+}
+
+bool PresetManager::isGone (const juce::File& file) const
+{
+    return ! file.existsAsFile() || ! isListable (file);
 }
 
 bool PresetManager::search()
@@ -375,7 +380,7 @@ bool PresetManager::pruneDeleted()
 
         for (const auto& [categoryName, category] : catalogue)
             for (const auto& [name, preset] : category.presets)
-                if (! isListable (preset.getPresetFile()))
+                if (isGone (preset.getPresetFile()))
                     gone.emplace_back (categoryName, name);
     }
 
@@ -392,7 +397,7 @@ bool PresetManager::pruneDeleted()
 
         auto& presets = category->second.presets;
 
-        if (const auto entry = presets.find (name); entry != presets.end() && ! isListable (entry->second.getPresetFile()))
+        if (const auto entry = presets.find (name); entry != presets.end() && isGone (entry->second.getPresetFile()))
         {
             presets.erase (entry);
             removed = true;

@@ -149,6 +149,7 @@ private:
 
     juce::String getWildcard() const;
     bool isListable (const juce::File& file) const;
+    bool isGone (const juce::File& file) const;
     void announceCurrentPreset();
 
     std::function<bool (const juce::File&)> fileFilter;
