@@ -330,7 +330,6 @@ void PluginAudioProcessor::setExtractedVoicing (const Sequencer::Voicing::Data& 
 bool PluginAudioProcessor::silenceInProducesSilenceOut() const { return false; }
 double PluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool PluginAudioProcessor::hasEditor() const { return true; }
-juce::AudioProcessorEditor* PluginAudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
 int PluginAudioProcessor::getNumPrograms() { return 1; }
 int PluginAudioProcessor::getCurrentProgram() { return 0; }
 void PluginAudioProcessor::setCurrentProgram (int) {}

@@ -301,6 +301,9 @@ private:
     void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void feedAnalyser (const juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void followHost (int numSamples);
+    // The open plug-in editor's main component goes before a restore and comes back after it.
+    void unloadEditor();
+    void loadEditor();
 
     HostThreadLock hostThreadLock;
     const BuildFlavour flavour;

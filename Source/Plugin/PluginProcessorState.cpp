@@ -160,6 +160,7 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     undoManager.clearUndoHistory();
     const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
 
+    unloadEditor();
     chordSetTrackManager.reset();
     scaleTrackManager.reset();
     createArrangementManager.reset();
@@ -174,6 +175,7 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     browse.deserialize (root);
 
     initChordSetsTracks();
+    loadEditor();
     addDefaultGlobalTransforms();
 
     notify<Observer> ([this] (Observer* observer) { observer->onStateLoaded (*this); });
