@@ -92,7 +92,8 @@ void PresetManager::removeListener (PresetManagerListener* listener)
 
 void PresetManager::announceCurrentPreset()
 {
-    listeners.call ([this] (PresetManagerListener& listener) { listener.presetChanged (currentPreset); });
+    // The member-function form: GCC's optimiser misreads the lambda form's iterator as dangling.
+    listeners.call (&PresetManagerListener::presetChanged, currentPreset);
 }
 
 //==============================================================================
@@ -429,7 +430,7 @@ void PresetManager::rescanAndUpdate()
             [self]
             {
                 if (auto* manager = self.get())
-                    manager->listeners.call ([] (PresetManagerListener& listener) { listener.presetListChanged(); });
+                    manager->listeners.call (&PresetManagerListener::presetListChanged);
             });
 
     if (removed)
