@@ -277,6 +277,20 @@ TEST_F (PresetLibrary, ARestoredTreeSelectsItsPresetByCategoryAndName)
     }
 }
 
+TEST_F (PresetLibrary, ACurrentPresetWhoseFileGoesMovesToItsNamesakeOnTheNextRescan)
+{
+    const auto pads = write ("Pads/Warm.t3p");
+    const auto keys = write ("Keys/Warm.t3p");
+    rescan();
+    makeCurrent ("Pads", "Warm");
+
+    pads.deleteFile();
+    EXPECT_EQ (current(), "Pads/Warm") << "until a rescan";
+    rescan();
+    EXPECT_EQ (current(), "Keys/Warm");
+    EXPECT_EQ (manager->getCurrentPreset().getPresetFile(), keys);
+}
+
 TEST_F (PresetLibrary, ASavedPresetIsListedCurrentAndNamesItself)
 {
     manager->addListener (&listener);
