@@ -7,6 +7,7 @@
 #include "UI/Components/LinkToggle.h"
 #include "UI/Components/PlayToggle.h"
 #include "UI/Components/PopUpComboBox.h"
+#include "UI/Components/PresetCombo.h"
 #include "UI/Components/SidebarCombo.h"
 #include "UI/Components/TransportLabelComponent.h"
 
@@ -111,6 +112,16 @@ void BM_PaintCurrentScaleCombo (benchmark::State& state)
     paintRepeatedly (state, combo);
 }
 BENCHMARK (BM_PaintCurrentScaleCombo)->Unit (benchmark::kMicrosecond);
+
+void BM_PaintPresetCombo (benchmark::State& state)
+{
+    Tonvia::Test::ProcessorFixture host;
+    Components::PresetCombo combo (host.processor->getPresetManager(), host.processor->getFavoritesPresets());
+    combo.setSize (240, 48);
+    combo.mouseEnter (Tonvia::Test::mouseEventAt (combo, { 60, 24 }));
+    paintRepeatedly (state, combo);
+}
+BENCHMARK (BM_PaintPresetCombo)->Unit (benchmark::kMicrosecond);
 
 // Each step moves on by an eighth note, so every call draws a new text.
 void BM_TransportLabelSetCurrentPpqAndPaint (benchmark::State& state)

@@ -1,9 +1,12 @@
 #include "UI/Components/ChordSetCombo.h"
 #include "UI/Components/CurrentScaleCombo.h"
+#include "UI/Components/PresetCombo.h"
 
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
+#include "Plugin/PluginProcessor.h"
 #include "Plugin/ProcessorParameterIDs.h"
+#include "UI/Style/Tooltips.h"
 
 #include "Support/ComponentRender.h"
 #include "Support/MouseEvents.h"
@@ -136,6 +139,94 @@ TEST_F (HeaderCombos, TheCurrentScaleBringsTheEditorToBrowseFromOtherPagesOnly)
     const auto count = writes.values.size();
     combo.mouseDown (mouseEventAt (combo, { 20, 16 }));
     EXPECT_EQ (writes.values.size(), count) << "on the Browse page nothing is written";
+}
+// Two presets saved in the processor's library; the second is current.
+class PresetHeader : public HeaderCombos
+{
+protected:
+    PresetHeader()
+    {
+        for (const auto& file : { warm, bright })
+            EXPECT_TRUE (presets().savePreset (file));
+
+        presets().rescanAndUpdate();
+        Tonvia::Test::drainPostedMessages();
+        combo.setSize (240, 48);
+    }
+
+    // The library and the favourites are files of the machine, shared by every test here.
+    ~PresetHeader() override
+    {
+        for (const auto& file : { warm, bright })
+        {
+            file.deleteFile();
+            favourites().setFavorite (file.getFileNameWithoutExtension(), {}, false);
+        }
+    }
+
+    PresetManager& presets() { return host.processor->getPresetManager(); }
+    FavoritesManager& favourites() { return host.processor->getFavoritesPresets(); }
+
+    const juce::File root = Plugin::PluginAudioProcessor::getPresetRootDirectory();
+    const juce::File warm = root.getChildFile ("Pads/Warm.t3p"), bright = root.getChildFile ("Pads/Bright.t3p");
+    PresetCombo combo { presets(), favourites() };
+};
+
+TEST_F (PresetHeader, ShowsTheCurrentPresetAndItsStarAndFollowsALoad)
+{
+    EXPECT_EQ (combo.getText(), "Bright");
+    EXPECT_EQ (combo.getFavouriteToggle().getName(), "Bright");
+    Tonvia::Test::renderComponent (combo, "preset_combo");
+
+    // Stepping loads the other preset: the name and the star follow at once.
+    favourites().setFavorite ("Warm", {}, true);
+    Tonvia::Test::drainPostedMessages();
+    ASSERT_TRUE (Tonvia::Test::clickButton (combo.getNextButton()));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return combo.getText() == "Warm"; }));
+    EXPECT_TRUE (combo.getFavouriteToggle().getToggleState());
+
+    ASSERT_TRUE (Tonvia::Test::clickButton (combo.getPreviousButton()));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return combo.getText() == "Bright"; }));
+    EXPECT_FALSE (combo.getFavouriteToggle().getToggleState());
+
+    // The star writes the favourite under the name shown now.
+    ASSERT_TRUE (Tonvia::Test::clickButton (combo.getFavouriteToggle()));
+    EXPECT_TRUE (favourites().isFavorite ("Bright"));
+    EXPECT_TRUE (favourites().isFavorite ("Warm"));
+}
+
+TEST_F (PresetHeader, HoverShowsTheButtonsAndOnlyTheNameAreaCallsTheOwner)
+{
+    EXPECT_EQ (combo.getFavouriteToggle().getBounds(), juce::Rectangle<int> (4, 10, 28, 28));
+    EXPECT_EQ (combo.getLabelBounds(), juce::Rectangle<int> (44, 10, 196, 28));
+    EXPECT_FALSE (combo.getSaveButton().isVisible());
+
+    combo.mouseEnter (mouseEventAt (combo, { 60, 24 }));
+    EXPECT_TRUE (combo.getSaveButton().isVisible() && combo.getPreviousButton().isVisible() && combo.getNextButton().isVisible());
+    EXPECT_EQ (combo.getLabelBounds(), juce::Rectangle<int> (44, 10, 120, 28));
+    EXPECT_EQ (combo.getNextButton().getBounds(), juce::Rectangle<int> (212, 12, 24, 24));
+    EXPECT_EQ (combo.getSaveButton().getTooltip(), Tooltips::PresetSave);
+    Tonvia::Test::renderComponent (combo, "preset_combo_hovered");
+    combo.mouseExit (mouseEventAt (combo, { 300, 24 }));
+    EXPECT_FALSE (combo.getNextButton().isVisible());
+    EXPECT_EQ (combo.getLabelBounds().getWidth(), 196);
+
+    auto clicks = 0;
+    combo.onClick = [&clicks] { ++clicks; };
+    struct Case
+    {
+        juce::Point<float> position;
+        int clicks;
+    };
+    for (const auto& [position, expected] : { Case { { 60, 24 }, 1 }, Case { { 195.5f, 24 }, 2 }, Case { { 196, 24 }, 2 }, Case { { 230, 40 }, 2 } })
+    {
+        combo.mouseDown (mouseEventAt (combo, position));
+        EXPECT_EQ (clicks, expected) << position.toString();
+    }
+
+    combo.mouseDown (mouseEventAt (combo.getFavouriteToggle(), { 14, 14 }));
+    combo.mouseDown (mouseEventAt (combo.getSaveButton(), { 12, 12 }));
+    EXPECT_EQ (clicks, 2) << "presses on the star and the buttons are theirs";
 }
 } // namespace
 } // namespace Tonvia::UI::Components
