@@ -10,6 +10,7 @@
 #include "UI/Components/VerticalSliderWithMeter.h"
 #include "UI/Style/TonviaLnf.h"
 
+#include "Support/PaintBenchmark.h"
 #include "Support/WidgetParameters.h"
 
 #include <benchmark/benchmark.h>
@@ -18,17 +19,7 @@ namespace
 {
 using namespace Tonvia::UI;
 
-void paintRepeatedly (benchmark::State& state, juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
-    }
-}
+using Tonvia::Test::paintRepeatedly;
 
 void BM_PaintLinearSlider (benchmark::State& state)
 {

@@ -275,8 +275,8 @@ def browse_header():
 def create_mod_menu_bg():
     lines = "".join(f'<rect x="{478 * i - 1}" y="24" width="2" height="40" fill="#FFFFFF" fill-opacity="0.1"/>'
                     for i in range(1, 5))
-    return svg(2392, 102, '<rect width="2392" height="88" fill="#1C1C1C"/>'
-               f'<rect y="86" width="2392" height="2" fill="#000000" fill-opacity="0.8"/>{lines}')
+    # Transparent: the menu's highlight shows through under the selected tab.
+    return svg(2392, 102, f'<rect y="86" width="2392" height="2" fill="#FFFFFF" fill-opacity="0.1"/>{lines}')
 
 
 def create_menu_bg():

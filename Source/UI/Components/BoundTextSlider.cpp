@@ -1,6 +1,7 @@
 #include "UI/Components/BoundTextSlider.h"
 
 #include "Plugin/ParameterManagerAttachment.h"
+#include "UI/Components/WidgetMenu.h"
 #include "UI/Style/Stylesheet.h"
 
 namespace Tonvia::UI::Components
@@ -83,13 +84,10 @@ void BoundTextSlider::drawValueText (juce::Graphics& g, const juce::String& text
 
 void BoundTextSlider::showMenu()
 {
-    auto menu = getMenu();
-    menu.setLookAndFeel (&getLookAndFeel());
-    auto options = juce::PopupMenu::Options().withTargetComponent (this).withStandardItemHeight (44).withMinimumWidth (254);
-    menu.showMenuAsync (options, [safe = juce::Component::SafePointer<BoundTextSlider> (this)] (int result)
-                        {
-                            if (safe != nullptr && result >= 1)
-                                safe->handleMenuResult (result);
-                        });
+    showWidgetMenu (getMenu(), *this, [this] (int result)
+                    {
+                        if (result >= 1)
+                            handleMenuResult (result);
+                    });
 }
 } // namespace Tonvia::UI::Components

@@ -53,9 +53,8 @@ protected:
     /** Draws text centred with ellipsis in Inter Medium at a point height. */
     void drawValueText (juce::Graphics&, const juce::String& text, juce::Colour colour, float height) const;
 
-    /** Shows `getMenu` the editor's way: this slider's look-and-feel, item height 44, width at
-        least 254, asynchronously; a chosen item reaches `handleMenuResult` only while this slider
-        exists, a dismissed menu changes nothing. */
+    /** Shows `getMenu` as every widget menu shows (`showWidgetMenu`); a chosen item reaches
+        `handleMenuResult` only while this slider exists, a dismissed menu changes nothing. */
     void showMenu();
 
 private:

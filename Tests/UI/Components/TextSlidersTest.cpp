@@ -7,6 +7,8 @@
 #include "UI/Components/TimeSigDoubleSlider.h"
 #include "Utilities/Constants.h"
 
+#include "Support/DescribedAttachment.h"
+#include "Support/MenuItems.h"
 #include "Support/WidgetParameters.h"
 #include "Support/ComponentRender.h"
 #include "Support/FakeStateHost.h"
@@ -20,39 +22,18 @@ namespace Tonvia::UI::Components
 namespace
 {
 using Tonvia::Test::FakeStateHost;
+using Tonvia::Test::itemsOf;
 using Tonvia::Test::mouseEventAt;
 using Tonvia::Test::MouseDrag;
 
 // A value that stands for several whose values may differ.
-class MergedAttachment : public IAttachment
+std::shared_ptr<Tonvia::Test::DescribedAttachment> mergedAttachment (bool agree)
 {
-public:
-    explicit MergedAttachment (bool agree)
-    {
-        description.range = { 0.0f, 10.0f, 1.0f };
-        description.type = ParameterManager::ParamData::Int;
-        description.isConsistent = agree;
-    }
-
-    void setValue (ParamValue value, bool, bool) override { description.value = std::get<float> (value); }
-    const ParameterManager::ParamData& getParamData() const override { return description; }
-    void setValueAsCompleteGesture (float value) override { description.value = value; }
-    void sendInitialUpdate() override
-    {
-        notify<Observer> ([this] (Observer* o) { o->onAttachmentParameterChanged (*this, description.value, true); });
-    }
-
     ParameterManager::ParamData description;
-};
-
-std::vector<std::pair<int, juce::String>> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<std::pair<int, juce::String>> items;
-
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        items.emplace_back (it.getItem().itemID, it.getItem().text);
-
-    return items;
+    description.range = { 0.0f, 10.0f, 1.0f };
+    description.type = ParameterManager::ParamData::Int;
+    description.isConsistent = agree;
+    return std::make_shared<Tonvia::Test::DescribedAttachment> (description);
 }
 
 class TextSliders : public ::testing::Test
@@ -120,8 +101,8 @@ TEST_F (TextSliders, GridMenuListsDivisionsDownToTheRangeStart)
 
 TEST_F (TextSliders, TextSliderShowsTheMarkerWhenClipsDisagree)
 {
-    TextSlider agreeing (std::make_shared<MergedAttachment> (true));
-    TextSlider differing (std::make_shared<MergedAttachment> (false));
+    TextSlider agreeing (mergedAttachment (true));
+    TextSlider differing (mergedAttachment (false));
     agreeing.setValue (3.0);
 
     EXPECT_EQ (agreeing.getDisplayText(), "3");
