@@ -80,8 +80,8 @@ void PluginAudioProcessor::linkArrangements (Arrangements& record)
     {
         const std::lock_guard lock (engineMutex);
 
-        if (sampleRate.load() > 0.0 && preparedBlockSize != 0)
-            manager->prepareToPlay (sampleRate.load(), preparedBlockSize, juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels()));
+        if (preparedSampleRate > 0.0 && preparedBlockSize != 0)
+            manager->prepareToPlay (preparedSampleRate, preparedBlockSize, juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels()));
 
         engineManager.swap (manager);
     }
@@ -182,8 +182,8 @@ bool PluginAudioProcessor::isInCircleOfFifthMode() const
 
 float PluginAudioProcessor::getChordDurationInPpq() const
 {
-    const auto choice = juce::roundToInt (parameterManager.getValue (playbackParamSet.getParam (Playback::ParamSet::ChordDuration).paramID));
-    return choice == 0 ? 0.5f : (choice == 9 ? 16.0f : static_cast<float> (choice));
+    const auto choice = parameterManager.getValue (playbackParamSet.getParam (Playback::ParamSet::ChordDuration).paramID);
+    return static_cast<float> (Playback::getChordDurationInQuarterNotes (choice));
 }
 
 void PluginAudioProcessor::selectedScaleChanged (std::shared_ptr<MusicTheory::Scale> scale)
