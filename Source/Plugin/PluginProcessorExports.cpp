@@ -52,6 +52,9 @@ bool PluginAudioProcessor::exportAudio (AudioExportOptions options, std::functio
     if (exportThread != nullptr && exportThread->isThreadRunning())
         return false;
 
+    if (! progress)
+        progress = [] (float) {};
+
     // Measured here, on the model's thread: the export thread never waits for the message thread.
     ExportThread::Render render { std::move (options) };
 

@@ -45,6 +45,8 @@ protected:
         processor->getParameterManager().setValueFloat ("grid_size", -2.0f, true);
         processor->addDefaultGlobalTransforms(); // the voice grouping follows its type
         runBlock();
+        // The first block's reactions write the parameters' values into the model.
+        Tonvia::Test::ProcessorLocks::runPendingReactions (*processor);
     }
 };
 
