@@ -154,6 +154,17 @@ TEST_F (PluginProcessorExportsTest, RendersTheWholeArrangementPaddedToTheHostBlo
     }
 }
 
+TEST_F (PluginProcessorExportsTest, AnArrangementWithoutClipsGivesAFileWithoutSamples)
+{
+    const auto wav = file ("empty.wav");
+    const auto report = exportAudio ({ wav, 24, 48000.0, true, 0 });
+    ASSERT_TRUE (report->result->wasOk()) << report->result->getErrorMessage();
+    EXPECT_EQ (report->lastProgress, 1.0f);
+    const auto read = readWav (wav);
+    EXPECT_EQ (read.sampleRate, 48000.0);
+    EXPECT_EQ (read.samples.getNumSamples(), 0);
+}
+
 TEST_F (PluginProcessorExportsTest, AntiClipScalesOnlyARenderPeakingAboveOne)
 {
     // Quiet: one note. Loud: a cluster of twelve notes across the keyboard.
