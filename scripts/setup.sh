@@ -15,7 +15,7 @@ packages=(
     libgl1-mesa-dev lv2-dev
     fonts-inter fonts-noto-core
     xvfb xauth lilv-utils librsvg2-bin
-    fluid-soundfont-gm fluidsynth sox flac abcmidi lame
+    fluid-soundfont-gm fluidsynth sox flac abcmidi lame python3-mido
     lv2-examples synthv1-lv2
 )
 

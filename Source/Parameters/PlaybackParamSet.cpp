@@ -55,6 +55,12 @@ juce::StringArray getChordDurationDescription()
     return durations;
 }
 
+double getChordDurationInQuarterNotes (float choice) noexcept
+{
+    const auto index = juce::jlimit (0, 9, Utilities::saturatingTruncate (choice));
+    return index == 0 ? 0.5 : (index == 9 ? 16.0 : static_cast<double> (index));
+}
+
 ParamSet::ParamSet() : Tonvia::Parameters::ParamSet (NumParameters)
 {
     defineGlobalPlaybackParameters();

@@ -1,5 +1,7 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "Plugin/ExportThread.h"
+
 #include "MusicTheory/ChordTypeData.h"
 #include "MusicTheory/ChordsData.h"
 #include "MusicTheory/NotesData.h"
@@ -148,6 +150,8 @@ PluginAudioProcessor::~PluginAudioProcessor()
 {
     // Held until the last member is gone: hosts destroy from their own thread.
     hostThreadLock.acquire();
+    // Stopped before anything it renders with goes; it never waits for the message thread.
+    exportThread.reset();
     stopTimer();
     cancelPendingUpdate();
     browse.removeListener (this);
@@ -164,6 +168,9 @@ juce::Array<ParameterManager::ParamData> PluginAudioProcessor::buildParameters()
     descriptions.add (bypass);
 
     globalParamSet = std::make_unique<Parameters::GlobalParamSet>();
+    createGlobalJumpTable();
+    createPlaybackJumpTable();
+    createSuggestJumpTable();
     for (size_t i = 0; i < globalJumpTable.size(); ++i)
         if (globalJumpTable[i])
             globalParamSet->setParameterCallback (static_cast<int> (i), globalJumpTable[i]);

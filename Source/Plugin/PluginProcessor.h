@@ -16,6 +16,8 @@
 #include "Playback/Transport.h"
 #include "Plugin/BuildFlavour.h"
 #include "Plugin/FavoritesManager.h"
+#include "Plugin/GlobalTransformCallback.h"
+#include "Plugin/MessageThreadReactions.h"
 #include "Plugin/ParameterManager.h"
 #include "Plugin/Preferences.h"
 #include "Plugin/PresetManager.h"
@@ -183,8 +185,8 @@ public:
     bool isInCircleOfFifthMode() const override;
     /** The chord duration in quarter notes, from the "chord_duration" choice. */
     float getChordDurationInPpq() const override;
-    /** Audio thread, from the chord-duration reaction: hands the duration to both Browse preview rows,
-        which lay their chords out again on the message thread. Allocates and locks nothing. */
+    /** Message thread, from the chord-duration reaction: hands the duration to both Browse preview
+        rows, which lay their chords out again on their timer. Allocates and locks nothing. */
     void setPreviewChordDuration (float quarterNotes) noexcept;
 
     //==============================================================================
@@ -270,6 +272,55 @@ public:
     /** Whether the processor runs inside the standalone application. */
     bool isStandalone() const noexcept { return standalone; }
 
+    //==============================================================================
+    /** What an audio export renders and how it writes it. */
+    struct AudioExportOptions
+    {
+        juce::File file;            ///< the WAV file to write
+        int bitDepth = 24;          ///< 16 or 24 bits integer PCM, 32 floating point
+        double sampleRate = 44100;  ///< the render and file sample rate
+        bool antiClip = true;       ///< a render peaking above 1.0 is scaled to a peak of 1.0
+        int range = 0;              ///< 1: the transport's loop; other values: the whole arrangement
+    };
+
+    /** What a MIDI export writes. */
+    struct MidiExportOptions
+    {
+        juce::File file;          ///< the MIDI file to write
+        int range = 0;            ///< non-zero: the transport's loop; 0: the whole arrangement
+        bool singleTrack = false; ///< true: one merged MIDI track; false: one per arrangement track
+    };
+
+    /** The fixed arrangement whose master track a chord-set export takes; other values export nothing. */
+    enum ChordSetExportSources : int
+    {
+        AnalyseSource = 1,
+        ArrangeSource = 2,
+        ChordSetSource = 3
+    };
+
+    /** Renders "arrange" into a WAV file on the "Export Thread"; false, and nothing done, while an
+        export runs. `progress` hears fractions on the message thread and always 1.0 at the end;
+        then `completion`, when given, hears whether the file was written and why not. The file
+        is replaced only by a complete render. */
+    bool exportAudio (AudioExportOptions options, std::function<void (float)> progress,
+                      std::function<void (const juce::Result&)> completion = {});
+
+    /** Writes "arrange" as a type-1 MIDI file at 960 ticks per quarter note, note events on
+        channel 1 only; false when the file could not be written, which then stays as it was. */
+    bool exportMidi (MidiExportOptions options);
+
+    /** Writes the recognised chords of the listed clips of the arrangement (every clip of its
+        master track when the list is empty) as a user chord set, then reloads the user sets. */
+    void exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids);
+
+    /** Writes the chords of the fixed arrangement's master track as a user chord set. */
+    void exportChordSet (const juce::File& file, const ChordSetExportSources& source);
+
+    /** Copies a valid chord-set file with the extension ".xml" into the imported chord-set folder
+        and reloads the user sets; a failure says why. */
+    juce::Result importChordSet (const juce::File& file);
+
     /** The 16 bytes every state block starts with. */
     static constexpr const char* stateHeader = "TNVA30000001.001";
     static constexpr int stateHeaderSize = 16;
@@ -280,6 +331,10 @@ public:
 
 private:
     friend struct Test::ProcessorLocks;
+    class ExportThread;
+
+    template <class T>
+    friend std::function<void (float)> globalTransformCallback (PluginAudioProcessor*, std::function<void (const std::shared_ptr<T>&, float)>);
 
     /** Holds the message manager's lock while a host thread builds or destroys the processor. */
     struct HostThreadLock
@@ -310,6 +365,10 @@ private:
     // The open plug-in editor's main component goes before a restore and comes back after it.
     void unloadEditor();
     void loadEditor();
+    void prepareProcessing (double newSampleRate, int newBlockSize);
+    void createGlobalJumpTable();
+    void createPlaybackJumpTable();
+    void createSuggestJumpTable();
 
     HostThreadLock hostThreadLock;
     const BuildFlavour flavour;
@@ -355,6 +414,7 @@ private:
 
     std::recursive_mutex engineMutex;
     std::shared_ptr<Playback::PlaybackEngineManager> engineManager;
+    double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
 
     const bool standalone;
@@ -386,6 +446,10 @@ private:
 
     // Set on the audio thread by "detect_rec"; the timer hands it to the audio analyser.
     std::atomic<int> pendingAudioRecording { -1 };
+
+    std::unique_ptr<ExportThread> exportThread;
+    // Last, so it goes first: no reaction runs once the processor is being destroyed.
+    MessageThreadReactions messageThreadReactions;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)

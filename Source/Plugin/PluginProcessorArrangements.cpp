@@ -80,8 +80,8 @@ void PluginAudioProcessor::linkArrangements (Arrangements& record)
     {
         const std::lock_guard lock (engineMutex);
 
-        if (sampleRate.load() > 0.0 && preparedBlockSize != 0)
-            manager->prepareToPlay (sampleRate.load(), preparedBlockSize, juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels()));
+        if (preparedSampleRate > 0.0 && preparedBlockSize != 0)
+            manager->prepareToPlay (preparedSampleRate, preparedBlockSize, juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels()));
 
         engineManager.swap (manager);
     }
@@ -127,7 +127,7 @@ void PluginAudioProcessor::initChordSetsTracks()
 
 void PluginAudioProcessor::setPreviewChordDuration (float quarterNotes) noexcept
 {
-    // A restore replaces the fillers only while it holds the state lock, which the audio block needs.
+    // A restore replaces the fillers on this thread too, so they cannot go while in use here.
     for (auto* filler : { chordSetTrackManager.get(), scaleTrackManager.get() })
         if (filler != nullptr)
             filler->setChordDurationInPpq (quarterNotes);
@@ -190,8 +190,8 @@ bool PluginAudioProcessor::isInCircleOfFifthMode() const
 
 float PluginAudioProcessor::getChordDurationInPpq() const
 {
-    const auto choice = juce::roundToInt (parameterManager.getValue (playbackParamSet.getParam (Playback::ParamSet::ChordDuration).paramID));
-    return choice == 0 ? 0.5f : (choice == 9 ? 16.0f : static_cast<float> (choice));
+    const auto choice = parameterManager.getValue (playbackParamSet.getParam (Playback::ParamSet::ChordDuration).paramID);
+    return static_cast<float> (Playback::getChordDurationInQuarterNotes (choice));
 }
 
 void PluginAudioProcessor::selectedScaleChanged (std::shared_ptr<MusicTheory::Scale> scale)

@@ -24,9 +24,12 @@ void PluginAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize
 
     const juce::ScopedTryLock prepare (prepareLock);
 
-    if (! prepare.isLocked())
-        return;
+    if (prepare.isLocked())
+        prepareProcessing (newSampleRate, newBlockSize);
+}
 
+void PluginAudioProcessor::prepareProcessing (double newSampleRate, int newBlockSize)
+{
     const auto channels = juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels());
     soundManager.prepareToPlay (newSampleRate, newBlockSize, channels);
     livePlaybackEngine.prepareToPlay (newSampleRate);
@@ -43,6 +46,7 @@ void PluginAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize
     if (engineManager != nullptr)
     {
         engineManager->prepareToPlay (newSampleRate, newBlockSize, channels);
+        preparedSampleRate = newSampleRate;
         preparedBlockSize = newBlockSize;
     }
 }
@@ -167,7 +171,8 @@ void PluginAudioProcessor::feedAnalyser (const juce::AudioBuffer<float>& buffer,
 void PluginAudioProcessor::followHost (int numSamples)
 {
     const auto sync = parameterManager.getValue (playbackParamSet.getParam (Playback::ParamSet::SyncToDaw).paramID) > 0.5f;
-    auto* hostPlayHead = standalone ? nullptr : getPlayHead();
+    // The export thread renders outside the host's call, where the host's play head must not be read.
+    auto* hostPlayHead = standalone || exporting.load() ? nullptr : getPlayHead();
     juce::Optional<juce::AudioPlayHead::PositionInfo> hostNow;
 
     if (hostPlayHead != nullptr)
@@ -184,12 +189,7 @@ void PluginAudioProcessor::followHost (int numSamples)
     juce::Optional<juce::AudioPlayHead::PositionInfo> position = hostPosition;
 
     if (hostPlayHead != nullptr && sync)
-    {
         position = hostNow;
-
-        if (exporting.load() && position.hasValue())
-            position->setIsPlaying (false);
-    }
 
     if (exporting.load())
     {

@@ -77,6 +77,8 @@ protected:
         create.setColorsOctave (3, 4);
         processor->getCreateArrangementManager()->transposeExploreArrangement (2);
         runBlock();
+        // The first block's reactions write the parameters' values into the model.
+        Tonvia::Test::ProcessorLocks::runPendingReactions (*processor);
     }
 };
 

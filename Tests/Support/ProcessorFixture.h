@@ -9,11 +9,16 @@
 
 namespace Tonvia::Test
 {
-/** The processor's locks, for tests that hold them from another thread. */
+/** The processor's locks, for tests that hold them from another thread, and its message-side
+    reactions, for tests that need them applied before they go on. */
 struct ProcessorLocks
 {
     static juce::CriticalSection& stateLock (Plugin::PluginAudioProcessor& processor) { return processor.stateLock; }
     static juce::CriticalSection& prepareLock (Plugin::PluginAudioProcessor& processor) { return processor.prepareLock; }
+
+    /** Applies now what the blocks' parameter reactions handed to the message thread, as the
+        processor's timer would. */
+    static void runPendingReactions (Plugin::PluginAudioProcessor& processor) { processor.messageThreadReactions.runPendingReactions(); }
 };
 
 /** Counts the restores an instance finished. */
