@@ -1,4 +1,7 @@
+#include "Playback/PlaybackEngineManager.h"
 #include "UI/Components/HighlightCombo.h"
+#include "UI/Components/MainTrackCombo.h"
+#include "UI/Components/PluginCombo.h"
 #include "UI/Components/PopUpComponent.h"
 #include "UI/Components/TextFavoriteList.h"
 
@@ -93,4 +96,24 @@ void BM_PaintHighlightCombo (benchmark::State& state)
     paintEach (state, combo);
 }
 BENCHMARK (BM_PaintHighlightCombo)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+void BM_PaintMainTrackCombo (benchmark::State& state)
+{
+    Tonvia::Test::ProcessorFixture host;
+    Components::MainTrackCombo combo (*host.processor);
+    combo.setSize (180, 32);
+    paintEach (state, combo);
+}
+BENCHMARK (BM_PaintMainTrackCombo)->Unit (benchmark::kMillisecond);
+
+void BM_PaintPluginCombo (benchmark::State& state)
+{
+    Tonvia::Test::ProcessorFixture host;
+    const auto track = host.processor->getArrangement()->getMasterTrack()->getUid();
+    const auto engine = host.processor->getPlaybackEngine().lock()->getEngineForTrack (track)->getUid();
+    Components::PluginCombo combo (*host.processor, engine, state.range (0) != 0, 0, true);
+    combo.setSize (160, 27);
+    paintEach (state, combo);
+}
+BENCHMARK (BM_PaintPluginCombo)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace
