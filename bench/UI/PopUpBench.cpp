@@ -76,6 +76,18 @@ BENCHMARK (BM_PaintTenVisibleListRows)->Unit (benchmark::kMillisecond);
 void BM_FilterFiveThousandEntries (benchmark::State& state)
 {
     PresetList presets;
+    const auto all = ::presets (5000);
+    presets.list.filterText = "maj";
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (presets.list.filterList (all).size());
+}
+BENCHMARK (BM_FilterFiveThousandEntries)->Unit (benchmark::kMillisecond);
+
+// The whole refresh the search field's pause ends in: filter, rows recycled, stars in view rebuilt.
+void BM_RefreshFiveThousandEntries (benchmark::State& state)
+{
+    PresetList presets;
     const std::string texts[] = { "maj", "" };
     size_t next = 0;
 
@@ -86,7 +98,7 @@ void BM_FilterFiveThousandEntries (benchmark::State& state)
         benchmark::DoNotOptimize (presets.list.getNumRows());
     }
 }
-BENCHMARK (BM_FilterFiveThousandEntries)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RefreshFiveThousandEntries)->Unit (benchmark::kMillisecond);
 
 void BM_PaintHighlightCombo (benchmark::State& state)
 {

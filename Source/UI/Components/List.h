@@ -145,8 +145,7 @@ public:
         }
 
         rowComponent->setEntry (*entry);
-        rowComponent->setSelected (isRowSelected);
-        rowComponent->repaint();
+        rowComponent->setSelected (isRowSelected); // repaints
         return rowComponent;
     }
 
@@ -202,6 +201,12 @@ public:
                              });
     }
 
+    /** Keeps the row colours that new rows copy. */
+    void colourChanged() override { rowColours = readRowColours (*this); }
+
+    /** The row colours, as rows copy them when they are built. */
+    const RowColours& getRowColours() const noexcept { return rowColours; }
+
     /** The list box, for owners that disable it and tests that press its rows. */
     juce::ListBox& getListBox() noexcept { return listBox; }
 
@@ -213,6 +218,8 @@ protected:
     bool suppressSelectionCallback = false;
 
 private:
+    RowColours rowColours = readRowColours (*this);
+
     std::optional<Entry> entryAt (int row) const
     {
         if (row < 0 || row >= static_cast<int> (filteredEntries.size()))

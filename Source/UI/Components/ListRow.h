@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace Tonvia::UI::Components
 {
 /** The colours every list sets on itself and every row copies from its list when it is built.
@@ -17,6 +19,26 @@ enum ListColourIds : int
     rowTextColourId = static_cast<int> (0x90009006u),               /**< text of other rows */
     rowDisabledTextColourId = static_cast<int> (0x90009007u)      /**< text of unselected rows of a disabled list */
 };
+
+/** A list's eight row colours, indexed by identifier − `rowStrokeColourId`: rows keep a copy, as
+    looking a component colour up by identifier costs a string-pool search (thousands of rows are
+    built at a time). */
+using RowColours = std::array<juce::Colour, 8>;
+
+/** The row colours a component holds. */
+inline RowColours readRowColours (const juce::Component& component)
+{
+    RowColours colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = component.findColour (rowStrokeColourId + static_cast<int> (i));
+    return colours;
+}
+
+/** One of the row colours. */
+inline juce::Colour rowColour (const RowColours& colours, ListColourIds id)
+{
+    return colours[static_cast<size_t> (id - rowStrokeColourId)];
+}
 
 /** The base of every list row: one entry, a selected flag, and hooks for the list to tell the
     row when it comes into view. Clicks go to the list box underneath (children may take them);

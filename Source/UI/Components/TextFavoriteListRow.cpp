@@ -5,10 +5,7 @@
 
 namespace Tonvia::UI::Components
 {
-TextFavoriteListRow::TextFavoriteListRow (TextFavoriteList& owner) : list (owner)
-{
-    TextList::copyRowColours (list, *this);
-}
+TextFavoriteListRow::TextFavoriteListRow (TextFavoriteList& owner) : list (owner), colours (owner.getRowColours()) {}
 
 TextFavoriteListRow::~TextFavoriteListRow() = default;
 
@@ -66,6 +63,6 @@ void TextFavoriteListRow::resized()
 
 void TextFavoriteListRow::paint (juce::Graphics& g)
 {
-    TextListRow::paintTextRow (g, *this, list.showPrimaryText ? entry.text : entry.secondaryText, selected, isHovered(), false);
+    TextListRow::paintTextRow (g, *this, colours, list.showPrimaryText ? entry.text : entry.secondaryText, selected, isHovered(), false);
 }
 } // namespace Tonvia::UI::Components

@@ -39,6 +39,7 @@ private:
     void removeContents();
 
     TextFavoriteList& list;
+    const RowColours colours;
     std::unique_ptr<LinkedFavouritesToggle> favouriteToggle;
     bool contentsCreated = false;
 

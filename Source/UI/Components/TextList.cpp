@@ -34,12 +34,6 @@ void TextList::setRowLook (juce::Component& list, juce::ListBox& box)
     box.setRowHeight (44);
 }
 
-void TextList::copyRowColours (const juce::Component& list, juce::Component& row)
-{
-    for (const auto id : rowColourIds)
-        row.setColour (id, list.findColour (id));
-}
-
 TextListRow* TextList::createNewListRow (const TextListEntry&)
 {
     return new TextListRow (*this);

@@ -28,9 +28,6 @@ public:
     /** Sets the eight row colours and the row height on a list. */
     static void setRowLook (juce::Component& list, juce::ListBox& listBox);
 
-    /** Copies the eight row colours of a list onto one of its rows. */
-    static void copyRowColours (const juce::Component& list, juce::Component& row);
-
 private:
     Tonvia::Plugin::PluginAudioProcessor& processor;
 

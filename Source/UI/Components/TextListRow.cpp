@@ -8,34 +8,33 @@
 namespace Tonvia::UI::Components
 {
 TextListRow::TextListRow (TextList& owner)
-    : list (owner),
+    : list (owner), colours (owner.getRowColours()),
       arrow (juce::Drawable::createFromImageData (Assets::Images::arrow_right_select_svg, Assets::Images::arrow_right_select_svgSize))
 {
-    TextList::copyRowColours (list, *this);
-    arrow->replaceColour (juce::Colours::white, findColour (rowHighlightedTextColourId));
+    arrow->replaceColour (juce::Colours::white, rowColour (colours, rowHighlightedTextColourId));
 }
 
 TextListRow::~TextListRow() = default;
 
-void TextListRow::paintTextRow (juce::Graphics& g, const juce::Component& row, const juce::String& text, bool selected,
-                                bool hovered, bool greyed)
+void TextListRow::paintTextRow (juce::Graphics& g, const juce::Component& row, const RowColours& colours, const juce::String& text,
+                                bool selected, bool hovered, bool greyed)
 {
     const auto bounds = row.getLocalBounds().toFloat();
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
 
-    g.setColour (row.findColour (greyed     ? rowBackgroundColourId
+    g.setColour (rowColour (colours, greyed     ? rowBackgroundColourId
                                  : selected ? rowSelectedBackgroundColourId
                                  : hovered  ? rowHoveredBackgroundColourId
                                             : rowBackgroundColourId));
     g.fillRect (x + 1.0f, y + 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f));
 
-    g.setColour (row.findColour (rowEdgeColourId));
+    g.setColour (rowColour (colours, rowEdgeColourId));
     g.fillRect (x, y, w, 1.0f);
     g.fillRect (x + w - 2.0f, y, 1.0f, h);
-    g.setColour (row.findColour (rowStrokeColourId));
+    g.setColour (rowColour (colours, rowStrokeColourId));
     g.fillRect (x, y + h - 1.0f, w, 1.0f);
 
-    g.setColour (row.findColour (greyed                ? rowDisabledTextColourId
+    g.setColour (rowColour (colours, greyed                ? rowDisabledTextColourId
                                  : selected || hovered ? rowHighlightedTextColourId
                                                        : rowTextColourId));
     g.setFont (Stylesheet::getInterRegular().withHeight (12.0f));
@@ -45,7 +44,7 @@ void TextListRow::paintTextRow (juce::Graphics& g, const juce::Component& row, c
 void TextListRow::paint (juce::Graphics& g)
 {
     const auto hovered = isHovered();
-    paintTextRow (g, *this, entry.text, selected, hovered, list.disabled && ! selected);
+    paintTextRow (g, *this, colours, entry.text, selected, hovered, list.disabled && ! selected);
 
     if (isEnabled() && (selected || hovered) && ! entry.isFinal)
     {

@@ -22,11 +22,12 @@ public:
 
     /** A text row's background, edges and text in the row's colours; a greyed row (unselected
         in a disabled list) keeps the plain background and the disabled text colour. */
-    static void paintTextRow (juce::Graphics&, const juce::Component& row, const juce::String& text, bool selected, bool hovered,
-                              bool greyed);
+    static void paintTextRow (juce::Graphics&, const juce::Component& row, const RowColours& colours, const juce::String& text,
+                              bool selected, bool hovered, bool greyed);
 
 private:
     TextList& list;
+    const RowColours colours;
     std::unique_ptr<juce::Drawable> arrow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextListRow)
