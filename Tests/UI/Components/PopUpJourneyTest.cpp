@@ -113,6 +113,16 @@ TEST (PopUpJourney, SearchStarAndCloseThroughTheWindow)
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return window.popUp.search.hasKeyboardFocus (false); }));
     EXPECT_EQ (window.popUp.list.getNumRows(), 5000);
 
+    // A focused field shows no placeholder, even while empty.
+    const auto placeholderArea = juce::Rectangle<int> (40, 6, 60, 16);
+    const auto focused = Tonvia::Test::renderComponent (window.popUp.search);
+    window.popUp.search.giveAwayKeyboardFocus();
+    const auto unfocused = Tonvia::Test::renderComponent (window.popUp.search);
+    EXPECT_TRUE (Tonvia::Test::anyPainted (unfocused, placeholderArea));
+    EXPECT_FALSE (Tonvia::Test::anyPainted (focused, placeholderArea));
+    window.popUp.search.grabKeyboardFocus();
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return window.popUp.search.hasKeyboardFocus (false); }));
+
     // Typing "maj" filters once, after the burst.
     const auto passesBefore = window.popUp.list.passes;
     for (const auto character : juce::String ("maj"))
