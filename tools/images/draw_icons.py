@@ -184,6 +184,33 @@ def search_icon():
 </g>""")
 
 
+def highlight_combo_bg(fill_opacity):
+    # The Create views' teal pill, 180 x 32 shown.
+    return svg(360, 64, f'<rect x="1" y="1" width="358" height="62" rx="31" fill="#5EADB2" fill-opacity="{fill_opacity:g}" '
+               'stroke="#5EADB2" stroke-opacity="0.6" stroke-width="2"/>')
+
+
+def dial_icon(on):
+    # The instrument editor's knob, 24 x 27 shown.
+    opacity = 1 if on else 0.45
+    return svg(48, 54, f'<g fill="none" stroke="{WHITE}" stroke-opacity="{opacity:g}" stroke-width="3" stroke-linecap="round">'
+               '<circle cx="24" cy="27" r="13"/><line x1="24" y1="27" x2="24" y2="17"/></g>')
+
+
+def power_icon(on):
+    # A slot's power switch, 12 x 12 shown: teal when on.
+    colour, opacity = ("#5EADB2", 1) if on else (WHITE, 0.45)
+    return svg(24, 24, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="2.5" stroke-linecap="round">'
+               '<path d="M7.5 6.8 A8 8 0 1 0 16.5 6.8"/><line x1="12" y1="3" x2="12" y2="11"/></g>')
+
+
+def missing_plugin_icon():
+    # Over a slot whose plug-in is gone, 16 x 16 shown.
+    return svg(32, 32, """<circle cx="16" cy="16" r="14" fill="#E0B040"/>
+<rect x="14" y="7" width="4" height="12" rx="2" fill="#262626"/>
+<circle cx="16" cy="24" r="2.5" fill="#262626"/>""")
+
+
 def lower_pane_tab(view, on):
     # The lower pane's column of view tabs, 104 x 101 pixels shown.
     return tab(208, 202, 'x="14" y="14" width="180" height="174" rx="24"', LOWER_PANE_MARKS[view], on)
@@ -350,6 +377,13 @@ RENDERED = {
     "arrow_right_on_icon": arrow(True, True),
     "meter_slider_handle": meter_slider_handle(),
     "search_icon": search_icon(),
+    "highlight_combo_bg": highlight_combo_bg(0.12),
+    "highlight_alt_combo_bg": highlight_combo_bg(0.3),
+    "dial_off_icon": dial_icon(False),
+    "dial_on_icon": dial_icon(True),
+    "power_off_icon": power_icon(False),
+    "power_on_icon": power_icon(True),
+    "missing_plugin_icon": missing_plugin_icon(),
     **{f"{page}_tab_{state}": page_tab(page, state == "on")
        for page in TAB_MARKS for state in ("off", "on")},
     **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
