@@ -24,6 +24,13 @@ SIZES = {
     "selector_widget": (159, 32), "radiobtn_off": (24, 24), "radiobtn_on": (24, 24), "warning_icon": (76, 61),
     "meter_slider_handle": (24, 24),
     **{f"arrow_{side}_{state}_icon": (14, 22) for side in ("left", "right") for state in ("off", "on")},
+    # The kit's icons at twice their drawing size; the header, the menus and their icons as placed.
+    **{f"{name}_{state}_icon": size for name, size in (("close", (32, 32)), ("clear", (40, 40)), ("sec_play", (32, 38)),
+                                                       ("main_play", (30, 40)), ("small_save", (22, 22)))
+       for state in ("off", "on")},
+    "browse_header": (2584, 162), "create_mod_menu_bg": (2392, 102), "create_menu_bg": (206, 1216),
+    **{f"{kind}_{state}_icon": (192, 204) for kind in ("circle", "mod", "colour", "sketch") for state in ("off", "on")},
+    **{f"explore_{state}_icon": (192, 136) for state in ("off", "on")},
 }
 
 
@@ -97,6 +104,8 @@ class ImageSanity(unittest.TestCase):
     def test_view_boxes_of_the_vector_icons(self):
         self.assertIn('viewBox="0 0 12 9"', (IMAGES / "check_icon.svg").read_text())
         self.assertIn('viewBox="0 0 7 11"', (IMAGES / "arrow_right_select.svg").read_text())
+        for state in ("off", "on"):
+            self.assertIn('viewBox="0 0 12 12"', (IMAGES / f"favourites_{state}_icon.svg").read_text())
 
     def test_tab_margins_are_transparent(self):
         # Neighbouring tabs overlap by their 7-pixel margins (14 at the drawn size).

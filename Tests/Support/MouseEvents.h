@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Tonvia::Test
@@ -34,4 +36,23 @@ struct MouseDrag
 
     juce::Point<float> last = from;
 };
+
+/** Clicks the button as a press and release would, and turns the message loop until the
+    framework, which delivers clicks asynchronously, has run its click callback. Returns whether it
+    did. */
+inline bool clickButton (juce::Button& button)
+{
+    auto clicked = std::make_shared<bool> (false);
+    const auto previous = button.onClick;
+    button.onClick = [previous, clicked]
+    {
+        if (previous)
+            previous();
+        *clicked = true;
+    };
+    button.triggerClick();
+    const auto delivered = pumpMessagesUntil ([clicked] { return *clicked; });
+    button.onClick = previous;
+    return delivered;
+}
 } // namespace Tonvia::Test

@@ -4,6 +4,7 @@ rsvg-convert (librsvg), plus one icon written directly as PNG (standard library 
 
 Images that views recolour are pure white. Images without a fixed size are drawn at twice the
 size they are shown at."""
+import math
 import struct
 import subprocess
 import sys
@@ -181,6 +182,148 @@ def lower_pane_tab(view, on):
     return tab(208, 202, 'x="14" y="14" width="180" height="174" rx="24"', LOWER_PANE_MARKS[view], on)
 
 
+# The kit's buttons, toggles, headers and Create menus.
+TEAL = "#5EADB2"
+DIM = 'fill-opacity="0.45"'
+
+
+def glyph_state(on):
+    """Off glyphs are dimmed white, on glyphs full white."""
+    return 'fill-opacity="1"' if on else DIM
+
+
+def close_icon(on):
+    opacity = 1.0 if on else 0.45
+    return svg(32, 32, f'<g stroke="{WHITE}" stroke-opacity="{opacity:g}" stroke-width="3" stroke-linecap="round">'
+               '<line x1="9" y1="9" x2="23" y2="23"/><line x1="23" y1="9" x2="9" y2="23"/></g>')
+
+
+def clear_icon(on):
+    return svg(40, 40, f'<circle cx="20" cy="20" r="14" fill="{WHITE}" {glyph_state(on)}/>'
+               '<g stroke="#1F1F1F" stroke-width="3" stroke-linecap="round">'
+               '<line x1="14" y1="14" x2="26" y2="26"/><line x1="26" y1="14" x2="14" y2="26"/></g>')
+
+
+def clear_filters_frame():
+    return svg(264, 48, '<rect x="1" y="1" width="262" height="46" rx="23" fill="#000000" fill-opacity="0.25" '
+               'stroke="#FFFFFF" stroke-opacity="0.2" stroke-width="2"/>')
+
+
+def radio_icon(on):
+    dot = f'\n<circle cx="24" cy="24" r="8" fill="{WHITE}"/>' if on else ""
+    return svg(48, 48, f'<circle cx="24" cy="24" r="15" fill="none" stroke="{WHITE}" stroke-width="3"/>{dot}')
+
+
+def link_icon(on):
+    # Two chain links across a round pad, teal when the zone is bound.
+    pad = f'fill="{TEAL}"' if on else 'fill="#000000" fill-opacity="0.25" stroke="#FFFFFF" stroke-opacity="0.2" stroke-width="2"'
+    colour = "#000000" if on else WHITE
+    opacity = 0.9 if on else 0.45
+    return svg(88, 88, f'<circle cx="44" cy="44" r="40" {pad}/>\n'
+               f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="5" transform="rotate(-45 44 44)">'
+               '<rect x="20" y="36" width="28" height="16" rx="8"/><rect x="40" y="36" width="28" height="16" rx="8"/></g>')
+
+
+STAR = "M6 0.8 L7.5 4.3 L11.3 4.6 L8.4 7.1 L9.3 10.8 L6 8.8 L2.7 10.8 L3.6 7.1 L0.7 4.6 L4.5 4.3 Z"
+
+
+def favourites_icon(on):
+    paint = f'fill="{WHITE}"' if on else f'fill="none" stroke="{WHITE}" stroke-width="1" stroke-linejoin="round"'
+    return svg(12, 12, f'<path d="{STAR}" {paint}/>')
+
+
+def play_icon(width, height, on):
+    inset = width / 4
+    fill = f'fill="{TEAL}"' if on else f'fill="{WHITE}" {DIM}'
+    return svg(width, height, f'<path d="M{inset:g} {inset:g} L{width - inset / 2:g} {height / 2:g} '
+               f'L{inset:g} {height - inset:g} Z" {fill} stroke-linejoin="round"/>')
+
+
+def magnifying_glass():
+    return svg(14, 14, f'<g fill="none" stroke="{WHITE}" stroke-opacity="0.45" stroke-width="1.5" stroke-linecap="round">'
+               '<circle cx="6" cy="6" r="4.25"/><line x1="9.2" y1="9.2" x2="12.5" y2="12.5"/></g>')
+
+
+def small_save_icon(on):
+    return svg(22, 22, f'<g fill="none" stroke="{WHITE}" stroke-opacity="{1 if on else 0.45:g}" stroke-width="2.5" '
+               'stroke-linecap="round" stroke-linejoin="round">'
+               '<line x1="11" y1="3" x2="11" y2="14"/><path d="M6 9.5 L11 14.5 L16 9.5"/><line x1="4" y1="19" x2="18" y2="19"/></g>')
+
+
+def header_combo_bg(outline):
+    return svg(360, 64, f'<rect x="1" y="1" width="358" height="62" rx="31" fill="#000000" fill-opacity="0.25" '
+               f'stroke="{outline}" stroke-opacity="0.3" stroke-width="2"/>')
+
+
+def browse_header():
+    # 1292 x 81 shown: the letter's tile and the play toggle's pad sit where the header places them.
+    return svg(2584, 162, '<rect width="2584" height="162" fill="#1C1C1C"/>'
+               '<rect y="0" width="2584" height="2" fill="#FFFFFF" fill-opacity="0.06"/>'
+               '<rect y="160" width="2584" height="2" fill="#000000" fill-opacity="0.8"/>'
+               '<rect x="16" y="40" width="72" height="72" rx="16" fill="#000000" fill-opacity="0.3"/>'
+               '<circle cx="806" cy="76" r="38" fill="#000000" fill-opacity="0.3"/>'
+               '<rect x="2300" y="52" width="140" height="48" rx="24" fill="#000000" fill-opacity="0.3"/>')
+
+
+def create_mod_menu_bg():
+    lines = "".join(f'<rect x="{478 * i - 1}" y="24" width="2" height="40" fill="#FFFFFF" fill-opacity="0.1"/>'
+                    for i in range(1, 5))
+    return svg(2392, 102, '<rect width="2392" height="88" fill="#1C1C1C"/>'
+               f'<rect y="86" width="2392" height="2" fill="#000000" fill-opacity="0.8"/>{lines}')
+
+
+def create_menu_bg():
+    lines = "".join(f'<rect x="24" y="{204 * i - 1}" width="134" height="2" fill="#FFFFFF" fill-opacity="0.08"/>'
+                    for i in range(1, 5))
+    return svg(206, 1216, '<rect width="192" height="1216" fill="#1C1C1C"/>'
+               f'<rect x="190" width="2" height="1216" fill="#000000" fill-opacity="0.8"/>{lines}')
+
+
+CREATE_GLYPHS = {
+    "circle": '<circle cx="96" cy="102" r="46" fill="none" stroke="{c}" stroke-width="6"/>'
+              + "".join(f'<circle cx="{96 + 46 * math.sin(i * math.pi / 6):.2f}" '
+                        f'cy="{102 - 46 * math.cos(i * math.pi / 6):.2f}" r="7" fill="{{c}}"/>'
+                        for i in range(12)),
+    "mod": '<g fill="none" stroke="{c}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round">'
+           '<path d="M50 80 L136 80 M116 60 L136 80 L116 100"/><path d="M142 128 L56 128 M76 108 L56 128 L76 148"/></g>',
+    "colour": '<g fill="{c}" fill-opacity="0.7"><circle cx="78" cy="86" r="32"/><circle cx="114" cy="86" r="32"/>'
+              '<circle cx="96" cy="118" r="32"/></g>',
+    "sketch": '<g fill="none" stroke="{c}" stroke-width="7" stroke-linecap="round">'
+              '<path d="M48 140 C70 60 96 150 118 90 S140 70 148 64"/><line x1="48" y1="156" x2="148" y2="156"/></g>',
+    "explore": '<g fill="none" stroke="{c}" stroke-width="6" stroke-linejoin="round">'
+               '<circle cx="96" cy="68" r="44"/><path d="M96 34 L108 68 L96 102 L84 68 Z" fill="{c}"/></g>',
+}
+
+
+def create_icon(kind, on):
+    """A Create view's entry: the glyph on a teal tile when chosen, dimmed white otherwise."""
+    height = 136 if kind == "explore" else 204
+    tile = (f'<rect x="14" y="14" width="164" height="{height - 28}" rx="24" fill="{TEAL}"/>\n' if on else "")
+    glyph = CREATE_GLYPHS[kind].replace("{c}", "#000000" if on else WHITE)
+    return svg(192, height, f'{tile}<g opacity="{0.9 if on else 0.45:g}">{glyph}</g>')
+
+
+KIT_RENDERED = {
+    **{f"close_{state}_icon": close_icon(state == "on") for state in ("off", "on")},
+    **{f"clear_{state}_icon": clear_icon(state == "on") for state in ("off", "on")},
+    "clear_filters_frame": clear_filters_frame(),
+    **{f"radio_{state}_icon": radio_icon(state == "on") for state in ("off", "on")},
+    **{f"link_{state}_icon": link_icon(state == "on") for state in ("off", "on")},
+    **{f"sec_play_{state}_icon": play_icon(32, 38, state == "on") for state in ("off", "on")},
+    **{f"main_play_{state}_icon": play_icon(30, 40, state == "on") for state in ("off", "on")},
+    "magnifying-glass": magnifying_glass(),
+    **{f"small_save_{state}_icon": small_save_icon(state == "on") for state in ("off", "on")},
+    "header_combo_bg": header_combo_bg(WHITE),
+    "header_alt_combo_bg": header_combo_bg("#7CB4FF"),
+    "browse_header": browse_header(),
+    "create_mod_menu_bg": create_mod_menu_bg(),
+    "create_menu_bg": create_menu_bg(),
+    **{f"{kind}_{state}_icon": create_icon(kind, state == "on") for kind in CREATE_GLYPHS for state in ("off", "on")},
+}
+
+KIT_VECTOR = {f"favourites_{state}_icon.svg": favourites_icon(state == "on") for state in ("off", "on")}
+
+
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
 RENDERED = {
     "cut_on_icon": cut_cursor(),
@@ -203,12 +346,14 @@ RENDERED = {
        for page in TAB_MARKS for state in ("off", "on")},
     **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
        for view in LOWER_PANE_MARKS for state in ("off", "on")},
+    **KIT_RENDERED,
 }
 
 # Embedded as SVG.
 VECTOR = {
     "check_icon.svg": check_icon(),
     "arrow_right_select.svg": arrow_right_select(),
+    **KIT_VECTOR,
 }
 
 

@@ -16,12 +16,16 @@ IconButton::IconSet IconButton::makeIconSet (const char* normalData, int normalS
              juce::ImageCache::getFromMemory (pressedData, pressedSize), w, h };
 }
 
+void IconButton::drawCentred (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> bounds, int w, int h)
+{
+    const juce::Rectangle<float> icon { bounds.getX() + (bounds.getWidth() - static_cast<float> (w)) / 2.0f,
+                                        bounds.getY() + (bounds.getHeight() - static_cast<float> (h)) / 2.0f,
+                                        static_cast<float> (w), static_cast<float> (h) };
+    g.drawImage (image, icon, juce::RectanglePlacement::fillDestination, false);
+}
+
 void IconButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
 {
-    const auto bounds = getLocalBounds().toFloat();
-    const juce::Rectangle<float> icon { bounds.getX() + (bounds.getWidth() - static_cast<float> (width)) / 2.0f,
-                                        bounds.getY() + (bounds.getHeight() - static_cast<float> (height)) / 2.0f,
-                                        static_cast<float> (width), static_cast<float> (height) };
-    g.drawImage (shouldDrawButtonAsDown ? pressed : normal, icon, juce::RectanglePlacement::fillDestination, false);
+    drawCentred (g, shouldDrawButtonAsDown ? pressed : normal, getLocalBounds().toFloat(), width, height);
 }
 } // namespace Tonvia::UI::Components

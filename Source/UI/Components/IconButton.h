@@ -20,6 +20,10 @@ public:
     static IconSet makeIconSet (const char* normalData, int normalSize, const char* pressedData, int pressedSize,
                                 int width, int height);
 
+    /** Draws the image into a width × height rectangle centred in the bounds, scaled to cover it
+        with its aspect ratio kept. */
+    static void drawCentred (juce::Graphics&, const juce::Image&, juce::Rectangle<float> bounds, int width, int height);
+
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

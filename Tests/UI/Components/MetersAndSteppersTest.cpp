@@ -123,16 +123,7 @@ TEST (VerticalSliderWithMeter, ASourceIsReadOnItsTimer)
 class ArrowCombo : public ::testing::Test
 {
 protected:
-    // Clicks are delivered asynchronously.
-    static void click (juce::Button& button)
-    {
-        auto clicked = false;
-        const auto previous = button.onClick;
-        button.onClick = [&] { previous(); clicked = true; };
-        button.triggerClick();
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return clicked; }));
-        button.onClick = previous;
-    }
+    static void click (juce::Button& button) { EXPECT_TRUE (Tonvia::Test::clickButton (button)); }
 
     Tonvia::Test::WidgetParameters parameters;
 };
