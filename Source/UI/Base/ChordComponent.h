@@ -6,7 +6,8 @@ namespace Tonvia::UI::Components
 {
 /** The view of a chord clip on a master track: a tile with the chord's name, drawn round on
     the Explore circle. */
-class ChordComponent : public ClipComponent
+class ChordComponent : public ClipComponent,
+                       public juce::SettableTooltipClient
 {
 public:
     /** With keep-visible-while-dragging set, a drag never hides the dragged views. */
