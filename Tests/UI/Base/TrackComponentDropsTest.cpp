@@ -1,5 +1,6 @@
 #include "Support/ComponentRender.h"
 #include "Support/LaneFixture.h"
+#include "Support/MouseEvents.h"
 #include "UI/Utility/DraggedItemInfo.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,51 @@ TEST_F (GroupDropTest, AGroupCopyLeavesTheOriginalsAndSelectsTheCopies)
     EXPECT_NE (notes->getClipAtTime (11520.0), 0u);
     EXPECT_NE (otherNotes->getClipAtTime (19200.0), 0u);
     expectOneStep ("TrackComponent::clipDropped", before, json());
+}
+} // namespace
+} // namespace Tonvia::UI::Base
+
+namespace Tonvia::UI::Base
+{
+namespace
+{
+// A state restore destroys every arrangement while the page still holds its selected clips.
+TEST_F (TrackComponentDropsTest, ClipsSelectedBeforeARestoreAreSkipped)
+{
+    const auto held = placeNotes (*notes, 0, 3840);
+    const auto lane = makeLane (notes);
+    auto* handle = lane->getClipComponent (held)->getChildComponent (0);
+    selection.addItem (held, true);
+    const auto described = describe (held);
+
+    auto& project = processor().getProject();
+    project.deserialize (Sequencer::SerializedData::fromJSONString (project.serialize().toJSONString()));
+    ASSERT_EQ (held->getLiveArrangement(), nullptr);
+
+    EXPECT_TRUE (Utility::DraggedItemInfo (held, selection.getItems(), 0.0f, false).clips.empty()) << "a drag describes no gone clip";
+
+    lane->mouseDown (Tonvia::Test::mouseEventAt (*handle, { 1.0f, 10.0f }));
+    lane->mouseDrag (Tonvia::Test::mouseEventAt (*handle, { 60.0f, 10.0f }, {}, { 1.0f, 10.0f }));
+    lane->mouseUp (Tonvia::Test::mouseEventAt (*handle, { 60.0f, 10.0f }, {}, { 1.0f, 10.0f }));
+
+    const auto freshNotes = project.getArrangement (main().getUid())->getTrack (notes->getUid());
+    ASSERT_NE (freshNotes, nullptr);
+    const auto freshLane = makeLane (freshNotes);
+    const auto before = json();
+    freshLane->clipDropped (held, { 300, 20 }, { 300.0f, 20.0f });
+    freshLane->insertClipAtXFloat (held, nullptr, 300.0f, false);
+    juce::Image canvas (juce::Image::ARGB, 10, 10, true);
+    juce::Graphics g (canvas);
+    freshLane->paintMultiClipDragIndicators (g);
+    EXPECT_EQ (json(), before) << "the gone clip is placed nowhere";
+
+    // The description names uids, which now name the restored clip.
+    const Details details (described, nullptr, { 300, 20 });
+    freshLane->itemDragEnter (details);
+    freshLane->itemDragMove (details);
+    freshLane->itemDropped (details);
+    EXPECT_NE (freshNotes->getClipAtTime (11520.0), 0u);
+    forget (*freshLane);
 }
 } // namespace
 } // namespace Tonvia::UI::Base
