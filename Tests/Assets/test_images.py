@@ -22,7 +22,7 @@ spec.loader.exec_module(draw_icons)
 SIZES = {
     "cut_on_icon": (65, 64), "glue_on_icon": (65, 64), "draw_on_icon": (65, 64), "erase_on_icon": (89, 88),
     "selector_widget": (159, 32), "radiobtn_off": (24, 24), "radiobtn_on": (24, 24), "warning_icon": (76, 61),
-    "meter_slider_handle": (24, 24),
+    "meter_slider_handle": (24, 24), "search_icon": (48, 49),
     **{f"arrow_{side}_{state}_icon": (14, 22) for side in ("left", "right") for state in ("off", "on")},
     # The kit's icons at twice their drawing size; the header, the menus and their icons as placed.
     **{f"{name}_{state}_icon": size for name, size in (("close", (32, 32)), ("clear", (40, 40)), ("sec_play", (32, 38)),

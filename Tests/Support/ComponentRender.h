@@ -51,4 +51,35 @@ inline bool anyPainted (const juce::Image& image, juce::Rectangle<int> area)
 
     return false;
 }
+
+/** Whether any pixel of the area is within the tolerance (summed over red, green and blue) of the colour. */
+inline bool anyPixelNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 12)
+{
+    area = area.getIntersection (image.getBounds());
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (std::abs (pixel.getRed() - colour.getRed()) + std::abs (pixel.getGreen() - colour.getGreen())
+                    + std::abs (pixel.getBlue() - colour.getBlue()) < tolerance)
+                return true;
+        }
+
+    return false;
+}
+
+/** Whether two images of one size hold the same pixels. */
+inline bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
 } // namespace Tonvia::Test

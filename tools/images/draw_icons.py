@@ -177,6 +177,13 @@ LOWER_PANE_MARKS = {
 }
 
 
+def search_icon():
+    # A magnifying glass in the dimmed label colour, drawn at twice the size the field shows it.
+    return svg(48, 49, """<g fill="none" stroke="#FFFFFF" stroke-opacity="0.45" stroke-width="4" stroke-linecap="round">
+<circle cx="20" cy="20" r="11"/><line x1="28.5" y1="28.5" x2="38" y2="38"/>
+</g>""")
+
+
 def lower_pane_tab(view, on):
     # The lower pane's column of view tabs, 104 x 101 pixels shown.
     return tab(208, 202, 'x="14" y="14" width="180" height="174" rx="24"', LOWER_PANE_MARKS[view], on)
@@ -366,6 +373,7 @@ RENDERED = {
     "arrow_right_off_icon": arrow(True, False),
     "arrow_right_on_icon": arrow(True, True),
     "meter_slider_handle": meter_slider_handle(),
+    "search_icon": search_icon(),
     **{f"{page}_tab_{state}": page_tab(page, state == "on")
        for page in TAB_MARKS for state in ("off", "on")},
     **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
