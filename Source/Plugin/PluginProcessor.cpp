@@ -125,6 +125,9 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         bindModel.listenToParameterManager();
         createAutoDetection();
 
+        presetManager = std::make_unique<PresetManager> (*this, *parameterManager.getAPVTS(), preferences, getPresetRootDirectory(),
+                                                         Constants::PRESET_EXTENSION, &fileWatcherThread);
+
         favoritesPresets = std::make_unique<FavoritesManager> (preferences, "FavoritesPresets");
         favoritesMotions = std::make_unique<FavoritesManager> (preferences, "FavoritesMotions");
         favoritesPlugins = std::make_unique<FavoritesManager> (preferences, "FavoritesPlugins");
@@ -327,7 +330,6 @@ void PluginAudioProcessor::setExtractedVoicing (const Sequencer::Voicing::Data& 
 bool PluginAudioProcessor::silenceInProducesSilenceOut() const { return false; }
 double PluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool PluginAudioProcessor::hasEditor() const { return true; }
-juce::AudioProcessorEditor* PluginAudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
 int PluginAudioProcessor::getNumPrograms() { return 1; }
 int PluginAudioProcessor::getCurrentProgram() { return 0; }
 void PluginAudioProcessor::setCurrentProgram (int) {}

@@ -18,6 +18,7 @@
 #include "Plugin/FavoritesManager.h"
 #include "Plugin/ParameterManager.h"
 #include "Plugin/Preferences.h"
+#include "Plugin/PresetManager.h"
 #include "Sampler/SoundManager.h"
 #include "Sequencer/ISubject.h"
 #include "Sequencer/Project.h"
@@ -55,6 +56,8 @@ struct ProcessorLocks;
 
 namespace Tonvia::Plugin
 {
+class PopUpManager;
+
 /** The host-facing processor of Tonvia 3 and the owner of every model, engine and store of one
     plug-in instance: buses are a stereo output "Output" and a stereo input, "Sidechain" in the
     instrument and "Input" in the bundles that pass their input through (see `BuildFlavour`).
@@ -219,6 +222,10 @@ public:
     FavoritesManager& getFavoritesMotions() noexcept { return *favoritesMotions; }
     FavoritesManager& getFavoritesPlugins() noexcept { return *favoritesPlugins; }
     FavoritesManager& getFavoritesChordSets() noexcept { return *favoritesChordSets; }
+    /** The preset library. */
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+    /** The pop-up manager of the open editor; null while no plug-in editor is open. */
+    PopUpManager* getPopUpManager() const;
     /** The global, playback and suggestion parameter sets. */
     const Parameters::GlobalParamSet& getGlobalParamSet() const noexcept { return *globalParamSet; }
     Playback::ParamSet& getPlaybackParamSet() noexcept { return playbackParamSet; }
@@ -261,6 +268,10 @@ public:
     static constexpr const char* stateHeader = "TNVA30000001.001";
     static constexpr int stateHeaderSize = 16;
 
+    /** Whether the bytes are a whole state block of this plug-in: the header, then a
+        "tonvia3_state" tree whose "Sequencer" texts are complete. */
+    static bool isValidStateBlock (const void* data, size_t numBytes);
+
 private:
     friend struct Test::ProcessorLocks;
 
@@ -290,6 +301,9 @@ private:
     void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void feedAnalyser (const juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void followHost (int numSamples);
+    // The open plug-in editor's main component goes before a restore and comes back after it.
+    void unloadEditor();
+    void loadEditor();
 
     HostThreadLock hostThreadLock;
     const BuildFlavour flavour;
@@ -314,6 +328,7 @@ private:
     ParameterManager parameterManager;
     juce::TimeSliceThread fileWatcherThread { "File Watcher Thread" };
     Preferences preferences;
+    std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<FavoritesManager> favoritesPresets, favoritesMotions, favoritesPlugins, favoritesChordSets;
 
     // Built after the project, the content library and the parameters they reach through the host.

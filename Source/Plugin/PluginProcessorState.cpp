@@ -113,11 +113,16 @@ bool PluginAudioProcessor::isCompleteState (const void* data, size_t numBytes)
     return tree.isValid() && tree.hasType (Constants::STATE_ID) && hasCompleteTexts (tree.getChildWithName (StateSequencerIdentifier));
 }
 
+bool PluginAudioProcessor::isValidStateBlock (const void* data, size_t numBytes)
+{
+    return data != nullptr && numBytes > static_cast<size_t> (stateHeaderSize) && std::memcmp (data, stateHeader, stateHeaderSize) == 0
+           && isCompleteState (static_cast<const char*> (data) + stateHeaderSize, numBytes - stateHeaderSize);
+}
+
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Checked whole before anything is posted: a refused block must not unlink or clear anything.
-    if (data == nullptr || sizeInBytes <= stateHeaderSize || std::memcmp (data, stateHeader, stateHeaderSize) != 0
-        || ! isCompleteState (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize)))
+    if (sizeInBytes <= 0 || ! isValidStateBlock (data, static_cast<size_t> (sizeInBytes)))
         return;
 
     {
@@ -155,6 +160,7 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     undoManager.clearUndoHistory();
     const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
 
+    unloadEditor();
     chordSetTrackManager.reset();
     scaleTrackManager.reset();
     createArrangementManager.reset();
@@ -169,6 +175,7 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     browse.deserialize (root);
 
     initChordSetsTracks();
+    loadEditor();
     addDefaultGlobalTransforms();
 
     notify<Observer> ([this] (Observer* observer) { observer->onStateLoaded (*this); });
@@ -241,5 +248,8 @@ void PluginAudioProcessor::renewSuggestions()
 void PluginAudioProcessor::resetToDefaultSettings()
 {
     setStateInformation (defaultState.getData(), static_cast<int> (defaultState.getSize()));
+
+    if (presetManager != nullptr)
+        presetManager->resetToNoPreset();
 }
 } // namespace Tonvia::Plugin

@@ -54,6 +54,9 @@ inline const juce::String IMPORT_USER_CHORD_SETS_PRESET_DIRECTORY { "Imported" }
 /** Preset root folder in the data folder. */
 inline const juce::String ROOT_PRESET_DIRECTORY { "Presets" };
 
+/** Extension of preset files. */
+inline const juce::String PRESET_EXTENSION { ".t3p" };
+
 /** Preferences file name. */
 inline const juce::String PREF_FILE_NAME_EXT { "settings.pref" };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Plugin/PluginEditor.h"
+#include "Plugin/PluginProcessor.h"
+
+#include <memory>
+
+namespace Tonvia::Test
+{
+/** A processor's editor as a host holds it: created by the processor, which knows it as its active editor,, and
+    announced to it before it is deleted. */
+class OpenEditor
+{
+public:
+    explicit OpenEditor (Plugin::PluginAudioProcessor& processorToUse)
+        : processor (processorToUse), editor (processor.createEditorIfNeeded())
+    {
+    }
+
+    ~OpenEditor() { close(); }
+
+    /** Deletes the editor as a host closes its window. */
+    void close()
+    {
+        if (editor == nullptr)
+            return;
+
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    /** The editor; null after `close` or when it is not the plug-in's own. */
+    Plugin::PluginEditor* get() const { return dynamic_cast<Plugin::PluginEditor*> (editor.get()); }
+    Plugin::PluginEditor* operator->() const { return get(); }
+
+    OpenEditor (const OpenEditor&) = delete;
+    OpenEditor& operator= (const OpenEditor&) = delete;
+
+private:
+    Plugin::PluginAudioProcessor& processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+} // namespace Tonvia::Test
