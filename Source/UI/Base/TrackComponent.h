@@ -163,6 +163,7 @@ private:
     Utility::ITimeline& timeline() const { return *getTimeline(); }
     static std::optional<Placement> findPlacement (const ClipPtr& clip);
     std::vector<ClipPtr> liveSelection() const;
+    std::vector<ClipPtr> dropCandidates (const Sequencer::Arrangement& clipArrangement) const;
     bool isMasterLane() const;
     bool isOnMainArrangement (const Sequencer::Arrangement& arrangement) const;
     double getDropBarLength() const;

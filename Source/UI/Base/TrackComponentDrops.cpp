@@ -4,7 +4,10 @@
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/Project.h"
 #include "Sequencer/Transforms/MasterTransform.h"
+#include "Plugin/PopUpManager.h"
 #include "UI/Style/Colours.h"
+#include "UI/Utility/ClipSelectionSource.h"
+#include "UI/Utility/MidiCaptureListener.h"
 #include "UI/Utility/DraggedItemInfo.h"
 #include "UI/Utility/ITimeline.h"
 
@@ -263,7 +266,7 @@ void TrackComponent::insertClipAtXFloat (const ClipPtr& clip, const ClipPtr& tar
     const auto time = timeline().xFloatToSeqTime (x);
     const auto grid = timeline().getGridSize();
     const auto bar = getDropBarLength();
-    const auto candidates = liveSelection();
+    const auto candidates = dropCandidates (clipArrangement);
 
     if (copy && clipSelection != nullptr)
         clipSelection->clearSelection();
@@ -334,6 +337,25 @@ void TrackComponent::insertClipAtXFloat (const ClipPtr& clip, const ClipPtr& tar
         shown->replaceClip (target->getUid(), uid, userEdit);
     else
         shown->insertClip (uid, time, length, true, grid, userEdit);
+}
+
+std::vector<TrackComponent::ClipPtr> TrackComponent::dropCandidates (const Sequencer::Arrangement& clipArrangement) const
+{
+    const auto suggest = processor.getSuggestArrangement();
+    auto* popUps = processor.getPopUpManager();
+
+    if (suggest == nullptr || suggest->getUid() != clipArrangement.getUid() || popUps == nullptr)
+        return liveSelection();
+
+    // A suggestion dragged out of its pop-up brings the pop-up's own selection along.
+    std::vector<ClipPtr> clips;
+    for (auto* popUp : popUps->getPopUpComponents())
+        if (const auto* source = dynamic_cast<const Utility::ClipSelectionSource*> (popUp))
+            for (const auto& clip : source->getSelectedClips())
+                if (clip != nullptr && clip->getLiveArrangement() != nullptr)
+                    clips.push_back (clip);
+
+    return clips;
 }
 
 void TrackComponent::copyClipWithTransforms (unsigned int& newUid, const ClipPtr& clip, bool sketchRow) const
@@ -546,6 +568,9 @@ void TrackComponent::itemDropped (const SourceDetails& details)
         return;
 
     importCapture (*shown);
+
+    if (auto* listener = findParentComponentOfClass<Utility::MidiCaptureListener>())
+        listener->clipCreatedFromMidiCapture();
 }
 
 void TrackComponent::importCapture (Sequencer::Track& target)
