@@ -280,3 +280,33 @@ TEST_F (TrackComponentDropsTest, ClipsSelectedBeforeARestoreAreSkipped)
 }
 } // namespace
 } // namespace Tonvia::UI::Base
+
+namespace Tonvia::UI::Base
+{
+namespace
+{
+class CaptureDropTest : public TrackComponentDropsTest
+{
+protected:
+    void dropCapture (TrackComponent& lane)
+    {
+        const Details details (Utility::DraggedItemInfo ({}, {}, 0.0f, true).toVar(), nullptr, { 10, 10 });
+        ASSERT_TRUE (lane.isInterestedInDragSource (details));
+        lane.itemDropped (details);
+    }
+};
+
+TEST_F (CaptureDropTest, WithoutAUsableNoteNothingIsLeftBehind)
+{
+    const auto lane = makeLane (notes);
+    const auto before = json();
+    const auto steps = undoManager().getNumActionsInCurrentTransaction();
+
+    dropCapture (*lane);
+
+    EXPECT_EQ (json(), before);
+    EXPECT_EQ (undoManager().getNumActionsInCurrentTransaction(), steps);
+    EXPECT_TRUE (notes->getClips().empty());
+}
+} // namespace
+} // namespace Tonvia::UI::Base
