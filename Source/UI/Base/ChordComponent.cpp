@@ -35,6 +35,8 @@ void ChordComponent::paint (juce::Graphics& g)
     const auto corner = round ? juce::jmin (bounds.getWidth(), bounds.getHeight()) * 0.5f : 4.0f;
     g.setColour (isSelected() ? Stylesheet::Colours::ChordSelectedBackground : Stylesheet::Colours::ChordSetDefaultBackground);
     g.fillRoundedRectangle (bounds, corner);
+    g.setColour (Stylesheet::Colours::ChordSetLightStroke);
+    g.drawRoundedRectangle (bounds.reduced (0.5f), corner, 1.0f);
 
     const auto shown = getSequencerClip();
     const auto sequence = shown != nullptr ? shown->getNoteSequence() : nullptr;
