@@ -35,6 +35,10 @@ inline const juce::Colour SecHighlightBright { juce::Colour::fromString ("#FF75C
 inline const juce::Colour SecHighlightDimmed { juce::Colour::fromString ("#FF396B6E") };
 
 inline const juce::Colour ChordSetInScale { juce::Colour::fromString ("#FF3F81DA") };
+// A chord's label by how far it strays from the scale: in it, one note out, two or more out.
+inline const juce::Colour ChordMainInScale { juce::Colour::fromString ("#FF3F81DA") };
+inline const juce::Colour ChordMainOutScale { juce::Colour::fromString ("#FFC98A2E") };
+inline const juce::Colour ChordMainOutSet { juce::Colour::fromString ("#FFB8434F") };
 inline const juce::Colour ChordPlayOverlayIn { juce::Colour::fromString ("#FFFFFFFF").withAlpha (0.2f) };
 inline const juce::Colour ChordPlayOverlayOut { juce::Colour::fromString ("#FF000000").withAlpha (0.1f) };
 inline const juce::Colour ChordHoverOverlay { juce::Colour::fromString ("#FFFFFFFF").withAlpha (0.1f) };
