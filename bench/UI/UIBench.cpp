@@ -12,23 +12,15 @@
 
 #include "Support/WidgetParameters.h"
 
+#include "PaintRepeatedly.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
 using namespace Tonvia::UI;
 
-void paintRepeatedly (benchmark::State& state, juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
-    }
-}
+using Tonvia::Bench::paintRepeatedly;
 
 void BM_PaintLinearSlider (benchmark::State& state)
 {
