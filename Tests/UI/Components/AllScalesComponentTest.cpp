@@ -119,7 +119,7 @@ TEST_F (AllScalesComponentTest, TheSearchTextArrivesTrimmed)
 TEST_F (AllScalesComponentTest, ClearResetsEveryFilter)
 {
     click (20.0f, 150.0f);
-    click (150.0f, 150.0f);
+    click (120.0f, 150.0f);
     click (400.0f, 48.0f + 20.0f);
     click (700.0f, 48.0f + 20.0f);
     panel.hitTest (200, 150);
