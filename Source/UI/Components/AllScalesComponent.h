@@ -40,6 +40,7 @@ public:
     int getHoveredParent() const noexcept { return hoveredParent; }
     int getHoveredStyle() const noexcept { return hoveredStyle; }
 
+    /** The search field and the button that clears every filter. */
     SearchTextEditor& getSearchEditor() noexcept { return searchEditor; }
     ClearFiltersButton& getClearButton() noexcept { return clearButton; }
 

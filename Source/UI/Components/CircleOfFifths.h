@@ -73,6 +73,7 @@ public:
     CO5Button& getMinorButton (int pitchClass) { return *minorButtons[pitchClass]; }
     CO5MultiToggleButton& getDisplayModeButton() noexcept { return displayModeButton; }
 
+    /** How the keys are named now. */
     NotesDisplayMode getDisplayMode() const noexcept { return displayMode; }
 
     void mouseDown (const juce::MouseEvent&) override;

@@ -40,6 +40,7 @@ public:
     /** Applies a menu result: 0 or less (dismissed) changes nothing, id k chooses candidate k − 1. */
     void handleMenuResult (const Menu& shown, int result);
 
+    /** The label that shows the destination's name. */
     const juce::Label& getLabel() const noexcept { return label; }
 
     void mouseDown (const juce::MouseEvent&) override;

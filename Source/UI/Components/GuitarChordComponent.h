@@ -47,7 +47,10 @@ public:
     /** The label's colour; the owner sets it right after construction, so it does not repaint. */
     void setType (Type newType) noexcept { type = newType; }
 
+    /** The shape shown. */
     int getPositionIndex() const noexcept { return positionIndex; }
+
+    /** The pill under the chart. */
     GuitarChordPositionSelector& getSelector() noexcept { return selector; }
 
     void mouseEnter (const juce::MouseEvent&) override;
