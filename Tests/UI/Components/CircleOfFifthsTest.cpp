@@ -143,9 +143,10 @@ TEST_F (CircleOfFifthsTest, AuditionsReplaceOneAnotherOutsideTheUndoHistory)
     auto& undo = processor().getUndoManager();
     undo.clearUndoHistory();
 
-    const auto& notes = MusicTheory::NotesData::get();
-    circle->playChord (notes.getNoteFromPitch (0), false);
-    circle->playChord (notes.getNoteFromPitch (9), true);
+    // The owners' wiring: a reported key is auditioned at once.
+    circle->onKeySelected = [this] (std::shared_ptr<MusicTheory::Note> note, bool minor, bool) { circle->playChord (note, minor); };
+    press (*circle, circle->getMajorButton (0));
+    press (*circle, circle->getMinorButton (9));
 
     const auto clips = previewClips();
     ASSERT_EQ (clips.size(), 1u);
@@ -155,7 +156,7 @@ TEST_F (CircleOfFifthsTest, AuditionsReplaceOneAnotherOutsideTheUndoHistory)
     circle->stopChord();
 
     processor().getParameterManager().setValue ("co5_sound", 0.0f, false);
-    circle->playChord (notes.getNoteFromPitch (4), false);
+    press (*circle, circle->getMajorButton (4));
     EXPECT_EQ (previewClips(), clips) << "silent auditions leave the preview as it was";
 }
 
