@@ -32,7 +32,7 @@ Shape shape (std::vector<int> frets, std::vector<int> fingers, std::vector<int> 
     return made;
 }
 
-// An E major shape at the nut, an F barre chord, and an A minor shape up at the fifth fret.
+// An E major shape at the nut, an F barre chord, and A minor over E up at the fifth fret.
 const Shape openE = shape ({ 0, 2, 2, 1, 0, 0 }, { 1, 3, 4, 2, 1, 1 }, { -1, 2, 3, 1, -1, -1 }, { 0, 0, 0, 0, 0, 0 });
 const Shape barreF = shape ({ 1, 3, 3, 2, 1, 1 }, { 1, 3, 4, 2, 1, 1 }, { 1, 3, 4, 2, 1, 1 }, { 1, 1, 1, 1, 1, 1 });
 const Shape fifthFret = shape ({ -1, 7, 7, 5, 5, 5 }, { -1, 3, 4, 1, 1, 1 }, { -1, 3, 4, 1, 1, 1 }, { -1, -1, -1, 0, 0, 0 }, 5);
@@ -40,8 +40,8 @@ const Shape fifthFret = shape ({ -1, 7, 7, 5, 5, 5 }, { -1, 3, 4, 1, 1, 1 }, { -
 /** A chart at its design size and the geometry its paint uses: margin w/7, grid from y 29 + m. */
 struct Chart
 {
-    explicit Chart (GuitarChordComponent::Positions shapes)
-        : component (std::make_shared<const Data::InstrumentData>(), std::move (shapes), "E maj", 42u)
+    explicit Chart (GuitarChordComponent::Positions shapes, juce::String name = "E maj")
+        : component (std::make_shared<const Data::InstrumentData>(), std::move (shapes), std::move (name), 42u)
     {
         component.setBounds (0, 0, 82, 151);
     }
@@ -129,7 +129,7 @@ TEST (GuitarChordComponent, AnOpenShapeShowsTheNutRingsAndTheOpenFingering)
 
 TEST (GuitarChordComponent, ABarreIsOneCapsuleWithItsFingerAtBothEnds)
 {
-    Chart chart ({ barreF });
+    Chart chart ({ barreF }, "F maj");
     const auto image = chart.render ("GuitarChord_barre_F");
 
     // Between the strings, where only a capsule reaches.
@@ -150,7 +150,7 @@ TEST (GuitarChordComponent, ABarreIsOneCapsuleWithItsFingerAtBothEnds)
 
 TEST (GuitarChordComponent, AShapeUpTheNeckShowsItsFretNumberAndMutes)
 {
-    Chart chart ({ fifthFret });
+    Chart chart ({ fifthFret }, "A min/E");
     const auto image = chart.render ("GuitarChord_base_fret_5");
 
     EXPECT_FALSE (anyPixelNear (image, { 20, 39, 40, 1 }, Colours::ChordChartGrey, 6)) << "no nut";
