@@ -1,3 +1,4 @@
+#include "../PluginManager/BenchEnvironment.h"
 #include "Data/ChordPositionData.h"
 #include "Data/InstrumentData.h"
 #include "MusicTheory/Note.h"
@@ -31,6 +32,7 @@ Tonvia::MusicTheory::ScaleId scaleId (const juce::String& name)
 // A destination circle with an origin and a selected key: every key style is drawn.
 void BM_PaintCircleOfFifths (benchmark::State& state)
 {
+    Tonvia::Bench::usePluginBenchEnvironment();
     Tonvia::Test::ProcessorFixture fixture;
     fixture.processor->getBrowseState().setSelectedScale (scaleId ("A Minor scale"));
     fixture.processor->getCreateState().setSelectedDestinationScale (scaleId ("E Major scale"));
@@ -43,6 +45,7 @@ BENCHMARK (BM_PaintCircleOfFifths)->Unit (benchmark::kMicrosecond);
 // A barre chord: a capsule, single dots, finger numbers and the nut.
 void BM_PaintGuitarChord (benchmark::State& state)
 {
+    Tonvia::Bench::usePluginBenchEnvironment();
     auto barre = std::make_shared<Tonvia::Data::ChordPositionData>();
     barre->frets = { 1, 3, 3, 2, 1, 1 };
     barre->fingers = barre->openFingers = { 1, 3, 4, 2, 1, 1 };
@@ -55,6 +58,7 @@ BENCHMARK (BM_PaintGuitarChord)->Unit (benchmark::kMicrosecond);
 
 void BM_PaintAllScalesPanel (benchmark::State& state)
 {
+    Tonvia::Bench::usePluginBenchEnvironment();
     using Filters = Tonvia::State::AllScalesFilters;
     Tonvia::Test::RegisteredParameters parameters;
     Filters filters (parameters.manager);
@@ -71,6 +75,7 @@ BENCHMARK (BM_PaintAllScalesPanel)->Unit (benchmark::kMicrosecond);
 
 void BM_BuildDestinationMenu (benchmark::State& state)
 {
+    Tonvia::Bench::usePluginBenchEnvironment();
     Tonvia::Test::ProcessorFixture fixture;
     fixture.processor->getCreateState().setSelectedDestinationScale (scaleId ("D Major scale"));
     Components::DestinationCombo combo (*fixture.processor);
