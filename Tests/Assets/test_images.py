@@ -23,6 +23,7 @@ SIZES = {
     "cut_on_icon": (65, 64), "glue_on_icon": (65, 64), "draw_on_icon": (65, 64), "erase_on_icon": (89, 88),
     "selector_widget": (159, 32), "radiobtn_off": (24, 24), "radiobtn_on": (24, 24), "warning_icon": (76, 61),
     "meter_slider_handle": (24, 24), "search_icon": (48, 49),
+    "dest_combo_bg": (384, 62),
     **{f"arrow_{side}_{state}_icon": (14, 22) for side in ("left", "right") for state in ("off", "on")},
     # The kit's icons at twice their drawing size; the header, the menus and their icons as placed.
     **{f"{name}_{state}_icon": size for name, size in (("close", (32, 32)), ("clear", (40, 40)), ("sec_play", (32, 38)),
@@ -31,7 +32,7 @@ SIZES = {
     "browse_header": (2584, 162), "create_mod_menu_bg": (2392, 102), "create_menu_bg": (206, 1216),
     **{f"{kind}_{state}_icon": (192, 204) for kind in ("circle", "mod", "colour", "sketch") for state in ("off", "on")},
     **{f"explore_{state}_icon": (192, 136) for state in ("off", "on")},
-    "export_track": (44, 44), "drag_on_icon": (48, 48), "dest_combo_bg": (384, 62),
+    "export_track": (44, 44), "drag_on_icon": (48, 48),
 }
 
 
