@@ -25,6 +25,7 @@ SIZES = {
     "meter_slider_handle": (24, 24), "search_icon": (48, 49),
     "highlight_combo_bg": (360, 64), "highlight_alt_combo_bg": (360, 64), "missing_plugin_icon": (32, 32),
     **{f"dial_{state}_icon": (48, 54) for state in ("off", "on")}, **{f"power_{state}_icon": (24, 24) for state in ("off", "on")},
+    "dest_combo_bg": (384, 62),
     **{f"arrow_{side}_{state}_icon": (14, 22) for side in ("left", "right") for state in ("off", "on")},
     # The kit's icons at twice their drawing size; the header, the menus and their icons as placed.
     **{f"{name}_{state}_icon": size for name, size in (("close", (32, 32)), ("clear", (40, 40)), ("sec_play", (32, 38)),

@@ -136,6 +136,14 @@ def text_slider_bg():
                'stroke="#FFFFFF" stroke-opacity="0.2" stroke-width="2"/>')
 
 
+def dest_combo_bg():
+    # 194 x 31 shown: a dark pill with the combo's down chevron at the right end.
+    return svg(384, 62, '<rect x="1" y="1" width="382" height="60" rx="30" fill="#000000" fill-opacity="0.25" '
+               'stroke="#FFFFFF" stroke-opacity="0.2" stroke-width="2"/>'
+               '<path d="M342 26 L352 36 L362 26" fill="none" stroke="#5EADB2" stroke-width="3" '
+               'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 def meter_slider_handle():
     return svg(24, 24, """<rect x="3" y="7" width="18" height="10" rx="3" fill="#D9D9D9" stroke="#000000" """
                """stroke-opacity="0.4"/>
@@ -395,6 +403,7 @@ RENDERED = {
     "knob_base": knob_base(),
     "knob_indicator": knob_indicator(),
     "text_slider_bg": text_slider_bg(),
+    "dest_combo_bg": dest_combo_bg(),
     "arrow_left_off_icon": arrow(False, False),
     "arrow_left_on_icon": arrow(False, True),
     "arrow_right_off_icon": arrow(True, False),

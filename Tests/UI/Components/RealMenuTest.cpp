@@ -1,8 +1,13 @@
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
+#include "State/Create.h"
+#include "UI/Components/DestinationCombo.h"
 #include "UI/Components/SmallTextSlider.h"
 #include "UI/Style/TonviaLnf.h"
 
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"
+#include "Support/ProcessorFixture.h"
 #include "Support/WidgetParameters.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +49,32 @@ TEST (RealMenu, APopUpSliderOpensItsMenuAndIgnoresADismissal)
     EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
     drainMessages();
     EXPECT_EQ (parameters.manager.getValue ("page"), 1.0f);
+}
+
+TEST (RealMenu, TheDestinationComboOpensItsScalesAndIgnoresADismissal)
+{
+    Tonvia::Test::ProcessorFixture fixture;
+    auto& create = fixture.processor->getCreateState();
+    create.setSelectedDestinationScale (MusicTheory::ScalesData::get().getScaleFromName ("D Major scale")->getScaleId());
+    Style::TonviaLnf lnf;
+
+    auto combo = std::make_unique<DestinationCombo> (*fixture.processor);
+    combo->setLookAndFeel (&lnf);
+    combo->setSize (194, 31);
+    combo->addToDesktop (0);
+
+    combo->mouseDown (Tonvia::Test::mouseEventAt (*combo, { 20, 10 }));
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
+    drainMessages();
+    EXPECT_EQ (create.getDestinationScale()->getName(), "D Major scale");
+
+    // A menu whose combo went away does nothing when it returns.
+    combo->mouseDown (Tonvia::Test::mouseEventAt (*combo, { 20, 10 }));
+    combo->setLookAndFeel (nullptr);
+    combo.reset();
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
+    drainMessages();
+    EXPECT_EQ (create.getDestinationScale()->getName(), "D Major scale");
 }
 } // namespace
 } // namespace Tonvia::UI::Components
