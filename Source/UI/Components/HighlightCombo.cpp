@@ -1,5 +1,6 @@
 #include "UI/Components/HighlightCombo.h"
 
+#include "UI/Components/HeaderLabel.h"
 #include "UI/Style/Stylesheet.h"
 
 #include <ImagesData.h>
@@ -21,12 +22,7 @@ HighlightCombo::HighlightCombo (bool isAlt, bool hasArrows)
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
 
-    label.setText ("Lorem Ipsum", juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setFont (Stylesheet::getInterMedium().withHeight (12.0f));
-    label.setColour (juce::Label::textColourId, Stylesheet::Colours::SecHighlight);
-    label.setInterceptsMouseClicks (false, false);
-    label.setMinimumHorizontalScale (1.0f);
+    setUpHeaderLabel (label, "Lorem Ipsum", 12.0f, Stylesheet::Colours::SecHighlight);
     addAndMakeVisible (label);
 
     if (withArrows)

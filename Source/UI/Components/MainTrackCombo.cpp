@@ -2,8 +2,9 @@
 
 #include "Playback/PlaybackEngineManager.h"
 #include "Plugin/PluginProcessor.h"
-#include "UI/Components/SlotName.h"
+#include "UI/Components/HeaderLabel.h"
 #include "UI/Components/PopUpOpener.h"
+#include "UI/Components/SlotName.h"
 #include "UI/Style/Stylesheet.h"
 #include "UI/Style/Tooltips.h"
 #include "Utilities/Constants.h"
@@ -32,12 +33,7 @@ MainTrackCombo::MainTrackCombo (Tonvia::Plugin::PluginAudioProcessor& processorT
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
 
-    label.setText (Tonvia::Plugin::Constants::NO_PLUGIN_STRING, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setFont (Stylesheet::getInterMedium().withHeight (12.0f));
-    label.setColour (juce::Label::textColourId, Stylesheet::Colours::LabelActive);
-    label.setInterceptsMouseClicks (false, false);
-    label.setMinimumHorizontalScale (1.0f);
+    setUpHeaderLabel (label, Tonvia::Plugin::Constants::NO_PLUGIN_STRING, 12.0f, Stylesheet::Colours::LabelActive);
     addAndMakeVisible (label);
 
     for (auto* arrow : { &previous, &next })

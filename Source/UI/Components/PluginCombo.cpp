@@ -2,6 +2,7 @@
 
 #include "Playback/PlaybackEngineManager.h"
 #include "Plugin/PluginProcessor.h"
+#include "UI/Components/HeaderLabel.h"
 #include "UI/Components/PopUpOpener.h"
 #include "UI/Components/SlotName.h"
 #include "UI/Style/Stylesheet.h"
@@ -21,12 +22,7 @@ PluginCombo::PluginCombo (Tonvia::Plugin::PluginAudioProcessor& processorToUse, 
                                       Images::power_on_icon_pngSize, 12, 12)),
       dial (IconButton::makeIconSet (Images::dial_off_icon_png, Images::dial_off_icon_pngSize, Images::dial_on_icon_png, Images::dial_on_icon_pngSize, 24, 27))
 {
-    label.setText (Tonvia::Plugin::Constants::NO_PLUGIN_STRING, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setFont (Stylesheet::getInterMedium().withHeight (12.0f));
-    label.setColour (juce::Label::textColourId, Stylesheet::Colours::LabelActive);
-    label.setInterceptsMouseClicks (false, false);
-    label.setMinimumHorizontalScale (1.0f);
+    setUpHeaderLabel (label, Tonvia::Plugin::Constants::NO_PLUGIN_STRING, 12.0f, Stylesheet::Colours::LabelActive);
     addAndMakeVisible (label);
     setTooltip (instrumentCombo ? Tooltips::ArrangeTrackInstSelect : Tooltips::ArrangeTrackFxSelect);
 

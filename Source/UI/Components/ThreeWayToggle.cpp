@@ -16,7 +16,8 @@ juce::Image image (const char* data, int size) { return juce::ImageCache::getFro
 } // namespace
 
 ThreeWayToggle::ThreeWayToggle (ParameterManager& parameters, const juce::String& identifier)
-    : manager (parameters), parameterID (identifier),
+    : parameterID (identifier),
+      attachment (parameters, identifier),
       onImages { image (Images::browse_tab_on_png, Images::browse_tab_on_pngSize),
                  image (Images::create_tab_on_png, Images::create_tab_on_pngSize),
                  image (Images::arrange_tab_on_png, Images::arrange_tab_on_pngSize) },
@@ -26,17 +27,14 @@ ThreeWayToggle::ThreeWayToggle (ParameterManager& parameters, const juce::String
 {
     if (parameterID.isNotEmpty())
     {
-        manager.addParameterListener (parameterID, this);
-        selected = static_cast<int> (manager.getValue (parameterID));
+        follow (parameters.getValue (parameterID));
+        observer.emplace (*this, attachment);
     }
 }
 
 ThreeWayToggle::~ThreeWayToggle()
 {
-    if (parameterID.isNotEmpty())
-        manager.removeParameterListener (parameterID, this);
-
-    cancelPendingUpdate();
+    observer.reset();
 }
 
 std::array<juce::Rectangle<float>, 3> ThreeWayToggle::getSegmentBounds (juce::Rectangle<int> bounds)
@@ -66,23 +64,16 @@ int ThreeWayToggle::getSegmentAt (float x) const
     return -1;
 }
 
-void ThreeWayToggle::parameterChanged (const juce::String&, float)
+void ThreeWayToggle::onAttachmentParameterChanged (IAttachment&, float value, bool)
 {
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-        readParameter();
-    else
-        triggerAsyncUpdate();
+    follow (value);
 }
 
-void ThreeWayToggle::handleAsyncUpdate() { readParameter(); }
-
-void ThreeWayToggle::readParameter()
+void ThreeWayToggle::follow (float value)
 {
-    const auto value = static_cast<int> (manager.getValue (parameterID));
-
-    if (value != selected)
+    if (const auto segment = static_cast<int> (value); segment != selected)
     {
-        selected = value;
+        selected = segment;
         repaint();
     }
 }
@@ -102,7 +93,7 @@ void ThreeWayToggle::mouseDown (const juce::MouseEvent& e)
         return;
 
     if (const auto segment = getSegmentAt (e.position.x); segment >= 0)
-        manager.setValue (parameterID, segment, false);
+        attachment.setValue (static_cast<float> (segment), true, false);
 }
 
 void ThreeWayToggle::mouseMove (const juce::MouseEvent& e)

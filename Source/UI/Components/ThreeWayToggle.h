@@ -1,19 +1,23 @@
 #pragma once
 
-#include "Plugin/ParameterManager.h"
+#include "Plugin/ParameterManagerAttachment.h"
+#include "Sequencer/ScopedObserver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 
 namespace Tonvia::UI::Components
 {
 /** The main editor's page selector: three interlocking image segments (Browse, Create,
     Arrange) that follow a choice parameter. A press writes the parameter; the selection changes
-    only when the parameter does. */
+    only when the parameter does.
+
+    The parameter may change on the audio thread (host automation), so the toggle follows it
+    through a parameter attachment, which calls it on the message thread only. */
 class ThreeWayToggle : public juce::Component,
-                       public ParameterManager::Listener,
-                       private juce::AsyncUpdater,
+                       public IAttachment::Observer,
                        public juce::SettableTooltipClient
 {
 public:
@@ -31,8 +35,8 @@ public:
     /** The selected segment: 0 Browse, 1 Create, 2 Arrange. */
     int getSelectedSegment() const noexcept { return selected; }
 
-    /** Any thread: off the message thread only an asynchronous update is posted. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** Message thread: selects the segment the value names. */
+    void onAttachmentParameterChanged (IAttachment& source, float value, bool startsNewStep) override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -40,11 +44,11 @@ public:
     void mouseMove (const juce::MouseEvent&) override;
 
 private:
-    void handleAsyncUpdate() override;
-    void readParameter();
+    void follow (float value);
 
-    ParameterManager& manager;
     const juce::String parameterID;
+    ParameterManagerAttachment attachment;
+    std::optional<Sequencer::ScopedObserver<ThreeWayToggle, IAttachment>> observer;
     int selected = 0;
     std::array<juce::Rectangle<float>, 3> segments;
     std::array<juce::Image, 3> onImages, offImages;
