@@ -509,6 +509,34 @@ PANEL_RENDERED = {
 }
 
 
+# The keyboard's key marks, drawn at the size they are shown at: dark on white keys, light on black keys.
+KEY_MARK_COLOURS = {"wh": ("#000000", 0.45), "bk": ("#FFFFFF", 0.6)}
+
+
+def key_lock_icon(colour, opacity):
+    return svg(9, 10, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.2">'
+               '<path d="M2.6 4.5 V3.2 A1.9 1.9 0 0 1 6.4 3.2 V4.5"/></g>'
+               f'<rect x="1" y="4.5" width="7" height="5" rx="1" fill="{colour}" fill-opacity="{opacity:g}"/>')
+
+
+def key_x_icon(colour, opacity):
+    return svg(8, 8, f'<g stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.5" stroke-linecap="round">'
+               '<line x1="1.5" y1="1.5" x2="6.5" y2="6.5"/><line x1="6.5" y1="1.5" x2="1.5" y2="6.5"/></g>')
+
+
+def key_bind_icon(colour, opacity):
+    # Two chain links side by side.
+    return svg(12, 9, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.3">'
+               '<rect x="0.9" y="2.2" width="6" height="4.6" rx="2.3"/><rect x="5.1" y="2.2" width="6" height="4.6" rx="2.3"/></g>')
+
+
+KEY_MARKS = {
+    **{f"{key}_key_lock_icon": key_lock_icon(*KEY_MARK_COLOURS[key]) for key in ("wh", "bk")},
+    **{f"{key}_key_x_icon": key_x_icon(*KEY_MARK_COLOURS[key]) for key in ("wh", "bk")},
+    "wh_key_bind_icon": key_bind_icon(*KEY_MARK_COLOURS["wh"]),
+}
+
+
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
 RENDERED = {
     "cut_on_icon": cut_cursor(),
@@ -540,6 +568,7 @@ RENDERED = {
     **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
        for view in LOWER_PANE_MARKS for state in ("off", "on")},
     **KIT_RENDERED,
+    **KEY_MARKS,
     **LANE_RENDERED,
     **PANEL_RENDERED,
 }
