@@ -20,6 +20,9 @@ void ChordComponent::setIsMaster (bool isMaster)
 
 void ChordComponent::setIsRound (bool isRound)
 {
+    if (round == isRound)
+        return;
+
     round = isRound;
     repaint();
 }

@@ -13,7 +13,8 @@ ClipComponent::ClipComponent (Plugin::PluginAudioProcessor& processorToUse, cons
       processor (processorToUse),
       leftHandle (*this, EdgeResizer::leftEdge, true, true),
       rightHandle (*this, EdgeResizer::rightEdge, true, true),
-      clip (clipToShow)
+      clip (clipToShow),
+      clipUid (clipToShow != nullptr ? clipToShow->getUid() : 0)
 {
     if (clipToShow != nullptr)
         clipObservation.emplace (*this, *clipToShow);
@@ -29,6 +30,9 @@ ClipComponent::~ClipComponent() = default;
 
 void ClipComponent::setCursorMode (CursorModes mode)
 {
+    if (mode == cursorMode)
+        return;
+
     cursorMode = mode;
     setMouseCursor (mode == cut ? Stylesheet::getCutCursor() : juce::MouseCursor::NormalCursor);
 }

@@ -41,6 +41,9 @@ public:
     /** The clip, or empty once it is gone. */
     ClipPtr getSequencerClip() const { return clip.lock(); }
 
+    /** The uid of the clip the view was made for (0 for none), also once the clip is gone. */
+    unsigned int getClipUid() const noexcept { return clipUid; }
+
     /** Stores the mode; the cut mode shows the scissors cursor. */
     void setCursorMode (CursorModes mode);
 
@@ -71,6 +74,7 @@ protected:
 private:
     EdgeResizer leftHandle, rightHandle;
     std::weak_ptr<Sequencer::Clip> clip;
+    unsigned int clipUid;
     juce::MidiMessageSequence midi;
     juce::RectangleList<float> noteBars;
     bool detached = false;
