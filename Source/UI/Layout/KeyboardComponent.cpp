@@ -152,10 +152,8 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
     setHeading (keysLockHeading, "Keys Lock");
     setHeading (voiceGroupingHeading, "Voice Grouping");
     setHeading (semitoneHeading, "Semi");
-    // The heading takes clicks only so that it keeps the pointer from the panel's hover test.
     motionHeading.setInterceptsMouseClicks (true, false);
     motionName.setInterceptsMouseClicks (true, false);
-    motionName.addMouseListener (this, false);
     motionName.setTooltip (Tooltips::MainTrackMotionBrowse);
     for (auto* heading : { &motionHeading, &humanizeHeading, &keysLockHeading, &voiceGroupingHeading, &semitoneHeading })
         addAndMakeVisible (*heading);
@@ -180,6 +178,9 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
     };
     addChildComponent (*previousMotion);
     addChildComponent (*nextMotion);
+    // The pointer over the motion's own controls still counts as over its area.
+    for (auto* control : motionArea())
+        control->addMouseListener (this, false);
 
     humanizeToggle.setTooltip (Tooltips::MainTrackHumanizeEnable);
     humanizeToggle.onClick = [this] { humanizeClicked(); };
@@ -222,7 +223,8 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
 KeyboardComponent::~KeyboardComponent()
 {
     processor.getParameterManager().removeParameterListener (keyFretMode, this);
-    motionName.removeMouseListener (this);
+    for (auto* control : motionArea())
+        control->removeMouseListener (this);
     for (auto* toggle : { &keyboardToggle, &fretboardToggle })
         toggle->removeMouseListener (this);
     motionObservation.reset();
@@ -369,6 +371,11 @@ void KeyboardComponent::timerCallback()
 }
 
 //==============================================================================
+std::array<juce::Component*, 7> KeyboardComponent::motionArea()
+{
+    return { &motionToggle, &motionHeading, &motionName, &arpeggioTiming, &expressionTiming, previousMotion.get(), nextMotion.get() };
+}
+
 void KeyboardComponent::setArrowsShown (bool shown)
 {
     arrowsShown = shown;
@@ -390,7 +397,11 @@ void KeyboardComponent::mouseMove (const juce::MouseEvent& event)
 
 void KeyboardComponent::mouseExit (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this && arrowsShown)
+    // The panel also hears an exit when the pointer moves onto one of its children, such as the
+    // arrows themselves: only leaving the area or the panel hides them.
+    const auto position = event.getEventRelativeTo (this).position;
+    if (event.eventComponent == this && arrowsShown
+        && ! (getLocalBounds().toFloat().contains (position) && motionHoverArea.contains (position)))
         setArrowsShown (false);
 }
 

@@ -15,6 +15,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 namespace Tonvia::Plugin
@@ -117,6 +118,7 @@ private:
     void voiceGroupingClicked();
     void stepSemitones (int step);
     void setArrowsShown (bool shown);
+    std::array<juce::Component*, 7> motionArea();
 
     Plugin::PluginAudioProcessor& processor;
     Keyboard keyboard;

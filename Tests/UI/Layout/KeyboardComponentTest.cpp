@@ -231,6 +231,15 @@ TEST (KeyboardComponentTest, TheMotionArrowsShowOnlyOverTheMotionWhileItIsOn)
     ASSERT_EQ (opener.steps.size(), 1u);
     EXPECT_TRUE (opener.steps[0].next && opener.steps[0].first && ! opener.steps[0].second);
 
+    // Onto an arrow the panel hears an exit, but the pointer is still over the motion.
+    panel.mouseExit (Tonvia::Test::mouseEventAt (panel, { 290.0f, 20.0f }));
+    EXPECT_TRUE (panel.getNextMotionArrow().isVisible());
+    panel.mouseMove (Tonvia::Test::mouseEventAt (panel.getNextMotionArrow(), { 2.0f, 2.0f })); // as its listener
+    EXPECT_TRUE (panel.getNextMotionArrow().isVisible());
+    panel.mouseExit (Tonvia::Test::mouseEventAt (panel, { 290.0f, -1.0f }));
+    EXPECT_FALSE (panel.getNextMotionArrow().isVisible()) << "left the panel";
+
+    move (200.0f);
     move (360.0f);
     EXPECT_FALSE (panel.getPreviousMotionArrow().isVisible());
     EXPECT_EQ (panel.getMotionName().getWidth(), 112);
