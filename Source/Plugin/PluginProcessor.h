@@ -193,6 +193,10 @@ public:
     /** Passes the voicing to the project. */
     void setExtractedVoicing (const Sequencer::Voicing::Data& voicing);
 
+    /** Writes the recognised chords of the listed clips of the arrangement (every clip of its
+        master track when the list is empty) as a user chord set, then reloads the user sets. */
+    void exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids);
+
     //==============================================================================
     /** The project; never empty. */
     Sequencer::Project& getProject() noexcept override { return *project; }

@@ -32,6 +32,7 @@ SIZES = {
     **{f"{kind}_{state}_icon": (192, 204) for kind in ("circle", "mod", "colour", "sketch") for state in ("off", "on")},
     **{f"explore_{state}_icon": (192, 136) for state in ("off", "on")},
     "export_track": (44, 44), "drag_on_icon": (48, 48),
+    **{f"chord_close_{state}_icon": (14, 14) for state in ("off", "on")},
 }
 
 

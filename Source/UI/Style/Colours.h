@@ -34,7 +34,13 @@ inline const juce::Colour SecHighlight { juce::Colour::fromString ("#FF5EADB2") 
 inline const juce::Colour SecHighlightBright { juce::Colour::fromString ("#FF75C8CD") };
 inline const juce::Colour SecHighlightDimmed { juce::Colour::fromString ("#FF396B6E") };
 
+// Chord tiles by how many of their notes leave the scale: none, one, two or more.
 inline const juce::Colour ChordSetInScale { juce::Colour::fromString ("#FF3F81DA") };
+inline const juce::Colour ChordSetOutScale { juce::Colour::fromString ("#FFC98A2E") };
+inline const juce::Colour ChordSetOutSet { juce::Colour::fromString ("#FFB2455E") };
+inline const juce::Colour ChordMainInScale { juce::Colour::fromString ("#FF2FA3A0") };
+inline const juce::Colour ChordMainOutScale { juce::Colour::fromString ("#FFD9A441") };
+inline const juce::Colour ChordMainOutSet { juce::Colour::fromString ("#FF9B5BD4") };
 inline const juce::Colour ChordPlayOverlayIn { juce::Colour::fromString ("#FFFFFFFF").withAlpha (0.2f) };
 inline const juce::Colour ChordPlayOverlayOut { juce::Colour::fromString ("#FF000000").withAlpha (0.1f) };
 inline const juce::Colour ChordHoverOverlay { juce::Colour::fromString ("#FFFFFFFF").withAlpha (0.1f) };
