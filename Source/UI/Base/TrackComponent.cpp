@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace Tonvia::UI::Base
 {
@@ -93,16 +94,18 @@ void TrackComponent::rebuild (bool notifyTimeline)
         return;
 
     const auto uids = shown->getClips();
+    const std::unordered_set<unsigned int> onTrack (uids.begin(), uids.end());
     auto& arrangement = shown->getArrangement();
+
+    // Every clip notification rebuilds: sets keep a rebuild over many clips linear.
+    std::unordered_set<unsigned int> withView;
+    for (const auto& view : clipViews)
+        if (const auto clip = view->getSequencerClip())
+            withView.insert (clip->getUid());
 
     for (const auto uid : uids)
     {
-        const auto shownAlready = std::any_of (clipViews.begin(), clipViews.end(), [uid] (const auto& view) {
-            const auto clip = view->getSequencerClip();
-            return clip != nullptr && clip->getUid() == uid;
-        });
-
-        if (! largeTrack && shownAlready)
+        if (! largeTrack && withView.count (uid) > 0)
             continue;
 
         if (auto view = makeClipComponent (arrangement.getClip (uid)))
@@ -129,9 +132,9 @@ void TrackComponent::rebuild (bool notifyTimeline)
 
     if (! largeTrack)
     {
-        std::erase_if (clipViews, [&uids] (const auto& view) {
+        std::erase_if (clipViews, [&onTrack] (const auto& view) {
             const auto clip = view->getSequencerClip();
-            return clip == nullptr || std::find (uids.begin(), uids.end(), clip->getUid()) == uids.end();
+            return clip == nullptr || onTrack.count (clip->getUid()) == 0;
         });
     }
 
@@ -216,15 +219,21 @@ void TrackComponent::reposition (bool)
         if (shown == nullptr)
             return;
 
-        const auto clip = view->getSequencerClip();
-
-        if (clip == nullptr || ! shown->hasClip (clip->getUid()))
-            continue;
-
-        const auto start = shown->getClipStart (clip->getUid());
-        const auto length = shown->getClipLength (clip->getUid());
-        view->setFloatBounds ({ timeline().seqTimeToXFloat (start) + 1.0f, 1.0f, juce::jmax (timeline().seqTimeToXFloat (length) - 2.0f, 0.0f), 50.0f });
+        layOut (*view);
     }
+}
+
+void TrackComponent::layOut (ClipComponent& view) const
+{
+    const auto shown = track.lock();
+    const auto clip = view.getSequencerClip();
+
+    if (shown == nullptr || clip == nullptr || getTimeline() == nullptr || ! shown->hasClip (clip->getUid()))
+        return;
+
+    const auto start = shown->getClipStart (clip->getUid());
+    const auto length = shown->getClipLength (clip->getUid());
+    view.setFloatBounds ({ timeline().seqTimeToXFloat (start) + 1.0f, 1.0f, juce::jmax (timeline().seqTimeToXFloat (length) - 2.0f, 0.0f), 50.0f });
 }
 
 void TrackComponent::resized()
@@ -557,12 +566,15 @@ void TrackComponent::onClipChanged (Sequencer::Track&, unsigned int)
         rebuild (true);
 }
 
-void TrackComponent::onClipMoved (Sequencer::Track&, unsigned int)
+// Only the changed clip's view moves: a push moves every later clip, one notification each.
+void TrackComponent::onClipMoved (Sequencer::Track&, unsigned int clipUid)
 {
     if (getTimeline() != nullptr)
         timeline().onRepositioned();
 
-    reposition (false);
+    for (const auto& view : clipViews)
+        if (const auto clip = view->getSequencerClip(); clip != nullptr && clip->getUid() == clipUid)
+            layOut (*view);
 }
 
 void TrackComponent::onClipResized (Sequencer::Track& changed, unsigned int clipUid)

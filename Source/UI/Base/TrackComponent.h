@@ -162,6 +162,7 @@ private:
 
     Utility::ITimeline& timeline() const { return *getTimeline(); }
     static std::optional<Placement> findPlacement (const ClipPtr& clip);
+    void layOut (Components::ClipComponent& view) const;
     std::vector<ClipPtr> liveSelection() const;
     std::vector<ClipPtr> dropCandidates (const Sequencer::Arrangement& clipArrangement) const;
     bool isMasterLane() const;
