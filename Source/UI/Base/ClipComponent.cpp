@@ -74,13 +74,14 @@ ClipComponent::ClipComponent (Plugin::PluginAudioProcessor& processorToUse, cons
     }
 
     setRepaintsOnMouseActivity (true);
-
-    if (showLabel)
-        setupLabel();
-
     setPaintingIsUnclipped (true);
     addAndMakeVisible (leftHandle);
     addAndMakeVisible (rightHandle);
+
+    // Above the handles (it takes no clicks) and below the close button.
+    if (showLabel)
+        setupLabel();
+
     addChildComponent (closeButton);
     closeButton.addMouseListener (this, false);
     closeButton.onClick = [this] { onCloseButtonClicked(); };

@@ -126,7 +126,7 @@ TEST_F (ClipComponentTest, AMutedClipIsFadedOutlinedAndNamedSo)
     EXPECT_EQ (muted.getPixelAt (40, 48).getAlpha(), 0) << "no selection fill while muted";
     EXPECT_GT (plain.getPixelAt (40, 48).getAlpha(), 0) << "the selection fill";
 
-    const auto* label = dynamic_cast<juce::Label*> (view->getChildComponent (0));
+    const auto* label = dynamic_cast<juce::Label*> (view->getChildComponent (2));
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getText(), "Verse (muted)");
     EXPECT_TRUE (label->isVisible()) << "shown while selected";
