@@ -14,7 +14,7 @@ namespace
 class ClipComponentTest : public testing::Test, protected Test::LaneFixture
 {
 protected:
-    ClipPtr clipWithNotes (std::initializer_list<unsigned char> keys, double length = 3840.0)
+    ClipPtr clipWithNotes (const std::vector<unsigned char>& keys, double length = 3840.0)
     {
         const auto clip = placeNotes (*notes, 0, length);
         auto start = 0.0;
@@ -68,7 +68,7 @@ TEST_F (ClipComponentTest, NoteBarsStandInRowsFromTheLowestNote)
 {
     struct Case
     {
-        std::initializer_list<unsigned char> keys;
+        std::vector<unsigned char> keys;
         std::vector<float> tops;
     };
 
