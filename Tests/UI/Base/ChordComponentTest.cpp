@@ -253,6 +253,23 @@ TEST_F (ChordComponentTest, SavingOneSelectedChordSavesItsWholeTrack)
     recorded->saves[0].choose ({});
 }
 
+// The preset's name becomes a folder inside the user chord sets, whatever it is called.
+TEST_F (ChordComponentTest, TheSaveFolderOfALoadedPresetStaysAmongTheUserChordSets)
+{
+    const auto tile = makeTile (placeChordInCMajor (*mainMaster(), { 60, 64, 67 }, 0), true);
+    auto& presets = processor().getPresetManager();
+    const auto userSets = Plugin::PluginAudioProcessor::getUserChordSetsDirectory();
+    const auto root = Plugin::PluginAudioProcessor::getPresetRootDirectory();
+
+    for (const auto& [file, folder] : { std::pair { "Pads/Warm.t3p", userSets.getChildFile ("Warm") },
+                                        std::pair { "Pads/...t3p", Plugin::PluginAudioProcessor::getDefaultUserChordSetsDirectory() } })
+    {
+        ASSERT_TRUE (presets.savePreset (root.getChildFile (file)));
+        EXPECT_EQ (tile->getChordSetFolder(), folder) << file;
+        EXPECT_TRUE (tile->getChordSetFolder().isAChildOf (userSets)) << file;
+    }
+}
+
 TEST_F (ChordComponentTest, TheTransportSweepsTheChordUnderThePlayhead)
 {
     const auto clip = placeChordInCMajor (*mainMaster(), { 60, 64, 67 }, 3840.0);
