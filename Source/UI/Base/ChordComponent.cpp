@@ -111,6 +111,9 @@ void ChordComponent::setIsMaster (bool isMaster)
 
 void ChordComponent::setIsRound (bool isRound)
 {
+    if (round == isRound)
+        return;
+
     round = isRound;
     repaint();
 }
@@ -664,11 +667,11 @@ void ChordComponent::onSlaveChordChanged (Sequencer::NoteSequence& sequence)
         chordChanged (sequence);
 }
 
-void ChordComponent::playbackStarted (unsigned int arrangementUid, unsigned int, unsigned int clipUid, Playback::Source)
+void ChordComponent::playbackStarted (unsigned int arrangementUid, unsigned int, unsigned int playingClipUid, Playback::Source)
 {
     const auto shown = getSequencerClip();
 
-    if (shown != nullptr && arrangementUid == shown->getArrangement().getUid() && (clipUid == 0 || clipUid == shown->getUid()))
+    if (shown != nullptr && arrangementUid == shown->getArrangement().getUid() && (playingClipUid == 0 || playingClipUid == shown->getUid()))
     {
         if (! playing)
             startTimer (playingLookIntervalMs);

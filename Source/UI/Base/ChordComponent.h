@@ -128,7 +128,7 @@ public:
     void onTransformedChordChanged (Sequencer::NoteSequence& sequence) override;
     void onSlaveChordChanged (Sequencer::NoteSequence& sequence) override;
     void timerCallback() override;
-    void playbackStarted (unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid, Playback::Source source) override;
+    void playbackStarted (unsigned int arrangementUid, unsigned int trackUid, unsigned int playingClipUid, Playback::Source source) override;
 
 private:
     bool master = false;

@@ -63,6 +63,7 @@ ClipComponent::ClipComponent (Plugin::PluginAudioProcessor& processorToUse, cons
       closeButton (IconButton::makeIconSet (Assets::Images::chord_close_off_icon_png, Assets::Images::chord_close_off_icon_pngSize,
                                             Assets::Images::chord_close_on_icon_png, Assets::Images::chord_close_on_icon_pngSize, 7, 7)),
       clip (clipToShow),
+      clipUid (clipToShow != nullptr ? clipToShow->getUid() : 0),
       showLabel (shouldShowLabel)
 {
     if (clipToShow != nullptr)
@@ -132,6 +133,9 @@ void ClipComponent::setSelectionVisibility (bool visible)
 
 void ClipComponent::setCursorMode (CursorModes mode)
 {
+    if (mode == cursorMode)
+        return;
+
     cursorMode = mode;
     setMouseCursor (mode == cut ? Stylesheet::getCutCursor() : juce::MouseCursor::NormalCursor);
 }

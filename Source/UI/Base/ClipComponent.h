@@ -77,6 +77,9 @@ public:
     /** Shows or hides the lane's views of every selected clip. */
     void setSelectionVisibility (bool visible);
 
+    /** The uid of the clip the view was made for (0 for none), also once the clip is gone. */
+    unsigned int getClipUid() const noexcept { return clipUid; }
+
     /** Stores the mode; the cut mode shows the scissors cursor. */
     void setCursorMode (CursorModes mode);
 
@@ -139,6 +142,7 @@ private:
     EdgeResizer leftHandle, rightHandle;
     ChordCloseButton closeButton;
     std::weak_ptr<Sequencer::Clip> clip;
+    unsigned int clipUid;
     juce::MidiMessageSequence midi;
     juce::RectangleList<float> noteBars;
     ScrollableLabel nameLabel { juce::String() };

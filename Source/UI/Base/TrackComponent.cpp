@@ -100,8 +100,10 @@ void TrackComponent::rebuild (bool notifyTimeline)
     // Every clip notification rebuilds: sets keep a rebuild over many clips linear.
     std::unordered_set<unsigned int> withView;
     for (const auto& view : clipViews)
-        if (const auto clip = view->getSequencerClip())
-            withView.insert (clip->getUid());
+        withView.insert (view->getClipUid());
+
+    const auto viewsBefore = clipViews.size();
+    auto viewsChanged = false;
 
     for (const auto uid : uids)
     {
@@ -113,6 +115,7 @@ void TrackComponent::rebuild (bool notifyTimeline)
             addAndMakeVisible (view.get());
             view->addMouseListener (this, true);
             clipViews.push_back (std::move (view));
+            viewsChanged = true;
         }
     }
 
@@ -136,12 +139,18 @@ void TrackComponent::rebuild (bool notifyTimeline)
             const auto clip = view->getSequencerClip();
             return clip == nullptr || onTrack.count (clip->getUid()) == 0;
         });
+        viewsChanged = viewsChanged || clipViews.size() != viewsBefore;
     }
 
-    resized();
+    // A content change of a placed clip (one per clip a push moves) leaves every view where it is.
+    if (viewsChanged || ! builtOnce)
+    {
+        builtOnce = true;
+        resized();
 
-    if (notifyTimeline && getTimeline() != nullptr)
-        timeline().onRepositioned();
+        if (notifyTimeline && getTimeline() != nullptr)
+            timeline().onRepositioned();
+    }
 
     setCursorMode (cursorMode);
 }
@@ -195,7 +204,7 @@ ClipComponent* TrackComponent::getClipComponentAtXFloat (float x) const
         return nullptr;
 
     for (const auto& view : clipViews)
-        if (const auto clip = view->getSequencerClip(); clip != nullptr && clip->getUid() == uid)
+        if (view->getClipUid() == uid)
             return view.get();
 
     return nullptr;
@@ -560,9 +569,16 @@ void TrackComponent::onClipDetached (Sequencer::Track&, unsigned int)
         rebuild (true);
 }
 
-void TrackComponent::onClipChanged (Sequencer::Track&, unsigned int)
+// A push re-applies the master transform of every clip it moves; a clip that has its view
+// already changes nothing a rebuild would touch.
+void TrackComponent::onClipChanged (Sequencer::Track&, unsigned int clipUid)
 {
-    if (! largeTrack)
+    if (largeTrack)
+        return;
+
+    const auto shown = std::any_of (clipViews.begin(), clipViews.end(), [clipUid] (const auto& view) { return view->getClipUid() == clipUid; });
+
+    if (! shown)
         rebuild (true);
 }
 
@@ -573,7 +589,7 @@ void TrackComponent::onClipMoved (Sequencer::Track&, unsigned int clipUid)
         timeline().onRepositioned();
 
     for (const auto& view : clipViews)
-        if (const auto clip = view->getSequencerClip(); clip != nullptr && clip->getUid() == clipUid)
+        if (view->getClipUid() == clipUid)
             layOut (*view);
 }
 

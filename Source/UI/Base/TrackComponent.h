@@ -188,6 +188,7 @@ private:
     std::unique_ptr<Sequencer::ScopedObserver<TrackComponent, Sequencer::Track>> trackObservation;
     std::unique_ptr<Sequencer::ScopedObserver<TrackComponent, State::CreateArrangementManager>> managerObservation;
     bool canDropChords = false, round = false, sketch = false, largeTrack = false;
+    bool builtOnce = false;
     juce::Rectangle<float> addClipRectangle;
     Components::ClipComponent::CursorModes cursorMode = Components::ClipComponent::normal;
     juce::Image plusImage;

@@ -126,6 +126,17 @@ TEST_F (NeighbourDropTest, NearTheMiddleTheOutlineShowsAndAMoveSwaps)
     expectOneStep ("TrackComponent::clipDropped", before, json());
 }
 
+TEST_F (NeighbourDropTest, ASwapOnItsOwnIsAStepOfItsOwn)
+{
+    const auto before = json();
+
+    lane->swapClipNotes (neighbour, dragged);
+
+    EXPECT_EQ (otherNotes->getClipStart (neighbour->getUid()), 0.0);
+    EXPECT_EQ (notes->getClipLength (dragged->getUid()), 7680.0);
+    expectOneStep ("TrackComponent::SwapClips", before, json());
+}
+
 TEST_F (NeighbourDropTest, WithAltTheNeighbourIsReplacedByACopy)
 {
     const auto before = json();

@@ -138,26 +138,25 @@ void BM_SelectionImageOf50ClipsBuiltAndRendered (benchmark::State& state)
 }
 BENCHMARK (BM_SelectionImageOf50ClipsBuiltAndRendered)->Unit (benchmark::kMillisecond);
 
-// An insert at the front of 200 clips, which pushes every one of them; then its undo.
+// An insert at the front of 200 clips, which pushes every one of them; then its undo, which
+// puts the dragged clip back for the next round.
 void insertDrop (benchmark::State& state, bool measureUndo)
 {
     const auto track = trackOf (200);
+    const auto dragged = processor().getArrangement()->getClip (trackOf (1)->getClips().front());
     auto& undo = processor().getUndoManager();
     Page page;
+    page.selection.addItem (dragged, true);
     UI::Base::TrackViewComponent view (processor(), track, &page.selection, 0.0f, false);
     view.setSize (1292, 52);
     auto& lane = view.getTrackComponent();
+    const auto description = UI::Utility::DraggedItemInfo (dragged, page.selection.getItems(), 0.0f, false).toVar();
+    lane.itemDragMove ({ description, nullptr, { 2, 20 } });
 
     for (auto _ : state)
     {
-        state.PauseTiming();
-        const auto dragged = processor().getArrangement()->getClip (trackOf (1)->getClips().front());
-        page.selection.clearSelection();
-        page.selection.addItem (dragged, true);
-        const auto description = UI::Utility::DraggedItemInfo (dragged, page.selection.getItems(), 0.0f, false).toVar();
-        lane.itemDragMove ({ description, nullptr, { 2, 20 } });
-        if (! measureUndo)
-            state.ResumeTiming();
+        if (measureUndo)
+            state.PauseTiming();
 
         lane.itemDropped ({ description, nullptr, { 2, 20 } });
 
