@@ -387,6 +387,16 @@ def playhead_icon():
 
 LANE_RENDERED = {"export_track": export_track_icon(), "drag_on_icon": drag_on_icon()}
 
+
+def chord_close_icon(on):
+    """The cross of a chord tile's close corner, drawn at 7 x 7; brighter while pressed."""
+    opacity = 1.0 if on else 0.7
+    return svg(14, 14, f'<g stroke="{WHITE}" stroke-opacity="{opacity:g}" stroke-width="2" stroke-linecap="round">'
+               '<line x1="3" y1="3" x2="11" y2="11"/><line x1="11" y1="3" x2="3" y2="11"/></g>')
+
+
+VIEWS_RENDERED = {f"chord_close_{state}_icon": chord_close_icon(state == "on") for state in ("off", "on")}
+
 LANE_VECTOR = {"playhead_icon.svg": playhead_icon()}
 
 
@@ -580,6 +590,7 @@ RENDERED = {
     **KEY_MARKS,
     **LANE_RENDERED,
     **PANEL_RENDERED,
+    **VIEWS_RENDERED,
 }
 
 # Embedded as SVG.

@@ -4,8 +4,9 @@
 
 namespace Tonvia::UI::Components
 {
-EdgeResizer::EdgeResizer (juce::Component& componentToResize, Edge side, bool highlight, bool ignoreMouse)
-    : juce::ResizableEdgeComponent (&componentToResize, nullptr, toFrameworkEdge (side)),
+EdgeResizer::EdgeResizer (juce::Component& componentToResize, Edge side, bool highlight, bool ignoreMouse,
+                          juce::ComponentBoundsConstrainer* boundsConstrainer)
+    : juce::ResizableEdgeComponent (&componentToResize, boundsConstrainer, toFrameworkEdge (side)),
       highlighted (highlight),
       edgeType (side),
       mouseIgnored (ignoreMouse)

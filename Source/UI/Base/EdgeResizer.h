@@ -17,8 +17,10 @@ public:
         topEdge = 2
     };
 
-    /** A handle resizing the component (without a constrainer) at that edge. */
-    EdgeResizer (juce::Component& componentToResize, Edge side, bool highlight, bool ignoreMouse);
+    /** A handle resizing the component at that edge, through the constrainer when one is given
+        (it must outlive the handle). With highlight set it draws a line while used. */
+    EdgeResizer (juce::Component& componentToResize, Edge side, bool highlight, bool ignoreMouse,
+                 juce::ComponentBoundsConstrainer* constrainer = nullptr);
 
     /** The edge the handle stands for. */
     Edge getEdgeType() const noexcept { return edgeType; }

@@ -110,7 +110,7 @@ TEST_F (CreateLanesTest, TheExploreCircleSeatsSixteenTiles)
         EXPECT_TRUE (chord->getIsRound());
         const auto light = index == 1 || index == 2 || index >= 11;
         const auto dark = ! light && index != 0 && index != 5;
-        EXPECT_EQ (chord->getTooltip(), light ? Tooltips::ChordExploreLight : dark ? Tooltips::ChordExploreDark : juce::String()) << index;
+        EXPECT_EQ (chord->getTooltip(), light ? Tooltips::ChordExploreLight : dark ? Tooltips::ChordExploreDark : Tooltips::ChordPreview) << index;
     }
 
     const auto chord = placeChord (*mainMaster(), 0, 3840);
