@@ -252,18 +252,23 @@ TEST (KeyboardTest, LeavingEditModeOrDeletingAMainClipClearsTheMarks)
     EXPECT_TRUE (rig.states().getKeysForState (KeyStateBitSet::EditVelocity, true).empty());
 }
 
-TEST (KeyboardTest, AKeyboardBuiltOnTheCircleOfFifthsKeepsItsMarksAndEdits)
+TEST (KeyboardTest, AKeyboardBuiltOnTheCircleOfFifthsKeepsItsMarksAndEditsAtOnce)
 {
     ProcessorFixture host;
-    enterEditMode (host, 1.0f);
+    const auto clip = host.addChord ({ 60, 64 }, 0.0, 3840.0);
+    enterEditMode (host, 0.0f);
     auto& states = host.processor->getKeyboardState();
-    states.setKeyState (std::vector<int> { 60, 64 }, KeyStateBitSet::EditVelocity, true);
+    states.setKeyState (std::vector<int> { 60, 64 }, KeyStateBitSet::EditNote, true);
     states.setKeyVelocity (60, 90.0f);
 
     KeyboardRig rig (host);
     EXPECT_TRUE (rig.keyboard->isInEditMode());
-    EXPECT_EQ (states.getKeysForState (KeyStateBitSet::EditVelocity, true), (std::vector<int> { 60, 64 }));
+    EXPECT_EQ (states.getKeysForState (KeyStateBitSet::EditNote, true), (std::vector<int> { 60, 64 }));
     EXPECT_EQ (states.getMidiNoteVelocity (60), 90.0f);
+
+    rig.selection.addItem (clip, true);
+    rig.click (67);
+    EXPECT_EQ (pitchesOf (*clip->getNoteSequence()), (std::vector<int> { 60, 64, 67 }));
 }
 
 TEST (KeyboardTest, OutsideEditModeOrWithSeveralClipsAClickOnlyPlays)
