@@ -150,6 +150,25 @@ TEST (FretboardTest, OctaveNumbersShowOnCTilesBelowTheTopString)
         EXPECT_GT (string->stringSlot, 0) << "every C tile of the bass shows its octave";
 }
 
+TEST (FretboardTest, TheTickTakesHighlightsAndSoundingNotesFromTheStore)
+{
+    ProcessorFixture host;
+    FretboardRig rig (host);
+    auto& states = host.processor->getKeyboardState();
+    states.setKeyState (64, Tonvia::KeyStateBitSet::Highlighted, true);
+    states.setKeyState (67, Tonvia::KeyStateBitSet::LivePlaying, true);
+    rig.fretboard->timerCallback();
+
+    EXPECT_TRUE (rig.tile (0, 0).highlighted);
+    EXPECT_TRUE (rig.tile (1, 5).highlighted) << "64 on the B string";
+    EXPECT_FALSE (rig.tile (0, 12).highlighted);
+    EXPECT_TRUE (rig.tile (0, 12).chordHighlighted) << "76 shares the pitch class";
+    EXPECT_FALSE (rig.tile (0, 1).chordHighlighted);
+    EXPECT_TRUE (rig.tile (0, 3).down);
+    EXPECT_FALSE (rig.tile (0, 4).down);
+    Tonvia::Test::renderComponent (rig.window, "fretboard_highlighted_and_played");
+}
+
 TEST (FretboardTest, HoveringATileMarksEveryTileOfItsPitch)
 {
     ProcessorFixture host;

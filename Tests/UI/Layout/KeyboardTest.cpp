@@ -151,6 +151,19 @@ TEST (KeyboardTest, PaintsTheScaleStripAndPlayedKeysFromTheRefreshedSnapshot)
         << "played outside the scale";
 }
 
+TEST (KeyboardTest, ABoundKeyHiddenInEditModeLooksUnmarked)
+{
+    ProcessorFixture host;
+    KeyboardRig rig (host);
+    rig.states().setKeyState (62, KeyStateBitSet::BoundKey, true);
+    rig.states().setKeyState (62, KeyStateBitSet::BoundKeyInEdit, true);
+    EXPECT_TRUE (near (rig.pixelOf (rig.refreshAndRender(), 62), Palette::KeyboardWhiteKeyDefault.overlaidWith (Palette::KeyboardKeyBind.withAlpha (0.2f))));
+
+    enterEditMode (host, 0.0f);
+    rig.keyboard->repaint();
+    EXPECT_TRUE (near (rig.pixelOf (rig.refreshAndRender ("keyboard_bound_key_in_edit_mode"), 62), Palette::KeyboardWhiteKeyDefault));
+}
+
 TEST (KeyboardTest, TheRefreshReachesTheHighestKey)
 {
     ProcessorFixture host;
