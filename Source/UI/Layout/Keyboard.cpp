@@ -54,10 +54,10 @@ void drawCentred (juce::Graphics& g, const juce::Image& icon, juce::Rectangle<fl
                    juce::roundToInt (area.getCentreY() - static_cast<float> (icon.getHeight()) / 2.0f));
 }
 
-void drawLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+void drawLabel (juce::Graphics& g, const juce::Font& font, const juce::String& text, juce::Rectangle<float> area)
 {
     g.setColour (Palette::KeyboardWhiteKeyText);
-    g.setFont (Stylesheet::getInterSemiBold().withHeight (10.0f));
+    g.setFont (font);
     g.drawText (text, area, juce::Justification::centred, true);
 }
 
@@ -83,7 +83,8 @@ Keyboard::Keyboard (Plugin::PluginAudioProcessor& processorToUse, juce::MidiKeyb
       clipSelection (selection),
       arrangementObservation (std::make_unique<Sequencer::ScopedObserver<Keyboard, Sequencer::Arrangement>> (
           *this, *processorToUse.getArrangement())),
-      bindObservation (*this, processorToUse.getBindModel())
+      bindObservation (*this, processorToUse.getBindModel()),
+      labelFont (Stylesheet::getInterSemiBold().withHeight (10.0f))
 {
     setKeyWidth (36.91f);
     setAvailableRange (21, 108);
@@ -205,6 +206,10 @@ juce::String Keyboard::getWhiteNoteText (int note)
 void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
                               juce::Colour, juce::Colour)
 {
+    // The framework draws every key of the range on each repaint, however small the area.
+    if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+        return;
+
     const auto key = snapshotOf (note);
     auto x = area.getX(), width = area.getWidth();
 
@@ -273,7 +278,7 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
     }
 
     const auto name = keyStates->getKeyName (note);
-    drawLabel (g, key.editVelocity                     ? velocityText (*keyStates, note)
+    drawLabel (g, labelFont, key.editVelocity                     ? velocityText (*keyStates, note)
                   : down || key.keysLockPlaying || name.isEmpty() ? getWhiteNoteText (note)
                                                                     : name,
                label);
@@ -281,6 +286,9 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
 
 void Keyboard::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour)
 {
+    if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+        return;
+
     const auto key = snapshotOf (note);
     const Marks marks { key.bound, key.keysLockChordTrigger, key.reserved7, key.editNote, key.editVelocity, key.scaleNote };
     const auto down = key.sounding;
@@ -343,7 +351,7 @@ void Keyboard::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float
     }
 
     if (key.editVelocity)
-        drawLabel (g, velocityText (*keyStates, note), label);
+        drawLabel (g, labelFont, velocityText (*keyStates, note), label);
 }
 
 bool Keyboard::mouseDownOnKey (int note, const juce::MouseEvent& e)

@@ -116,6 +116,7 @@ private:
     Sequencer::ScopedObserver<Keyboard, Bind::Model> bindObservation;
     bool editMode = false;
     bool notesMode = false;
+    juce::Font labelFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Keyboard)
 };

@@ -6,6 +6,7 @@
 #include "Support/MouseEvents.h"
 #include "Support/ProcessorFixture.h"
 #include "UI/Layout/Fretboard.h"
+#include "UI/Style/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,12 @@ struct NoteLog : juce::MidiKeyboardState::Listener
 
     juce::MidiKeyboardState& state;
     juce::StringArray events;
+};
+
+// The instrument panel's fill, under the fretboard's see-through neck.
+struct PanelBackdrop : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (Tonvia::UI::Stylesheet::Colours::ContentFill); }
 };
 
 // A fretboard at the panel's size in a window, showing C major.
@@ -73,7 +80,7 @@ struct FretboardRig
     juce::MidiKeyboardState& midi() { return host.processor->getMidiKeyboardState(); }
 
     ProcessorFixture& host;
-    juce::Component window;
+    PanelBackdrop window;
     std::unique_ptr<Fretboard> fretboard;
 };
 } // namespace
@@ -109,7 +116,7 @@ TEST (FretboardTest, TuningsGiveTheirRowsHighestStringOnTop)
         EXPECT_EQ (stringSlots, slots) << tuning;
         EXPECT_EQ (rig.fretboard->pitchAt ({ 600.0f, 88.0f }), rows.size() == 6 ? 40 + 8 : -1) << "rows past the strings stay empty";
         rig.fretboard->timerCallback();
-        Tonvia::Test::renderComponent (*rig.fretboard, "fretboard_" + juce::String (tuning).replaceCharacter (' ', '_'));
+        Tonvia::Test::renderComponent (rig.window, "fretboard_" + juce::String (tuning).replaceCharacter (' ', '_'));
     }
 
     ProcessorFixture host;
@@ -141,6 +148,25 @@ TEST (FretboardTest, OctaveNumbersShowOnCTilesBelowTheTopString)
     FretboardRig rig (host, "Standard 4 strings");
     for (const auto& string : rig.fretboard->getStrings())
         EXPECT_GT (string->stringSlot, 0) << "every C tile of the bass shows its octave";
+}
+
+TEST (FretboardTest, TheTickTakesHighlightsAndSoundingNotesFromTheStore)
+{
+    ProcessorFixture host;
+    FretboardRig rig (host);
+    auto& states = host.processor->getKeyboardState();
+    states.setKeyState (64, Tonvia::KeyStateBitSet::Highlighted, true);
+    states.setKeyState (67, Tonvia::KeyStateBitSet::LivePlaying, true);
+    rig.fretboard->timerCallback();
+
+    EXPECT_TRUE (rig.tile (0, 0).highlighted);
+    EXPECT_TRUE (rig.tile (1, 5).highlighted) << "64 on the B string";
+    EXPECT_FALSE (rig.tile (0, 12).highlighted);
+    EXPECT_TRUE (rig.tile (0, 12).chordHighlighted) << "76 shares the pitch class";
+    EXPECT_FALSE (rig.tile (0, 1).chordHighlighted);
+    EXPECT_TRUE (rig.tile (0, 3).down);
+    EXPECT_FALSE (rig.tile (0, 4).down);
+    Tonvia::Test::renderComponent (rig.window, "fretboard_highlighted_and_played");
 }
 
 TEST (FretboardTest, HoveringATileMarksEveryTileOfItsPitch)
@@ -229,5 +255,5 @@ TEST (FretboardTest, TheLeftHandedNeckMirrorsTheTiles)
     EXPECT_EQ (rig.fretboard->pitchAt (rig.centreOf (0, 5)), 69);
     EXPECT_EQ (rig.fretboard->pitchAt ({ 1235.0f, 5.0f }), 64);
     rig.fretboard->timerCallback();
-    Tonvia::Test::renderComponent (*rig.fretboard, "fretboard_left_handed");
+    Tonvia::Test::renderComponent (rig.window, "fretboard_left_handed");
 }

@@ -151,6 +151,19 @@ TEST (KeyboardTest, PaintsTheScaleStripAndPlayedKeysFromTheRefreshedSnapshot)
         << "played outside the scale";
 }
 
+TEST (KeyboardTest, ABoundKeyHiddenInEditModeLooksUnmarked)
+{
+    ProcessorFixture host;
+    KeyboardRig rig (host);
+    rig.states().setKeyState (62, KeyStateBitSet::BoundKey, true);
+    rig.states().setKeyState (62, KeyStateBitSet::BoundKeyInEdit, true);
+    EXPECT_TRUE (near (rig.pixelOf (rig.refreshAndRender(), 62), Palette::KeyboardWhiteKeyDefault.overlaidWith (Palette::KeyboardKeyBind.withAlpha (0.2f))));
+
+    enterEditMode (host, 0.0f);
+    rig.keyboard->repaint();
+    EXPECT_TRUE (near (rig.pixelOf (rig.refreshAndRender ("keyboard_bound_key_in_edit_mode"), 62), Palette::KeyboardWhiteKeyDefault));
+}
+
 TEST (KeyboardTest, TheRefreshReachesTheHighestKey)
 {
     ProcessorFixture host;
@@ -252,18 +265,23 @@ TEST (KeyboardTest, LeavingEditModeOrDeletingAMainClipClearsTheMarks)
     EXPECT_TRUE (rig.states().getKeysForState (KeyStateBitSet::EditVelocity, true).empty());
 }
 
-TEST (KeyboardTest, AKeyboardBuiltOnTheCircleOfFifthsKeepsItsMarksAndEdits)
+TEST (KeyboardTest, AKeyboardBuiltOnTheCircleOfFifthsKeepsItsMarksAndEditsAtOnce)
 {
     ProcessorFixture host;
-    enterEditMode (host, 1.0f);
+    const auto clip = host.addChord ({ 60, 64 }, 0.0, 3840.0);
+    enterEditMode (host, 0.0f);
     auto& states = host.processor->getKeyboardState();
-    states.setKeyState (std::vector<int> { 60, 64 }, KeyStateBitSet::EditVelocity, true);
+    states.setKeyState (std::vector<int> { 60, 64 }, KeyStateBitSet::EditNote, true);
     states.setKeyVelocity (60, 90.0f);
 
     KeyboardRig rig (host);
     EXPECT_TRUE (rig.keyboard->isInEditMode());
-    EXPECT_EQ (states.getKeysForState (KeyStateBitSet::EditVelocity, true), (std::vector<int> { 60, 64 }));
+    EXPECT_EQ (states.getKeysForState (KeyStateBitSet::EditNote, true), (std::vector<int> { 60, 64 }));
     EXPECT_EQ (states.getMidiNoteVelocity (60), 90.0f);
+
+    rig.selection.addItem (clip, true);
+    rig.click (67);
+    EXPECT_EQ (pitchesOf (*clip->getNoteSequence()), (std::vector<int> { 60, 64, 67 }));
 }
 
 TEST (KeyboardTest, OutsideEditModeOrWithSeveralClipsAClickOnlyPlays)
