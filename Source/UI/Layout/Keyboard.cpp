@@ -84,6 +84,9 @@ Keyboard::Keyboard (Plugin::PluginAudioProcessor& processorToUse, juce::MidiKeyb
       arrangementObservation (std::make_unique<Sequencer::ScopedObserver<Keyboard, Sequencer::Arrangement>> (
           *this, *processorToUse.getArrangement())),
       bindObservation (*this, processorToUse.getBindModel()),
+      pageAttachments { ParameterManagerAttachment (processorToUse.getParameterManager(), Plugin::ParameterIDs::mainTabs),
+                        ParameterManagerAttachment (processorToUse.getParameterManager(), Plugin::ParameterIDs::createMode),
+                        ParameterManagerAttachment (processorToUse.getParameterManager(), noteEditModeID) },
       labelFont (Stylesheet::getInterSemiBold().withHeight (10.0f))
 {
     setKeyWidth (36.91f);
@@ -92,9 +95,8 @@ Keyboard::Keyboard (Plugin::PluginAudioProcessor& processorToUse, juce::MidiKeyb
     setColour (whiteNoteColourId, Palette::KeyboardBackground);
     setOpaque (true);
 
-    auto& parameters = processor.getParameterManager();
-    for (const auto& id : { Plugin::ParameterIDs::mainTabs, Plugin::ParameterIDs::createMode, noteEditModeID })
-        parameters.addParameterListener (id, this);
+    for (size_t i = 0; i < pageAttachments.size(); ++i)
+        pageObservations[i].emplace (*this, pageAttachments[i]);
 
     // Read, not applied: applying would clear the edit marks and velocities the Circle of Fifths set.
     editMode = readEditMode();
@@ -104,9 +106,8 @@ Keyboard::Keyboard (Plugin::PluginAudioProcessor& processorToUse, juce::MidiKeyb
 
 Keyboard::~Keyboard()
 {
-    auto& parameters = processor.getParameterManager();
-    for (const auto& id : { Plugin::ParameterIDs::mainTabs, Plugin::ParameterIDs::createMode, noteEditModeID })
-        parameters.removeParameterListener (id, this);
+    for (auto& observation : pageObservations)
+        observation.reset();
 
     // The framework keyboard leaves held notes on in the shared state when it goes.
     juce::MidiKeyboardComponent::focusLost (focusChangedDirectly);
@@ -127,19 +128,7 @@ bool Keyboard::readEditMode() const
 
 bool Keyboard::readNotesMode() const { return juce::roundToInt (processor.getParameterManager().getValue (noteEditModeID)) == 0; }
 
-void Keyboard::parameterChanged (const juce::String& parameterID, float)
-{
-    if (parameterID != Plugin::ParameterIDs::mainTabs && parameterID != Plugin::ParameterIDs::createMode
-        && parameterID != noteEditModeID)
-        return;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
-
-void Keyboard::handleAsyncUpdate()
+void Keyboard::onAttachmentParameterChanged (IAttachment&, float, bool)
 {
     editMode = readEditMode();
     updateKeyboardEditState();

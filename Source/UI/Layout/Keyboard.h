@@ -2,14 +2,16 @@
 
 #include "Bind/Model.h"
 #include "KeyState/KeyboardStateManager.h"
-#include "Plugin/ParameterManager.h"
+#include "Plugin/ParameterManagerAttachment.h"
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/ScopedObserver.h"
 #include "UI/Utility/MultiSelectedItem.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace Tonvia::Plugin
 {
@@ -29,10 +31,9 @@ namespace Tonvia::UI::Layout
     hovered chord, edited notes and velocities). On the Create page's Circle of Fifths a click
     adds or removes a note of the selected chord clip, or sets its velocity. Message thread. */
 class Keyboard : public juce::MidiKeyboardComponent,
-                 public ParameterManager::Listener,
+                 public IAttachment::Observer,
                  public Sequencer::Arrangement::Observer,
-                 public Bind::Model::Observer,
-                 public juce::AsyncUpdater
+                 public Bind::Model::Observer
 {
 public:
     /** The editor-wide clip selection the keyboard edits. */
@@ -87,14 +88,12 @@ public:
     /** The framework's work, then repaints the keys whose states changed while showing. */
     void timerCallback() override;
 
-    /** Recomputes the edit mode on the page parameters' changes. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** Message thread: recomputes the edit mode on the page parameters' changes, which reach it
+        through attachments, so a change on the audio thread posts nothing there. */
+    void onAttachmentParameterChanged (IAttachment& source, float value, bool startsNewStep) override;
 
     /** The bound keys' marks follow the edit mode. */
     void onBoundKeysChanged (const std::vector<std::uint8_t>& keys) override;
-
-    /** Reads the edit mode from the parameters. */
-    void handleAsyncUpdate() override;
 
     /** A deleted main clip takes the edit marks with it. */
     void onClipDeleted (Sequencer::Arrangement& arrangement, unsigned int clipUid) override;
@@ -114,6 +113,8 @@ private:
     ClipSelection* clipSelection;
     std::unique_ptr<Sequencer::ScopedObserver<Keyboard, Sequencer::Arrangement>> arrangementObservation;
     Sequencer::ScopedObserver<Keyboard, Bind::Model> bindObservation;
+    std::array<ParameterManagerAttachment, 3> pageAttachments;
+    std::array<std::optional<Sequencer::ScopedObserver<Keyboard, IAttachment>>, 3> pageObservations;
     bool editMode = false;
     bool notesMode = false;
     juce::Font labelFont;

@@ -127,9 +127,10 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
                                      Images::minus_on_icon_pngSize, 24, 24)),
       plusButton (IconButton::makeIconSet (Images::plus_off_icon_png, Images::plus_off_icon_pngSize, Images::plus_on_icon_png,
                                      Images::plus_on_icon_pngSize, 24, 24)),
-      guitarColumn (processorToUse)
+      guitarColumn (processorToUse),
+      keyFretModeAttachment (processorToUse.getParameterManager(), keyFretMode)
 {
-    processor.getParameterManager().addParameterListener (keyFretMode, this);
+    keyFretModeObservation.emplace (*this, keyFretModeAttachment);
 
     addAndMakeVisible (guitarColumn);
     addAndMakeVisible (keyboard);
@@ -214,7 +215,7 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
     humanizeClicked();
     keysLockClicked();
     voiceGroupingClicked();
-    handleAsyncUpdate();
+    showKeyFretMode();
     keysLockHeading.setColour (juce::Label::textColourId, headingColour (keysLockActive));
     keysLockType.setEnabled (keysLockActive);
     startTimer (20);
@@ -222,7 +223,7 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
 
 KeyboardComponent::~KeyboardComponent()
 {
-    processor.getParameterManager().removeParameterListener (keyFretMode, this);
+    keyFretModeObservation.reset();
     for (auto* control : motionArea())
         control->removeMouseListener (this);
     for (auto* toggle : { &keyboardToggle, &fretboardToggle })
@@ -346,15 +347,9 @@ void KeyboardComponent::updateMotion (const Sequencer::Transform& transform)
     }
 }
 
-void KeyboardComponent::parameterChanged (const juce::String&, float)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
+void KeyboardComponent::onAttachmentParameterChanged (IAttachment&, float, bool) { showKeyFretMode(); }
 
-void KeyboardComponent::handleAsyncUpdate()
+void KeyboardComponent::showKeyFretMode()
 {
     const auto mode = static_cast<int> (processor.getParameterManager().getValue (keyFretMode));
     keyboardToggle.setToggleState (mode == 1, juce::dontSendNotification);

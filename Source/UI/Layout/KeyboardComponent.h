@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugin/ParameterManager.h"
+#include "Plugin/ParameterManagerAttachment.h"
 #include "Sequencer/Project.h"
 #include "Sequencer/ScopedObserver.h"
 #include "Sequencer/Transforms/Transform.h"
@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace Tonvia::Plugin
 {
@@ -27,10 +28,10 @@ namespace Tonvia::UI::Layout
 {
 /** The instrument panel at the bottom of the main editor: a row of the project-wide performance
     settings (motion, humanize, keys lock, voice grouping, semitone steps of the Main Track's
-    chords) over the piano keyboard or the fretboard, as "key_fret_mode" chooses. */
+    chords) over the piano keyboard or the fretboard, as "key_fret_mode" chooses, followed through
+    a parameter attachment, so a change on the audio thread posts nothing there. */
 class KeyboardComponent : public juce::Component,
-                          public ParameterManager::Listener,
-                          public juce::AsyncUpdater,
+                          public IAttachment::Observer,
                           public Sequencer::Project::Observer,
                           public Sequencer::Transform::Observer,
                           public juce::Timer
@@ -81,9 +82,8 @@ public:
     /** Follows a newly created global motion. */
     void onGlobalTransformCreated (Sequencer::Project& project, unsigned int uid) override;
     void onTransformNeedsReapply (Sequencer::Transform& transform) override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-    /** Shows the view "key_fret_mode" chooses. */
-    void handleAsyncUpdate() override;
+    /** Message thread: shows the view "key_fret_mode" chooses. */
+    void onAttachmentParameterChanged (IAttachment& source, float value, bool startsNewStep) override;
 
     /** The controls, for the editor's tests and tours. */
     Components::IconToggle& getKeyboardToggle() noexcept { return keyboardToggle; }
@@ -118,6 +118,7 @@ private:
     void voiceGroupingClicked();
     void stepSemitones (int step);
     void setArrowsShown (bool shown);
+    void showKeyFretMode();
     std::array<juce::Component*, 7> motionArea();
 
     Plugin::PluginAudioProcessor& processor;
@@ -146,6 +147,8 @@ private:
     GuitarSettingsComponent guitarColumn;
     std::unique_ptr<Sequencer::ScopedObserver<KeyboardComponent, Sequencer::Project>> projectObservation;
     std::unique_ptr<Sequencer::ScopedObserver<KeyboardComponent, Sequencer::Transform>> motionObservation;
+    ParameterManagerAttachment keyFretModeAttachment;
+    std::optional<Sequencer::ScopedObserver<KeyboardComponent, IAttachment>> keyFretModeObservation;
     bool keysLockActive = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardComponent)
