@@ -1,13 +1,14 @@
 #include "Sequencer/Clip.h"
 
 #include "Sequencer/Arrangement.h"
+#include "Sequencer/Project.h"
 
 #include <vector>
 
 namespace Tonvia::Sequencer
 {
 Clip::Clip (unsigned int uid, Arrangement& owner, UndoManager& undoManager, const Args& args)
-    : UidOwner<unsigned int> (uid), properties (undoManager), arrangement (owner), contentType (args.contentType), propertiesObserver (*this, properties)
+    : UidOwner<unsigned int> (uid), properties (undoManager), arrangement (owner), liveArrangement (&owner), contentType (args.contentType), propertiesObserver (*this, properties)
 {
     properties.set ("name", args.name, InvisibleAction);
 }
@@ -16,6 +17,17 @@ Clip::~Clip()
 {
     contentObserver.reset();
     noteSequence.reset();
+}
+
+Arrangement* Clip::getLiveArrangement() const noexcept
+{
+    // The undo history may keep an arrangement alive after the project let go of it.
+    if (liveArrangement == nullptr || liveArrangement->getLiveProject() == nullptr)
+        return nullptr;
+
+    const auto& arrangements = liveArrangement->getLiveProject()->getArrangements();
+    const auto entry = arrangements.find (liveArrangement->getUid());
+    return entry != arrangements.end() && entry->second.get() == liveArrangement.get() ? liveArrangement.get() : nullptr;
 }
 
 void Clip::replaceNoteSequence (std::shared_ptr<NoteSequence> sequence)

@@ -67,6 +67,10 @@ public:
     /** The arrangement that owns the clip. */
     Arrangement& getArrangement() const noexcept { return arrangement; }
 
+    /** The owning arrangement while its project holds it; null once a state restore (or
+        anything else) took it away and only a holder of the clip keeps the clip alive. */
+    Arrangement* getLiveArrangement() const noexcept;
+
     /** Appends the clip's notes, timed from its start and cut at its length on its track; a
         negative velocity keeps each note's own. */
     void exportMidiMessages (juce::MidiMessageSequence& sequence, float velocity) const;
@@ -86,6 +90,7 @@ private:
     void replaceNoteSequence (std::shared_ptr<NoteSequence> sequence);
 
     Arrangement& arrangement;
+    juce::WeakReference<Arrangement> liveArrangement;
     int contentType = 0;
     ScopedObserver<Clip, Properties> propertiesObserver;
     std::shared_ptr<NoteSequence> noteSequence;

@@ -181,6 +181,9 @@ public:
     /** The arrangement that owns the track. */
     Arrangement& getArrangement() const noexcept { return arrangement; }
 
+    /** The factory of the transform that new clips of a motion track carry; null for other tracks. */
+    const TransformFactory* getDefaultTransformFactory() const noexcept { return defaultTransformFactory.get(); }
+
     /** "isMaster", "name" and "detached". */
     Properties properties;
 

@@ -33,6 +33,7 @@ SIZES = {
     "browse_header": (2584, 162), "create_mod_menu_bg": (2392, 102), "create_menu_bg": (206, 1216),
     **{f"{kind}_{state}_icon": (192, 204) for kind in ("circle", "mod", "colour", "sketch") for state in ("off", "on")},
     **{f"explore_{state}_icon": (192, 136) for state in ("off", "on")},
+    "export_track": (44, 44), "drag_on_icon": (48, 48),
 }
 
 

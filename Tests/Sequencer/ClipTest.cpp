@@ -128,5 +128,19 @@ TEST_F (ClipTest, CopiesGoBehindTheLastClip)
     EXPECT_EQ (master->getClipLength (clips[3]), 1920);
     EXPECT_EQ (master->getClipStart (clips[4]), 11520);
 }
+
+// A selection holds its clips by shared pointer; a restore destroys every arrangement under them.
+TEST_F (ClipTest, AHeldClipKnowsWhenItsArrangementIsGone)
+{
+    const auto clip = arrangement->getClip (makeChordClip (*arrangement, { 60, 64, 67 }));
+    EXPECT_EQ (clip->getLiveArrangement(), arrangement.get());
+
+    const auto text = project.serialize().toJSONString();
+    arrangement.reset();
+    master.reset();
+    project.deserialize (SerializedData::fromJSONString (text));
+
+    EXPECT_EQ (clip->getLiveArrangement(), nullptr);
+}
 } // namespace
 } // namespace Tonvia::Sequencer

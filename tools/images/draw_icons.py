@@ -358,6 +358,30 @@ KIT_RENDERED = {
 KIT_VECTOR = {f"favourites_{state}_icon.svg": favourites_icon(state == "on") for state in ("off", "on")}
 
 
+def export_track_icon():
+    """The track drag button: a lane of clips with an arrow leaving it, shown at 44 x 44."""
+    return svg(44, 44, f'<g fill="none" stroke="{WHITE}" stroke-opacity="0.6" stroke-width="1.5" stroke-linecap="round" '
+               'stroke-linejoin="round"><rect x="9" y="15" width="18" height="14" rx="2"/>'
+               '<path d="M22 22 L35 22 M30 17 L35 22 L30 27"/></g>')
+
+
+def drag_on_icon():
+    """What follows the mouse while a whole lane is dragged, drawn at twice its size."""
+    return svg(48, 48, f'<rect x="4" y="10" width="40" height="28" rx="6" fill="{TEAL}" fill-opacity="0.85"/>'
+               '<g fill="#000000" fill-opacity="0.6"><rect x="10" y="18" width="8" height="12" rx="2"/>'
+               '<rect x="20" y="18" width="8" height="12" rx="2"/><rect x="30" y="18" width="8" height="12" rx="2"/></g>')
+
+
+def playhead_icon():
+    """The playhead's head, pure white so that it can be recoloured; drawn at 8 x 7."""
+    return svg(8, 7, f'<path d="M0 0 L8 0 L8 3 L4 7 L0 3 Z" fill="{WHITE}"/>')
+
+
+LANE_RENDERED = {"export_track": export_track_icon(), "drag_on_icon": drag_on_icon()}
+
+LANE_VECTOR = {"playhead_icon.svg": playhead_icon()}
+
+
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
 RENDERED = {
     "cut_on_icon": cut_cursor(),
@@ -389,6 +413,7 @@ RENDERED = {
     **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
        for view in LOWER_PANE_MARKS for state in ("off", "on")},
     **KIT_RENDERED,
+    **LANE_RENDERED,
 }
 
 # Embedded as SVG.
@@ -396,6 +421,7 @@ VECTOR = {
     "check_icon.svg": check_icon(),
     "arrow_right_select.svg": arrow_right_select(),
     **KIT_VECTOR,
+    **LANE_VECTOR,
 }
 
 
