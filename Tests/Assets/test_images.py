@@ -34,6 +34,9 @@ SIZES = {
     **{f"{kind}_{state}_icon": (192, 204) for kind in ("circle", "mod", "colour", "sketch") for state in ("off", "on")},
     **{f"explore_{state}_icon": (192, 136) for state in ("off", "on")},
     "export_track": (44, 44), "drag_on_icon": (48, 48),
+    # The top bar, the detect panel and the headers, at twice their drawing size.
+    **{f"{name}_{state}_icon": (w, h) for name, (w, h, _) in draw_icons.SHELL_GLYPHS.items() for state in ("off", "on")},
+    "tonvia_logo": (220, 50), "a_icon": (56, 56), "b_icon": (56, 56), "browse_sec_header": (2584, 162),
 }
 
 
