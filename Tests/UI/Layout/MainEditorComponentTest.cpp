@@ -1,5 +1,7 @@
 #include "UI/Layout/MainEditorComponent.h"
 
+#include "Playback/PlaybackEngine.h"
+#include "Playback/PlaybackEngineManager.h"
 #include "Plugin/PluginEditor.h"
 #include "UI/Style/Colours.h"
 #include "UI/Utility/DraggedItemInfo.h"
@@ -231,6 +233,50 @@ TEST_F (MainEditorComponentTest, APlugInLeavesSpaceAndReturnToTheHost)
 {
     for (const auto& key : { juce::KeyPress (juce::KeyPress::spaceKey), juce::KeyPress (juce::KeyPress::returnKey) })
         EXPECT_FALSE (main().keyPressed (key));
+}
+
+TEST (MainEditorComponentStandaloneTest, TheStandaloneApplicationStartsStopsAndRewindsWithSpaceAndReturn)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    ProcessorFixture standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    Tonvia::Test::OpenEditor editor (*standalone.processor);
+    auto& main = editor->getMainComponent();
+    auto& transport = standalone.processor->getTransport();
+
+    const juce::KeyPress space (juce::KeyPress::spaceKey, juce::ModifierKeys::shiftModifier, 0);
+    ASSERT_TRUE (main.keyPressed (space)) << "whatever modifier is held";
+    standalone.runBlock();
+    EXPECT_TRUE (transport.isRunning());
+
+    EXPECT_TRUE (main.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (main.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    standalone.runBlock();
+    EXPECT_FALSE (transport.isRunning());
+    EXPECT_EQ (transport.getPpqForCurrentTime(), 0.0) << "rewound";
+
+    EXPECT_FALSE (main.keyPressed (juce::KeyPress ('a')));
+    EXPECT_EQ (Tonvia::Test::itemsOf (main.getPlayMenu()).size(), 0u) << "no DAW to follow";
+}
+
+TEST_F (MainEditorComponentTest, TheSoloClearButtonShowsWhileATrackIsSoloedAndUnsolosEveryTrack)
+{
+    const auto engines = processor().getPlaybackEngine().lock();
+    ASSERT_NE (engines, nullptr);
+    auto* engine = engines->getEngineForTrack (processor().getArrangement()->getMasterTrack()->getUid());
+    ASSERT_NE (engine, nullptr);
+    using Tonvia::Playback::PlaybackEngine;
+    const auto solo = engine->getAttachmentForParameter (PlaybackEngine::getIdForParam (PlaybackEngine::Solo));
+    ASSERT_NE (solo, nullptr);
+
+    solo->setValue (1.0f, true, true);
+    main().timerCallback();
+    ASSERT_TRUE (main().getSoloClearToggle().isVisible()) << "on the next 33 ms tick";
+
+    ASSERT_TRUE (Tonvia::Test::clickButton (main().getSoloClearToggle()));
+    EXPECT_FALSE (engine->isTrackSoloed());
+    main().timerCallback();
+    EXPECT_FALSE (main().getSoloClearToggle().isVisible());
 }
 
 TEST_F (MainEditorComponentTest, TheRecordToggleAndTheCloseButtonOpenAndCloseTheDetectPanel)
