@@ -340,10 +340,6 @@ void RecordingComponent::handleAsyncUpdate()
 
 void RecordingComponent::recordingStateChanged (bool)
 {
-    // The transport tells from the audio thread as well.
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
+    handleAsyncUpdate();
 }
 } // namespace Tonvia::UI::Components
