@@ -444,6 +444,161 @@ SHELL_RENDERED = {
 }
 
 
+# The instrument panel's top row and guitar column, and the Main Track strip.
+def keyboard_header():
+    """1292 x 61 shown: the 48-pixel row with separators between its groups, then a shadow that
+    falls over the top of the keys."""
+    separators = "".join(f'<rect x="{2 * x - 1}" y="20" width="2" height="56" fill="#FFFFFF" fill-opacity="0.08"/>'
+                         for x in (110, 365, 655, 880, 1155))
+    return svg(2584, 122, '<defs><linearGradient id="shade" x1="0" y1="0" x2="0" y2="1">'
+               '<stop offset="0" stop-color="#000000" stop-opacity="0.55"/>'
+               '<stop offset="1" stop-color="#000000" stop-opacity="0"/></linearGradient></defs>'
+               '<rect width="2584" height="96" fill="#1C1C1C"/>'
+               '<rect y="0" width="2584" height="2" fill="#FFFFFF" fill-opacity="0.06"/>'
+               f'<rect y="96" width="2584" height="4" fill="#000000" fill-opacity="0.8"/>{separators}'
+               '<rect y="100" width="2584" height="22" fill="url(#shade)"/>')
+
+
+def lit(on):
+    """The panel's view and guitar icons: teal when on, dimmed white when off."""
+    return (TEAL, 1) if on else (WHITE, 0.45)
+
+
+def keyboard_icon(on):
+    """Three white keys with two black ones between them, 18 x 16."""
+    colour, opacity = lit(on)
+    return svg(18, 16, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.2">'
+               '<rect x="1.5" y="1.5" width="15" height="13" rx="1.5"/>'
+               '<line x1="6.5" y1="8" x2="6.5" y2="14.5"/><line x1="11.5" y1="8" x2="11.5" y2="14.5"/></g>'
+               f'<g fill="{colour}" fill-opacity="{opacity:g}"><rect x="5" y="1.5" width="3" height="6.5"/>'
+               '<rect x="10" y="1.5" width="3" height="6.5"/></g>')
+
+
+def instrument_icon(on):
+    """A guitar neck: four strings across three frets, 16 x 16."""
+    colour, opacity = lit(on)
+    strings = "".join(f'<line x1="1" y1="{y}" x2="15" y2="{y}"/>' for y in (3.5, 6.5, 9.5, 12.5))
+    frets = "".join(f'<line x1="{x}" y1="2" x2="{x}" y2="14" stroke-width="1.6"/>' for x in (4, 8.5, 13))
+    return svg(16, 16, f'<g stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1">{strings}{frets}</g>')
+
+
+def step_icon(plus_sign, on):
+    """The semitone buttons, 24 x 24: a sign in a round pad that lights while pressed."""
+    pad = f'fill="{TEAL}"' if on else 'fill="#000000" fill-opacity="0.25" stroke="#FFFFFF" stroke-opacity="0.2"'
+    colour = "#000000" if on else WHITE
+    vertical = '<line x1="12" y1="7.5" x2="12" y2="16.5"/>' if plus_sign else ""
+    return svg(24, 24, f'<circle cx="12" cy="12" r="10.5" {pad}/>'
+               f'<g stroke="{colour}" stroke-opacity="{0.9 if on else 0.7:g}" stroke-width="2" stroke-linecap="round">'
+               f'<line x1="7.5" y1="12" x2="16.5" y2="12"/>{vertical}</g>')
+
+
+def instrument_sett_bg():
+    """The guitar column, 58 x 94 shown: a dark tile with a line between its two buttons."""
+    return svg(116, 188, '<rect width="116" height="188" fill="#1C1C1C"/>'
+               '<rect x="112" width="4" height="188" fill="#000000" fill-opacity="0.8"/>'
+               '<rect x="20" y="93" width="72" height="2" fill="#FFFFFF" fill-opacity="0.08"/>')
+
+
+def guittabs_icon(on):
+    """A chord chart: a grid of strings and frets with two dots, 14 x 16."""
+    colour, opacity = lit(on)
+    return svg(14, 16, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1">'
+               '<rect x="1.5" y="2.5" width="11" height="12"/><line x1="1.5" y1="6.5" x2="12.5" y2="6.5"/>'
+               '<line x1="1.5" y1="10.5" x2="12.5" y2="10.5"/><line x1="5.2" y1="2.5" x2="5.2" y2="14.5"/>'
+               '<line x1="8.8" y1="2.5" x2="8.8" y2="14.5"/></g>'
+               f'<g fill="{colour}" fill-opacity="{opacity:g}"><circle cx="5.2" cy="4.5" r="1.6"/>'
+               '<circle cx="8.8" cy="8.5" r="1.6"/></g>')
+
+
+def guitsett_icon(on):
+    """Fretboard tools: three sliders, 16 x 16."""
+    colour, opacity = lit(on)
+    return svg(16, 16, f'<g stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.2" stroke-linecap="round">'
+               '<line x1="2" y1="3.5" x2="14" y2="3.5"/><line x1="2" y1="8" x2="14" y2="8"/>'
+               '<line x1="2" y1="12.5" x2="14" y2="12.5"/></g>'
+               f'<g fill="{colour}" fill-opacity="{opacity:g}"><circle cx="5" cy="3.5" r="2"/><circle cx="11" cy="8" r="2"/>'
+               '<circle cx="7" cy="12.5" r="2"/></g>')
+
+
+def browse_footer():
+    """The Main Track strip, 1292 x 76 shown: the header's look with the letter's tile and the
+    play toggle's pad where the header places them, and a well behind the timeline."""
+    return svg(2584, 152, '<rect width="2584" height="152" fill="#1C1C1C"/>'
+               '<rect y="0" width="2584" height="2" fill="#FFFFFF" fill-opacity="0.06"/>'
+               '<rect y="150" width="2584" height="2" fill="#000000" fill-opacity="0.8"/>'
+               '<rect x="16" y="40" width="72" height="72" rx="16" fill="#000000" fill-opacity="0.3"/>'
+               '<circle cx="806" cy="76" r="38" fill="#000000" fill-opacity="0.3"/>'
+               '<rect x="880" y="12" width="1408" height="128" rx="8" fill="#000000" fill-opacity="0.3"/>')
+
+
+def letter_icon(letter):
+    """A panel's letter in teal, 28 x 28."""
+    return svg(28, 28, f'<text x="14" y="21" font-family="Inter, DejaVu Sans, sans-serif" font-size="20" '
+               f'font-weight="600" text-anchor="middle" fill="{TEAL}">{letter}</text>')
+
+
+def suggestion_icon():
+    """The suggestion box's lamp, 20 x 16."""
+    return svg(20, 16, f'<g fill="none" stroke="{TEAL}" stroke-width="1.3" stroke-linecap="round" stroke-linejoin="round">'
+                       '<path d="M7 10.5 C5 9 4.8 7.5 4.8 6.3 A5.2 5.2 0 0 1 15.2 6.3 C15.2 7.5 15 9 13 10.5 Z"/>'
+                       '<line x1="7.8" y1="13" x2="12.2" y2="13"/><line x1="8.8" y1="15" x2="11.2" y2="15"/></g>')
+
+
+def suggestion_arrow_icon():
+    """The hint's arrow pointing back at the box, 19 x 14."""
+    return svg(19, 14, f'<g fill="none" stroke="{WHITE}" stroke-opacity="0.7" stroke-width="1.5" stroke-linecap="round" '
+                       'stroke-linejoin="round"><path d="M18 7 L2 7 M7 2 L2 7 L7 12"/></g>')
+
+
+def loop_handle():
+    """A loop point's marker, 11 x 7: a downward wedge."""
+    return svg(11, 7, f'<path d="M0 0 L11 0 L5.5 7 Z" fill="{TEAL}"/>')
+
+
+PANEL_RENDERED = {
+    "keyboard_header": keyboard_header(),
+    **{f"keyboard_{state}_icon": keyboard_icon(state == "on") for state in ("off", "on")},
+    **{f"instrument_{state}_icon": instrument_icon(state == "on") for state in ("off", "on")},
+    **{f"{sign}_{state}_icon": step_icon(sign == "plus", state == "on") for sign in ("minus", "plus") for state in ("off", "on")},
+    "instrument_sett_bg": instrument_sett_bg(),
+    **{f"guittabs_{state}_icon": guittabs_icon(state == "on") for state in ("off", "on")},
+    **{f"guitsett_{state}_icon": guitsett_icon(state == "on") for state in ("off", "on")},
+    "browse_footer": browse_footer(),
+    "c_icon": letter_icon("C"),
+    "suggestion_icon": suggestion_icon(),
+    "suggestion_arrow_icon": suggestion_arrow_icon(),
+    "loop_handle": loop_handle(),
+}
+
+
+# The keyboard's key marks, drawn at the size they are shown at: dark on white keys, light on black keys.
+KEY_MARK_COLOURS = {"wh": ("#000000", 0.45), "bk": ("#FFFFFF", 0.6)}
+
+
+def key_lock_icon(colour, opacity):
+    return svg(9, 10, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.2">'
+               '<path d="M2.6 4.5 V3.2 A1.9 1.9 0 0 1 6.4 3.2 V4.5"/></g>'
+               f'<rect x="1" y="4.5" width="7" height="5" rx="1" fill="{colour}" fill-opacity="{opacity:g}"/>')
+
+
+def key_x_icon(colour, opacity):
+    return svg(8, 8, f'<g stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.5" stroke-linecap="round">'
+               '<line x1="1.5" y1="1.5" x2="6.5" y2="6.5"/><line x1="6.5" y1="1.5" x2="1.5" y2="6.5"/></g>')
+
+
+def key_bind_icon(colour, opacity):
+    # Two chain links side by side.
+    return svg(12, 9, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.3">'
+               '<rect x="0.9" y="2.2" width="6" height="4.6" rx="2.3"/><rect x="5.1" y="2.2" width="6" height="4.6" rx="2.3"/></g>')
+
+
+KEY_MARKS = {
+    **{f"{key}_key_lock_icon": key_lock_icon(*KEY_MARK_COLOURS[key]) for key in ("wh", "bk")},
+    **{f"{key}_key_x_icon": key_x_icon(*KEY_MARK_COLOURS[key]) for key in ("wh", "bk")},
+    "wh_key_bind_icon": key_bind_icon(*KEY_MARK_COLOURS["wh"]),
+}
+
+
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
 RENDERED = {
     "cut_on_icon": cut_cursor(),
@@ -475,8 +630,10 @@ RENDERED = {
     **{f"{view}_{state}_icon": lower_pane_tab(view, state == "on")
        for view in LOWER_PANE_MARKS for state in ("off", "on")},
     **KIT_RENDERED,
+    **KEY_MARKS,
     **LANE_RENDERED,
     **SHELL_RENDERED,
+    **PANEL_RENDERED,
 }
 
 # Embedded as SVG.

@@ -40,6 +40,12 @@ public:
     /** The link toggle of the panel's zone. */
     LinkToggle& getLinkToggle() noexcept { return linkToggle; }
 
+    /** The small "Semi" label, which panels without semitone steps hide. */
+    juce::Label& getSemiLabel() noexcept { return semiLabel; }
+
+    /** The background image, where a panel may start a lasso. */
+    juce::Component& getBackground() noexcept { return background; }
+
     void paint (juce::Graphics&) override {}
     void resized() override;
 
