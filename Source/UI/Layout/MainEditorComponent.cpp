@@ -208,6 +208,8 @@ void MainEditorComponent::load()
     browse = std::make_unique<BrowseComponent> (processor, &clipSelection);
     create = std::make_unique<CreateComponent> (processor, &clipSelection);
     arrange = std::make_unique<ArrangeComponent> (processor);
+    mainTrack = std::make_unique<MainTrackComponent> (processor, processor.getArrangement()->getMasterTrack(), &clipSelection);
+    instrumentPanel = std::make_unique<KeyboardComponent> (processor, &clipSelection);
 
     browse->load();
     create->load();
@@ -216,6 +218,8 @@ void MainEditorComponent::load()
     addChildComponent (*browse);
     addChildComponent (*create);
     addChildComponent (*arrange);
+    addAndMakeVisible (*mainTrack);
+    addAndMakeVisible (*instrumentPanel);
 
     recordingComponent.setAlwaysOnTop (true);
     pageTabs.toFront (false);
@@ -228,17 +232,20 @@ void MainEditorComponent::load()
 
 void MainEditorComponent::unload()
 {
-    for (auto* page : { static_cast<juce::Component*> (browse.get()), static_cast<juce::Component*> (create.get()),
-                        static_cast<juce::Component*> (arrange.get()) })
-        if (page != nullptr)
-            removeChildComponent (page);
-
     if (browse != nullptr)
         browse->unload();
     if (create != nullptr)
         create->unload();
     if (arrange != nullptr)
         arrange->unload();
+
+    for (auto* child : std::initializer_list<juce::Component*> { browse.get(), create.get(), arrange.get(), mainTrack.get(),
+                                                                instrumentPanel.get() })
+        if (child != nullptr)
+            removeChildComponent (child);
+
+    mainTrack.reset();
+    instrumentPanel.reset();
 
     arrange.reset();
     create.reset();
@@ -386,15 +393,18 @@ void MainEditorComponent::resized()
 
     recordingComponent.setBounds (presetCombo.getBounds().getUnion (loopToggle.getBounds()).translated (0, 1));
 
-    if (browse == nullptr || create == nullptr || arrange == nullptr)
+    if (instrumentPanel != nullptr)
+        instrumentPanel->setBounds (getPanelBounds());
+
+    if (browse == nullptr || create == nullptr || arrange == nullptr || mainTrack == nullptr)
         return;
 
     const auto panelTop = getPanelBounds().getY();
     const auto pages = area.withTop (area.getY() + topBarHeight).withBottom (juce::jmax (area.getY() + topBarHeight, panelTop));
     arrange->setBounds (pages);
 
-    // The Main Track strip's place under Browse and Create.
     const auto strip = pages.withTop (pages.getBottom() - juce::jmin (mainTrackHeight, pages.getHeight()));
+    mainTrack->setBounds (strip);
     browse->setBounds (pages.withBottom (strip.getY()));
     create->setBounds (pages.withBottom (strip.getY()));
 }
@@ -413,11 +423,12 @@ void MainEditorComponent::handleAsyncUpdate()
     auto& parameters = processor.getParameterManager();
     const auto page = parameters.getValue (Plugin::ParameterIDs::mainTabs);
 
-    if (browse != nullptr && create != nullptr && arrange != nullptr)
+    if (browse != nullptr && create != nullptr && arrange != nullptr && mainTrack != nullptr)
     {
         browse->setVisible (page == 0.0f);
         create->setVisible (page == 1.0f);
         arrange->setVisible (page == 2.0f);
+        mainTrack->setVisible (page == 0.0f || page == 1.0f);
     }
 
     panelHeight = parameters.getValue (keyFretMode) > 0.0f ? openPanelHeight : collapsedPanelHeight;

@@ -19,6 +19,8 @@
 #include "UI/Layout/ArrangeComponent.h"
 #include "UI/Layout/BrowseComponent.h"
 #include "UI/Layout/CreateComponent.h"
+#include "UI/Layout/KeyboardComponent.h"
+#include "UI/Layout/MainTrackComponent.h"
 #include "UI/Utility/MidiCaptureListener.h"
 #include "UI/Utility/MultiSelectedItem.h"
 
@@ -55,11 +57,11 @@ public:
     MainEditorComponent (Plugin::PluginAudioProcessor& processor, Plugin::PopUpManager& popUpManager);
     ~MainEditorComponent() override;
 
-    /** Builds the pages and brings the pop-ups to the front; called at construction and after
+    /** Builds the pages, the Main Track strip and the instrument panel, and brings the pop-ups to the front; called at construction and after
         every state restore. */
     void load();
 
-    /** Unloads and deletes the pages and empties the clip selection, which holds the old
+    /** Unloads and deletes the pages, the strip and the panel, and empties the clip selection, which holds the old
         project's clips; called before every state restore. */
     void unload();
 
@@ -78,10 +80,13 @@ public:
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                juce::StringArray& files, bool& canMoveFiles) override;
 
-    /** The pages (null between `unload` and `load`), the detect panel and the selection. */
+    /** The pages, the Main Track strip and the instrument panel (null between `unload` and
+        `load`), the detect panel and the selection. */
     BrowseComponent* getBrowse() const noexcept { return browse.get(); }
     CreateComponent* getCreate() const noexcept { return create.get(); }
     ArrangeComponent* getArrange() const noexcept { return arrange.get(); }
+    MainTrackComponent* getMainTrack() const noexcept { return mainTrack.get(); }
+    KeyboardComponent* getInstrumentPanel() const noexcept { return instrumentPanel.get(); }
     Components::RecordingComponent& getRecordingComponent() noexcept { return recordingComponent; }
     ClipSelection& getClipSelection() noexcept { return clipSelection; }
 
@@ -137,6 +142,8 @@ private:
     std::unique_ptr<BrowseComponent> browse;
     std::unique_ptr<CreateComponent> create;
     std::unique_ptr<ArrangeComponent> arrange;
+    std::unique_ptr<MainTrackComponent> mainTrack;
+    std::unique_ptr<KeyboardComponent> instrumentPanel;
     int panelHeight = openPanelHeight;
     Components::RecordingComponent recordingComponent;
     Components::TooltipWindowComponent tooltipWindow;

@@ -181,7 +181,10 @@ TEST_F (MainEditorComponentTest, ShowsThePageOfMainTabsAboveTheInstrumentPanel)
         EXPECT_EQ (main().getPanelBounds(), juce::Rectangle<int> (1, 854 - entry.panelHeight, 1290, entry.panelHeight));
         EXPECT_EQ (main().getArrange()->getBounds(), juce::Rectangle<int> (1, 49, 1290, 805 - entry.panelHeight))
             << "Arrange reaches down to the instrument panel";
-        EXPECT_EQ (main().getBrowse()->getBottom(), main().getPanelBounds().getY() - 76) << "the Main Track strip's place";
+        EXPECT_EQ (main().getMainTrack()->isVisible(), ! entry.arrange);
+        EXPECT_EQ (main().getMainTrack()->getBounds(), juce::Rectangle<int> (1, 778 - entry.panelHeight, 1290, 76));
+        EXPECT_EQ (main().getBrowse()->getBottom(), main().getMainTrack()->getY());
+        EXPECT_EQ (main().getInstrumentPanel()->getBounds(), main().getPanelBounds());
     }
 }
 
@@ -192,6 +195,8 @@ TEST_F (MainEditorComponentTest, UnloadDeletesThePagesAndEmptiesTheSelection)
     main().unload();
     EXPECT_EQ (main().getBrowse(), nullptr);
     EXPECT_EQ (main().getArrange(), nullptr);
+    EXPECT_EQ (main().getMainTrack(), nullptr);
+    EXPECT_EQ (main().getInstrumentPanel(), nullptr);
     EXPECT_TRUE (main().getClipSelection().getItems().empty()) << "the old project's clips are let go";
 
     main().load();
