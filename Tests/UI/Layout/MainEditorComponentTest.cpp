@@ -379,6 +379,24 @@ TEST_F (MainEditorComponentTest, EveryDraggedClipIsFoundInItsOwnArrangement)
     EXPECT_EQ (notes, (std::vector { 50, 61, 65, 68 })) << "each clip from its own arrangement, not a namesake uid";
 }
 
+TEST_F (MainEditorComponentTest, ANoteOffMovedEarlierNeverPrecedesItsNoteOn)
+{
+    auto& arrangement = *processor().getArrangement();
+    const auto track = arrangement.getTrack (arrangement.createTrackAtEnd ({}, ProcessorFixture::userEdit));
+    const auto uid = arrangement.createNoteSequenceClip ("notes", false, ProcessorFixture::userEdit);
+    const auto notes = arrangement.getClip (uid)->getNoteSequence();
+    notes->createNote ({ 60, 100, 0.0, 240.0 }, ProcessorFixture::userEdit);
+    notes->createNote ({ 62, 100, 480.0, 1.0 }, ProcessorFixture::userEdit);
+    track->attachClip (uid, bar, bar, ProcessorFixture::userEdit);
+
+    juce::StringArray files;
+    ASSERT_TRUE (dragOut (DraggedItemInfo (arrangement.getClip (uid), {}, 0.0f, false), files));
+    EXPECT_EQ (readNotes (dragOutFile()),
+               (Tracks { { { 0, 60, true }, { 239, 60, false }, { 480, 62, false }, { 480, 62, true } } }))
+        << "a one-tick note ends where it starts";
+    EXPECT_TRUE (readWithMido (dragOutFile()).contains ("0:480:62:on 0:480:62:off")) << "its note-on comes first in the file";
+}
+
 TEST_F (MainEditorComponentTest, ADragWithoutClipsOrAFailedWriteGivesNoFile)
 {
     juce::StringArray files;
