@@ -257,6 +257,8 @@ public:
     AudioAnalyserManager& getAudioAnalyser() noexcept { return audioAnalyser; }
     /** The MIDI recorder's finished recording, empty when there is none. */
     std::shared_ptr<juce::MidiMessageSequence> getRecordedSequence() { return midiRecorder.getMidiSequence(); }
+    /** The MIDI recorder, for discarding a recording that became a clip. */
+    MidiSequenceRecorder& getMidiSequenceRecorder() noexcept { return midiRecorder; }
     /** The built-in sampler and the hosted plug-ins' manager. */
     Sampler::SoundManager& getSoundManager() noexcept { return soundManager; }
     pluginmanager::PluginManager& getPluginManager() override { return *pluginManager; }

@@ -38,6 +38,9 @@ SIZES = {
     **{f"{key}_key_lock_icon": (9, 10) for key in ("wh", "bk")}, **{f"{key}_key_x_icon": (8, 8) for key in ("wh", "bk")},
     "wh_key_bind_icon": (12, 9),
     "export_track": (44, 44), "drag_on_icon": (48, 48),
+    # The top bar, the detect panel and the headers, at twice their drawing size.
+    **{f"{name}_{state}_icon": (w, h) for name, (w, h, _) in draw_icons.SHELL_GLYPHS.items() for state in ("off", "on")},
+    "tonvia_logo": (220, 50), "a_icon": (56, 56), "b_icon": (56, 56), "browse_sec_header": (2584, 162),
     # The instrument panel and the Main Track strip: icons as placed, backgrounds at twice their size.
     "keyboard_header": (2584, 122), "instrument_sett_bg": (116, 188), "browse_footer": (2584, 152),
     **{f"{name}_{state}_icon": size for name, size in (("keyboard", (18, 16)), ("instrument", (16, 16)), ("minus", (24, 24)),

@@ -400,6 +400,68 @@ VIEWS_RENDERED = {f"chord_close_{state}_icon": chord_close_icon(state == "on") f
 LANE_VECTOR = {"playhead_icon.svg": playhead_icon()}
 
 
+def top_bar_glyph(width, height, body, on):
+    """A top-bar or detect-panel glyph in a width x height box (twice its drawn size): white lines,
+    dimmed while off, teal while on."""
+    colour, opacity = (TEAL, 1.0) if on else (WHITE, 0.6)
+    return svg(width, height, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="{width / 14:g}" '
+               f'stroke-linecap="round" stroke-linejoin="round">{body}</g>')
+
+
+SHELL_GLYPHS = {
+    # name: (width, height, body in that box)
+    "rewind": (20, 26, '<path d="M4 4 L4 22"/><path d="M17 4 L7 13 L17 22 Z"/>'),
+    "rec": (32, 32, '<circle cx="16" cy="16" r="11"/><circle cx="16" cy="16" r="5"/>'),
+    "loop": (56, 56, '<path d="M14 22 A10 10 0 0 1 24 14 L40 14 M34 8 L40 14 L34 20"/>'
+                     '<path d="M42 34 A10 10 0 0 1 32 42 L16 42 M22 36 L16 42 L22 48"/>'),
+    "panic": (56, 56, '<path d="M28 8 L50 46 L6 46 Z"/><path d="M28 22 L28 34"/><path d="M28 40 L28 40.5"/>'),
+    "export": (56, 56, '<path d="M14 30 L14 46 L42 46 L42 30"/><path d="M28 36 L28 8 M19 17 L28 8 L37 17"/>'),
+    "undo": (32, 32, '<path d="M10 6 L4 12 L10 18"/><path d="M4 12 L20 12 A8 8 0 0 1 20 28 L12 28"/>'),
+    "redo": (32, 32, '<path d="M22 6 L28 12 L22 18"/><path d="M28 12 L12 12 A8 8 0 0 0 12 28 L20 28"/>'),
+    "burger": (28, 24, '<path d="M4 5 L24 5 M4 12 L24 12 M4 19 L24 19"/>'),
+    "solo": (60, 60, '<circle cx="30" cy="30" r="22"/><path d="M36 21 A8 5 0 1 0 30 29 A8 5 0 1 1 24 38"/>'),
+    "rec_drag": (56, 56, '<rect x="8" y="18" width="26" height="20" rx="3"/><path d="M28 28 L48 28 M42 22 L48 28 L42 34"/>'),
+    "rec_save": (56, 56, '<path d="M12 10 L38 10 L46 18 L46 46 L12 46 Z"/><path d="M20 10 L20 22 L36 22 L36 10"/>'
+                         '<rect x="19" y="32" width="20" height="14"/>'),
+    "rec_trash": (56, 56, '<path d="M10 14 L46 14 M22 14 L22 8 L34 8 L34 14"/><path d="M14 14 L17 48 L39 48 L42 14"/>'
+                          '<path d="M24 22 L24 40 M32 22 L32 40"/>'),
+    "rec_folder": (56, 56, '<path d="M8 14 L22 14 L26 19 L48 19 L48 44 L8 44 Z"/>'),
+    "rec_close": (56, 56, '<path d="M18 18 L38 38 M38 18 L18 38"/>'),
+    "maintain": (88, 88, '<rect x="26" y="40" width="36" height="28" rx="4"/><path d="M33 40 L33 31 A11 11 0 0 1 55 31 L55 40"/>'),
+    "colours": (88, 88, '<circle cx="44" cy="32" r="13"/><circle cx="34" cy="52" r="13"/><circle cx="54" cy="52" r="13"/>'),
+}
+
+
+def tonvia_logo():
+    """The word mark, 110 x 25 shown, drawn at twice that: a chord of three stacked bars and the name."""
+    bars = "".join(f'<rect x="4" y="{10 + 11 * i}" width="{30 - 6 * i}" height="7" rx="3.5" fill="{TEAL}"/>'
+                   for i in range(3))
+    return svg(220, 50, f'{bars}<text x="44" y="36" font-family="Inter, DejaVu Sans, sans-serif" font-size="30" '
+               f'font-weight="600" fill="{WHITE}">Tonvia 3</text>')
+
+
+def letter_icon(letter):
+    """The letter that names a header's panel, 28 x 28 shown."""
+    return svg(56, 56, f'<rect x="2" y="2" width="52" height="52" rx="12" fill="{TEAL}"/>'
+               f'<text x="28" y="39" text-anchor="middle" font-family="Inter, DejaVu Sans, sans-serif" font-size="32" '
+               f'font-weight="600" fill="#1C1C1C">{letter}</text>')
+
+
+def browse_sec_header():
+    # The scale panel's header: the chord-set header's shape a shade lighter.
+    return browse_header().replace('fill="#1C1C1C"', 'fill="#222222"', 1)
+
+
+SHELL_RENDERED = {
+    **{f"{name}_{state}_icon": top_bar_glyph(w, h, body, state == "on")
+       for name, (w, h, body) in SHELL_GLYPHS.items() for state in ("off", "on")},
+    "tonvia_logo": tonvia_logo(),
+    "a_icon": letter_icon("A"),
+    "b_icon": letter_icon("B"),
+    "browse_sec_header": browse_sec_header(),
+}
+
+
 # The instrument panel's top row and guitar column, and the Main Track strip.
 def keyboard_header():
     """1292 x 61 shown: the 48-pixel row with separators between its groups, then a shadow that
@@ -589,6 +651,7 @@ RENDERED = {
     **KIT_RENDERED,
     **KEY_MARKS,
     **LANE_RENDERED,
+    **SHELL_RENDERED,
     **PANEL_RENDERED,
     **VIEWS_RENDERED,
 }

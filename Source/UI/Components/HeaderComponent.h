@@ -34,6 +34,9 @@ public:
     /** The panel's play toggle, which the owner binds to its track. */
     PlayToggle& getPlayToggle() noexcept { return playToggle; }
 
+    /** The small label beside the value control ("Semi" until changed). */
+    juce::Label& getSmallLabel() noexcept { return semiLabel; }
+
     /** The link toggle of the panel's zone. */
     LinkToggle& getLinkToggle() noexcept { return linkToggle; }
 

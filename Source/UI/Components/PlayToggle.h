@@ -37,6 +37,10 @@ public:
     /** Binds the toggle to one track of one arrangement of the project (0 leaves it unbound). */
     void setIds (unsigned int arrangementUid, unsigned int trackUid);
 
+    /** The bound arrangement and track (0: unbound). */
+    unsigned int getArrangementUid() const noexcept { return arrangementUid; }
+    unsigned int getTrackUid() const noexcept { return trackUid; }
+
     /** True when a uid is unset, the project lacks the arrangement or track, or the track holds no clip. */
     bool isTrackEmpty() const;
 
