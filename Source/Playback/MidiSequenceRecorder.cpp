@@ -33,6 +33,17 @@ void copyFromRing (const std::vector<std::byte>& ring, int index, void* destinat
     std::memcpy (destination, ring.data() + index, static_cast<size_t> (first));
     std::memcpy (static_cast<std::byte*> (destination) + first, ring.data(), static_cast<size_t> (size - first));
 }
+
+// A tempo or rate change starts a new count of samples.
+bool isSameTimeBase (const Playback::TimeInfo& a, const Playback::TimeInfo& b) noexcept
+{
+    return a.sampleRate == b.sampleRate && a.bpm == b.bpm && a.ticksPerQuarterNote == b.ticksPerQuarterNote;
+}
+
+double ticksOf (const Playback::TimeInfo& timeBase, std::int64_t numSamples) noexcept
+{
+    return timeBase.getTicksForSamples (numSamples).value_or (0.0);
+}
 } // namespace
 
 MidiSequenceRecorder::MidiSequenceRecorder()
@@ -81,20 +92,27 @@ bool MidiSequenceRecorder::process (juce::MidiBuffer& midi, int numSamples)
     if (! recording)
         return false;
 
-    const auto ticks = timeInfo.getTicksForSamples (numSamples);
-
-    if (! ticks.has_value())
+    if (! timeInfo.getTicksForSamples (numSamples).has_value())
         return false;
 
-    const auto ticksPerSample = *ticks / numSamples;
+    if (! isSameTimeBase (timeInfo, countedTimeBase))
+    {
+        ticksAtTimeBaseChange += ticksOf (countedTimeBase, samplesSinceTimeBaseChange);
+        samplesSinceTimeBaseChange = 0;
+        countedTimeBase = timeInfo;
+    }
 
     for (const auto event : midi)
     {
         // Silence before the first event is not recorded.
         if (! recordingHasEvents)
-            recordedTicks = 0.0;
+        {
+            ticksAtTimeBaseChange = 0.0;
+            samplesSinceTimeBaseChange = 0;
+        }
 
-        const Record record { event.samplePosition * ticksPerSample + recordedTicks, event.numBytes };
+        const Record record { ticksAtTimeBaseChange + ticksOf (countedTimeBase, samplesSinceTimeBaseChange + event.samplePosition),
+                              event.numBytes };
 
         if (pushRecord (record, event.data, static_cast<int> (sizeof (Record))))
             recordingHasEvents = true;
@@ -102,7 +120,7 @@ bool MidiSequenceRecorder::process (juce::MidiBuffer& midi, int numSamples)
             eventsDropped = true;
     }
 
-    recordedTicks += *ticks;
+    samplesSinceTimeBaseChange += numSamples;
     return true;
 }
 

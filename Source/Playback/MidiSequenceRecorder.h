@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,11 @@ private:
     std::atomic<bool> stopRequested { false };
     std::atomic<bool> eventsDropped { false };
 
-    // Audio thread only.
-    double recordedTicks = 0.0;
+    // Audio thread only. Times count whole samples since the time base last changed, so a long
+    // recording gathers no rounding error block by block.
+    double ticksAtTimeBaseChange = 0.0;
+    std::int64_t samplesSinceTimeBaseChange = 0;
+    Playback::TimeInfo countedTimeBase;
     bool recordingHasEvents = false;
 
     juce::AbstractFifo queue { queueBytes };

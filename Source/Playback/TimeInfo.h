@@ -3,6 +3,7 @@
 #include "Utilities/Constants.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace Tonvia::Playback
@@ -19,10 +20,11 @@ struct TimeInfo
     }
 
     /** The ticks that `numSamples` samples last, or nothing when the time base gives no
-        positive, finite amount (a rate or tempo of 0, a block of no samples). */
-    std::optional<double> getTicksForSamples (int numSamples) const noexcept
+        positive, finite amount (a rate or tempo of 0, a block of no samples). One rounding at
+        the end, so a whole number of ticks comes out whole. */
+    std::optional<double> getTicksForSamples (std::int64_t numSamples) const noexcept
     {
-        const auto ticks = sampleRate != 0.0 ? numSamples / sampleRate * bpm / 60.0 * ticksPerQuarterNote : 0.0;
+        const auto ticks = sampleRate != 0.0 ? static_cast<double> (numSamples) * bpm * ticksPerQuarterNote / (60.0 * sampleRate) : 0.0;
         return ticks > 0.0 && std::isfinite (ticks) ? std::optional<double> { ticks } : std::nullopt;
     }
 

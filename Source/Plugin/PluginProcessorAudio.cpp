@@ -33,6 +33,7 @@ void PluginAudioProcessor::prepareProcessing (double newSampleRate, int newBlock
     const auto channels = juce::jmax (getMainBusNumInputChannels(), getMainBusNumOutputChannels());
     soundManager.prepareToPlay (newSampleRate, newBlockSize, channels);
     livePlaybackEngine.prepareToPlay (newSampleRate);
+    midiRecorder.timeInfo.sampleRate = newSampleRate;
     transport.init (newSampleRate);
     pluginManager->prepareToPlay (newSampleRate, newBlockSize);
 
@@ -108,6 +109,9 @@ void PluginAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::
         project->timeSigNumerator.store (signature.numerator);
         project->timeSigDenominator.store (signature.denominator);
     }
+
+    // A capture is read as ticks of the project at its tempo.
+    midiRecorder.timeInfo.bpm = project->bpm.load();
 
     midiAnalyser.processBlock (midi, numSamples);
     midiKeyboardState.processNextMidiBuffer (midi, 0, numSamples, true);

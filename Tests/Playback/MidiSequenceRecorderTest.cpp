@@ -169,6 +169,27 @@ TEST (MidiSequenceRecorder, ADeletedRecordingIsGoneButAHeldPointerStaysValid)
     EXPECT_EQ (held->getNumEvents(), 1);
 }
 
+// 480 samples are 19.2 ticks at 120 BPM and 14.4 at 90, neither exact in binary: hundreds of
+// blocks must still land on whole ticks.
+TEST (MidiSequenceRecorder, BlocksAfterATempoChangeCountAtTheNewTempoWithoutDrift)
+{
+    Rig rig;
+    rig.recorder.setRecordingState (true);
+    rig.block ({ { 0, on (60) } });
+    for (auto i = 1; i < 500; ++i)
+        rig.block();
+
+    rig.recorder.timeInfo.bpm = 90.0;
+    rig.block ({ { 0, off (60) } });
+    for (auto i = 1; i < 100; ++i)
+        rig.block();
+    rig.block ({ { 100, on (64) } });
+
+    rig.recorder.setRecordingState (false);
+    rig.block();
+    EXPECT_EQ (rig.recordedTimes(), (std::vector<double> { 0.0, 9600.0, 11043.0 }));
+}
+
 TEST (MidiSequenceRecorder, NothingIsRecordedWhileIdleOrWithoutATimeBase)
 {
     Rig rig;

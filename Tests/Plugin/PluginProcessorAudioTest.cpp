@@ -190,6 +190,39 @@ TEST_F (PluginProcessorAudioTest, TheProjectTakesOnlyAUsableHostTempoAndTimeSign
     EXPECT_EQ (processor->getProject().timeSigDenominator.load(), 8);
 }
 
+TEST_F (PluginProcessorAudioTest, AMidiCaptureIsTimedInTicksAtThePreparedRateAndTheHostTempo)
+{
+    struct Row
+    {
+        double sampleRate, bpm;
+        std::vector<double> ticks; // of the samples 32000, 64000 and 128000
+    };
+    const Row rows[] { { 48000.0, 90.0, { 960.0, 1920.0, 3840.0 } },
+                       { 48000.0, 150.0, { 1600.0, 3200.0, 6400.0 } },
+                       { 96000.0, 120.0, { 640.0, 1280.0, 2560.0 } } };
+
+    for (const auto& row : rows)
+    {
+        processor->prepareToPlay (row.sampleRate, blockSize);
+        playHead.position.setBpm (row.bpm);
+
+        // The pedal at sample 0 starts the recording's time there.
+        const auto recording = captureMidi ({ { juce::MidiMessage::controllerEvent (1, 64, 127), 0 },
+                                              { juce::MidiMessage::noteOn (1, 60, 0.8f), 32000 },
+                                              { juce::MidiMessage::noteOff (1, 60), 64000 },
+                                              { juce::MidiMessage::noteOn (1, 64, 0.8f), 64000 },
+                                              { juce::MidiMessage::noteOff (1, 64), 128000 } });
+
+        ASSERT_NE (recording, nullptr) << row.bpm;
+        std::vector<double> times;
+        for (const auto* event : *recording)
+            times.push_back (event->message.getTimeStamp());
+
+        const auto& t = row.ticks;
+        EXPECT_EQ (times, (std::vector<double> { 0.0, t[0], t[1], t[1], t[2] })) << row.sampleRate << " Hz, " << row.bpm << " BPM";
+    }
+}
+
 TEST_F (PluginProcessorAudioTest, SteadyBlocksAllocateNothing)
 {
     addChord ({ 60, 64, 67, 71 }, 0.0, 3840.0);

@@ -114,6 +114,43 @@ public:
         return arrangement.getClip (uid);
     }
 
+    /** One event of a MIDI capture, at its sample counted from the start of the first block. */
+    struct CapturedEvent
+    {
+        juce::MidiMessage message;
+        int sample;
+    };
+
+    /** Records the events in "Capture MIDI" mode, as the detect panel does, through as many
+        blocks as they need, then stops; the processor's finished recording. */
+    std::shared_ptr<juce::MidiMessageSequence> captureMidi (const std::vector<CapturedEvent>& events)
+    {
+        auto& parameters = processor->getParameterManager();
+        // A change of mode switches recording off, so the mode goes first.
+        parameters.setValueFloat ("rec_modes", 0.0f, false);
+        midi.clear();
+        runBlock();
+        parameters.setValueFloat ("detect_rec", 1.0f, false);
+
+        auto lastSample = 0;
+        for (const auto& event : events)
+            lastSample = juce::jmax (lastSample, event.sample);
+
+        for (auto blockStart = 0; blockStart <= lastSample; blockStart += blockSize)
+        {
+            midi.clear();
+            for (const auto& event : events)
+                if (event.sample >= blockStart && event.sample < blockStart + blockSize)
+                    midi.addEvent (event.message, event.sample - blockStart);
+            runBlock();
+        }
+
+        parameters.setValueFloat ("detect_rec", 0.0f, false);
+        midi.clear();
+        runBlock();
+        return processor->getRecordedSequence();
+    }
+
     /** The note-ons of the main track's exported MIDI that start at the tick. */
     std::vector<int> exportedNotesAt (double tick) const
     {

@@ -319,5 +319,55 @@ TEST_F (CaptureDropTest, WithoutAUsableNoteNothingIsLeftBehind)
     EXPECT_EQ (undoManager().getNumActionsInCurrentTransaction(), steps);
     EXPECT_TRUE (notes->getClips().empty());
 }
+
+// Played at 90 BPM, where 32000 samples at 48 kHz are one quarter note.
+TEST_F (CaptureDropTest, ThePlayedCaptureBecomesAnImportedClipBehindTheLastClip)
+{
+    const auto lane = makeLane (notes);
+    const auto otherLane = makeLane (otherNotes);
+    placeNotes (*notes, 0, 7680);
+    host.playHead.position.setBpm (90.0);
+    const auto recording = host.captureMidi ({ { juce::MidiMessage::controllerEvent (1, 64, 127), 0 },
+                                               { juce::MidiMessage::noteOn (1, 60, 0.8f), 32000 },
+                                               { juce::MidiMessage::noteOff (1, 60), 64000 },
+                                               { juce::MidiMessage::noteOn (1, 64, 0.8f), 64000 },
+                                               { juce::MidiMessage::noteOff (1, 64), 128000 } });
+    ASSERT_NE (recording, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        TrackComponent& lane;
+        Sequencer::Track& track;
+        double start;
+    };
+
+    for (const auto& [name, target, track, start] : { Case { "behind a clip ending at 7680", *lane, *notes, 7680.0 },
+                                                      Case { "on an empty lane", *otherLane, *otherNotes, 0.0 } })
+    {
+        const auto before = json();
+        dropCapture (target);
+
+        const auto uid = track.getClipAtTime (start);
+        const auto clip = main().getClip (uid);
+        ASSERT_NE (clip, nullptr) << name;
+        EXPECT_EQ (track.getClipStart (uid), start) << name;
+        EXPECT_EQ (track.getClipLength (uid), 3840.0) << name;
+        EXPECT_EQ (clip->properties.getOrDefault ("name", std::string {}), "imported") << name;
+
+        juce::MidiMessageSequence exported;
+        clip->exportMidiMessages (exported, -1.0f);
+        std::vector<std::tuple<int, double, double>> played;
+        for (const auto* event : exported)
+            if (event->message.isNoteOn() && event->noteOffObject != nullptr)
+                played.emplace_back (event->message.getNoteNumber(), event->message.getTimeStamp(), event->noteOffObject->message.getTimeStamp());
+        EXPECT_EQ (played, (std::vector<std::tuple<int, double, double>> { { 60, 960.0, 1920.0 }, { 64, 1920.0, 3840.0 } })) << name;
+
+        expectOneStep ("TrackComponent::itemDropped", before, json());
+    }
+
+    forget (*lane);
+    forget (*otherLane);
+}
 } // namespace
 } // namespace Tonvia::UI::Base
