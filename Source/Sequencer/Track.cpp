@@ -55,15 +55,53 @@ std::vector<std::pair<unsigned int, std::pair<double, double>>> sortedByStart (c
     return entries;
 }
 
+// Ties a master transform of the project to the clip and puts it at the front of the chain.
+void tieMasterTransform (Project& project, unsigned int uid, unsigned int arrangementUid, unsigned int trackUid, unsigned int clipUid, NoteSequence& sequence)
+{
+    const auto master = project.getTransform<MasterTransform> (uid).lock();
+
+    master->properties.set ("arrangementUid", arrangementUid, InvisibleAction);
+    master->properties.set ("trackUid", trackUid, InvisibleAction);
+    master->properties.set ("clipUid", clipUid, InvisibleAction);
+    master->attach();
+    sequence.attachTransformToBegin (uid, followContext);
+}
+} // namespace
+
 // Creates and attaches a T unless the chain holds a live one (global ones included unless
 // skipped).
 template <class T>
-void attachIfMissing (Project& project, NoteSequence& sequence, bool serialise, const ActionContext& context, bool skipGlobal = false)
+void Track::attachIfMissing (NoteSequence& sequence, bool serialise, const ActionContext& context, bool skipGlobal)
 {
     if (sequence.getTransformOfType (typeid (T), skipGlobal).expired())
-        sequence.attachTransform (project.createTransform<T> (serialise, context), context);
+        sequence.attachTransform (makeTransform<T> (serialise, context), context);
 }
-} // namespace
+
+// A placement redone finds the same state as the first time, so its transforms are asked for
+// in the same order and come back one by one.
+template <class T>
+unsigned int Track::makeTransform (bool serialise, const ActionContext& context)
+{
+    auto& project = getProject();
+
+    if (placing != nullptr && madeUsed < placing->made.size())
+    {
+        const auto& transform = placing->made[madeUsed++];
+        jassert (transform->getType() == typeid (T));
+        project.addTransform (context, transform);
+        return transform->getUid();
+    }
+
+    const auto uid = project.createTransform<T> (serialise, context);
+
+    if (placing != nullptr)
+    {
+        placing->made.push_back (project.getTransform (uid).lock());
+        ++madeUsed;
+    }
+
+    return uid;
+}
 
 SerializedData Track::ClipMeta::serialize() const
 {
@@ -163,31 +201,31 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
         sequence.setDetached (true, InvisibleAction);
 
     if (shouldAttachMasterTransform (arrangement, getUid(), clipUid))
-        setupMasterTransform (project, arrangement.getUid(), getUid(), clipUid);
+        tieMasterTransform (project, makeTransform<MasterTransform> (serialise, followContext), arrangement.getUid(), getUid(), clipUid, sequence);
 
-    attachIfMissing<Transforms::Modifiers::Inversion> (project, sequence, serialise, inner);
+    attachIfMissing<Transforms::Modifiers::Inversion> (sequence, serialise, inner);
 
     if (isMaster())
     {
         sequence.attachGlobalTransforms (inner);
-        attachIfMissing<Transforms::Modifiers::Semitones> (project, sequence, serialise, inner);
-        attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
-        attachIfMissing<Transforms::Modifiers::ChordDensity> (project, sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::Semitones> (sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::Octaves> (sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::ChordDensity> (sequence, serialise, inner);
         // A master clip voices its chords itself even when the global voicing is attached.
-        attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner, true);
+        attachIfMissing<Voicing::Transform> (sequence, serialise, inner, true);
     }
     else if (! sequence.properties.getOrDefault ("detached", false))
     {
-        attachIfMissing<Transforms::Modifiers::Pitch> (project, sequence, serialise, inner);
-        attachIfMissing<Transforms::Modifiers::Octaves> (project, sequence, serialise, inner);
-        attachIfMissing<Voicing::Transform> (project, sequence, serialise, inner);
-        attachIfMissing<Humanize::Transform> (project, sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::Pitch> (sequence, serialise, inner);
+        attachIfMissing<Transforms::Modifiers::Octaves> (sequence, serialise, inner);
+        attachIfMissing<Voicing::Transform> (sequence, serialise, inner);
+        attachIfMissing<Humanize::Transform> (sequence, serialise, inner);
     }
 
-    attachIfMissing<Transforms::Modifiers::Velocity> (project, sequence, serialise, inner);
+    attachIfMissing<Transforms::Modifiers::Velocity> (sequence, serialise, inner);
 }
 
-void Track::addClip (const ActionContext& context, unsigned int clipUid, double start, double length)
+void Track::addClip (const ActionContext& context, unsigned int clipUid, double start, double length, PlacementRecord* record)
 {
     const auto clip = isLive() ? arrangement.getClip (clipUid) : nullptr;
 
@@ -198,9 +236,15 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
 
     if (const auto& sequence = clip->getNoteSequence())
     {
+        if (record != nullptr)
+            record->chainBefore.assign (sequence->getTransforms().begin(), sequence->getTransforms().end());
+
         // Each transform attached would derive the notes again; they are derived once at the end.
         const NoteSequence::ScopedUpdateBatch batch (*sequence);
+        placing = record;
+        madeUsed = 0;
         equipNoteSequence (clipUid, *sequence, context);
+        placing = nullptr;
     }
 
     observeClip (clip);
@@ -209,7 +253,7 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
         notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
 }
 
-void Track::removeClip (const ActionContext& context, unsigned int clipUid)
+void Track::removeClip (const ActionContext& context, unsigned int clipUid, const PlacementRecord* record)
 {
     const auto clip = isLive() ? arrangement.getClip (clipUid) : nullptr;
 
@@ -220,10 +264,31 @@ void Track::removeClip (const ActionContext& context, unsigned int clipUid)
     // and followers would hear that as a change on top of the detach itself.
     stopObservingClip (clipUid);
     removeMasterTransform (getProject(), arrangement.getUid(), getUid(), clipUid);
+
+    if (record != nullptr && clip->getNoteSequence() != nullptr)
+        takeBackPlacement (*clip->getNoteSequence(), *record);
+
     erasePlacement (clipUid);
 
     if (context.notify)
         notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipDetached (*this, clipUid); });
+}
+
+void Track::takeBackPlacement (NoteSequence& sequence, const PlacementRecord& record)
+{
+    const NoteSequence::ScopedUpdateBatch batch (sequence);
+    const std::vector<unsigned int> chain (sequence.getTransforms().begin(), sequence.getTransforms().end());
+
+    for (const auto uid : chain)
+        if (std::find (record.chainBefore.begin(), record.chainBefore.end(), uid) == record.chainBefore.end())
+            sequence.detachTransform (uid, followContext);
+
+    auto& project = getProject();
+
+    // The master transform is gone already; the others leave the table as they came.
+    for (const auto& transform : record.made)
+        if (project.getTransform (transform->getUid()).lock() == transform)
+            project.removeTransform (followContext, transform);
 }
 
 void Track::moveClip (const ActionContext& context, unsigned int clipUid, double start)
@@ -570,13 +635,7 @@ void setupMasterTransform (Project& project, unsigned int arrangementUid, unsign
         return;
 
     const auto uid = project.createTransform<MasterTransform> (arrangement->shouldSerialize(), followContext);
-    const auto master = project.getTransform<MasterTransform> (uid).lock();
-
-    master->properties.set ("arrangementUid", arrangementUid, InvisibleAction);
-    master->properties.set ("trackUid", trackUid, InvisibleAction);
-    master->properties.set ("clipUid", clipUid, InvisibleAction);
-    master->attach();
-    clip->getNoteSequence()->attachTransformToBegin (uid, followContext);
+    tieMasterTransform (project, uid, arrangementUid, trackUid, clipUid, *clip->getNoteSequence());
 }
 
 void removeMasterTransform (Project& project, unsigned int arrangementUid, unsigned int, unsigned int clipUid)

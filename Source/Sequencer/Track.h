@@ -12,6 +12,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@ namespace Tonvia::Sequencer
 {
 class Arrangement;
 class Project;
+class Transform;
 class TransformFactory;
 
 /** One lane of an arrangement: where each of its clips starts and how long it is, in ticks.
@@ -112,11 +114,26 @@ public:
     /** Resizes a placed clip undoably ("Track::setClipLength"). */
     void setClipLength (unsigned int clipUid, double length, const ActionContext& context);
 
-    /** Internal: places the clip, sets up its transforms and observes it. */
-    void addClip (const ActionContext& context, unsigned int clipUid, double start, double length);
+    /** What one placement did to its clip's chain, kept by the undo step that placed it. */
+    struct PlacementRecord
+    {
+        /** The clip's attached transform uids before the placement. */
+        std::vector<unsigned int> chainBefore;
 
-    /** Internal: removes the clip's master transforms and its placement. */
-    void removeClip (const ActionContext& context, unsigned int clipUid);
+        /** The transforms the placement created, in the order it created them. */
+        std::vector<std::shared_ptr<Transform>> made;
+    };
+
+    /** Internal: places the clip, sets up its transforms and observes it. With a record, the
+        chain before is noted and the transforms created are added to it; transforms it holds
+        already are put back in the project in their place instead of new ones, so that a
+        placement redone gives the same uids. */
+    void addClip (const ActionContext& context, unsigned int clipUid, double start, double length, PlacementRecord* record = nullptr);
+
+    /** Internal: removes the clip's master transforms and its placement. With the record of the
+        placement, also detaches what the placement attached and takes the transforms it made
+        out of the project, so that the clip and the project are as before the placement. */
+    void removeClip (const ActionContext& context, unsigned int clipUid, const PlacementRecord* record = nullptr);
 
     /** Internal: stores a placed clip's start. */
     void moveClip (const ActionContext& context, unsigned int clipUid, double start);
@@ -190,6 +207,11 @@ public:
 private:
     void onClipContentChanged (Clip& clip) override;
     void equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, const ActionContext& context);
+    void takeBackPlacement (NoteSequence& sequence, const PlacementRecord& record);
+    template <class T>
+    void attachIfMissing (NoteSequence& sequence, bool serialise, const ActionContext& context, bool skipGlobal = false);
+    template <class T>
+    unsigned int makeTransform (bool serialise, const ActionContext& context);
     void moveClipsBy (const std::vector<unsigned int>& clips, double shift, const ActionContext& context);
     void placeSelection (const Selection& selection, double at, bool keepSpacing, const ActionContext& context);
     bool isMaster() const { return properties.getOrDefault ("isMaster", false); }
@@ -224,6 +246,9 @@ private:
     ClipTimeIndex timeIndex;
     std::unordered_map<unsigned int, std::unique_ptr<ClipObservers>> clipObservers;
     std::unordered_map<unsigned int, std::weak_ptr<Clip>> observedClips;
+    // The record of the placement under way and how many of its transforms it has used so far.
+    PlacementRecord* placing = nullptr;
+    std::size_t madeUsed = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Track)
     JUCE_LEAK_DETECTOR (Track)

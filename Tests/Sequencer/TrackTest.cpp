@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -201,6 +202,61 @@ TEST_F (TrackTest, DetachingRemovesTheMasterTransformAndUndoMakesANewOne)
     const auto secondMaster = sequence.getTransformOfType (typeid (MasterTransform), false).lock();
     ASSERT_NE (secondMaster, nullptr);
     EXPECT_GT (secondMaster->getUid(), firstMaster);
+}
+
+// Undoing a step that placed a clip gives back the document byte for byte, transforms and
+// all, and redoing it gives back the edited document, again and again.
+TEST (TrackPlacementUndoTest, UndoAndRedoGiveBackTheWholeDocument)
+{
+    struct Scene : Tonvia::Test::ProjectFixture
+    {
+        unsigned int makeClip() { return arrangement->createNoteSequenceClip ("clip", false, userEdit); }
+
+        std::shared_ptr<Arrangement> arrangement = makeArrangement();
+        std::shared_ptr<Track> master = makeTrack (*arrangement, true);
+        std::shared_ptr<Track> notes = makeTrack (*arrangement, false);
+    };
+
+    constexpr auto userEdit = Scene::userEdit;
+    const std::vector<std::pair<const char*, std::function<void (Scene&)>>> cases {
+        { "add clip", [] (Scene& scene) { scene.notes->attachClip (scene.makeClip(), 3840, 960, Scene::userEdit); } },
+        { "copy clip", [] (Scene& scene)
+          {
+              const auto source = scene.arrangement->getClip (scene.notes->getClips().front());
+              scene.notes->attachClip (scene.arrangement->copyClip (source, Scene::userEdit, false), 3840, 960, Scene::userEdit);
+          } },
+        { "insert with push", [] (Scene& scene) { scene.notes->insertClip (scene.makeClip(), 480, 960, true, 0, Scene::userEdit); } },
+        { "chord clip on the master track", [] (Scene& scene)
+          { scene.master->attachClip (scene.makeChordClip (*scene.arrangement, { 60, 64, 67 }), 1920, 1920, Scene::userEdit); } },
+    };
+
+    for (const auto& [name, edit] : cases)
+    {
+        Scene scene;
+        scene.project.createGlobalTransform<Transforms::Modifiers::Octaves> (userEdit);
+        scene.master->attachClip (scene.makeChordClip (*scene.arrangement, { 57, 60, 64 }), 0, 1920, userEdit);
+
+        for (const auto start : { 0.0, 960.0 })
+            scene.notes->attachClip (scene.makeClip(), start, 960, userEdit);
+
+        const auto before = scene.project.serialize().toJSONString();
+
+        {
+            const UndoManager::ScopedTransaction step (scene.undoManager, name);
+            edit (scene);
+        }
+
+        const auto after = scene.project.serialize().toJSONString();
+        ASSERT_NE (after, before) << name;
+
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE (scene.undoManager.undo()) << name;
+            EXPECT_EQ (scene.project.serialize().toJSONString(), before) << name << ": undo " << round;
+            ASSERT_TRUE (scene.undoManager.redo()) << name;
+            EXPECT_EQ (scene.project.serialize().toJSONString(), after) << name << ": redo " << round;
+        }
+    }
 }
 
 TEST_F (TrackTest, DetachingAClipThatIsNotThereRecordsNothing)

@@ -101,28 +101,32 @@ public:
     /** Forgets a lane before it is destroyed. */
     void forget (UI::Base::TrackComponent& lane) { std::erase (timeline.lanes, &lane); }
 
+    /** The project's document, byte for byte. */
+    std::string text() { return processor().getProject().serialize().toJSONString(); }
+
     /** The project's document with each attached transform named by its type and without the
-        transform table: the model gives a clip's master transform a new uid whenever the clip is
-        placed again, and undoing a placement keeps the per-clip transforms it made. Everything
-        else (arrangements, tracks, clips, times, notes, properties) is the text byte for byte. */
+        transform table, for steps that take a clip off a track: putting it back gives it a new
+        master transform. Everything else (arrangements, tracks, clips, times, notes,
+        properties) is the text byte for byte. */
     std::string json()
     {
-        const auto document = juce::JSON::parse (juce::String (processor().getProject().serialize().toJSONString()));
+        const auto document = juce::JSON::parse (juce::String (text()));
         std::map<juce::int64, juce::var> types;
         collectTransformTypes (document, types);
         return juce::JSON::toString (withTransformTypes (document, types)).toStdString();
     }
 
-    /** Undo gives back `before` byte for byte and redo `after`; the step has the name. */
-    void expectOneStep (const std::string& name, const std::string& before, const std::string& after)
+    /** Undo gives back `before` and redo `after`, both read with `document`; the step has the
+        name. */
+    void expectOneStep (const std::string& name, const std::string& before, const std::string& after,
+                        std::string (LaneFixture::*document)() = &LaneFixture::text)
     {
         EXPECT_EQ (undoManager().getUndoDescription().toStdString(), name);
         ASSERT_TRUE (undoManager().undo());
-        EXPECT_EQ (json(), before) << name << ": undo";
+        EXPECT_EQ ((this->*document)(), before) << name << ": undo";
         ASSERT_TRUE (undoManager().redo());
-        EXPECT_EQ (json(), after) << name << ": redo";
+        EXPECT_EQ ((this->*document)(), after) << name << ": redo";
     }
-
 
 private:
     static juce::var entryValue (const juce::var& entry, const char* key)

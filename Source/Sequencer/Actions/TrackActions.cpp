@@ -16,12 +16,12 @@ TrackAddClipAction::TrackAddClipAction (Track& track, unsigned int clip, double 
 
 bool TrackAddClipAction::perform()
 {
-    return withOwner ([this] (Track& track) { track.addClip (context, clipUid, first, second); });
+    return withOwner ([this] (Track& track) { track.addClip (context, clipUid, first, second, &record); });
 }
 
 bool TrackAddClipAction::undo()
 {
-    return withOwner ([this] (Track& track) { track.removeClip (context, clipUid); });
+    return withOwner ([this] (Track& track) { track.removeClip (context, clipUid, &record); });
 }
 
 TrackRemoveClipAction::TrackRemoveClipAction (Track& track, unsigned int clip, const ActionContext& contextOfEdit)

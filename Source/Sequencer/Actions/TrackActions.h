@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Sequencer/Actions/OwnerAction.h"
+#include "Sequencer/Track.h"
 
 namespace Tonvia::Sequencer
 {
-class Track;
 
 /** Base of the placement actions: the track, the clip uid and two values. */
 class TrackAction : public OwnerAction<Track>
@@ -17,13 +17,17 @@ protected:
     double first, second;
 };
 
-/** perform places the clip at (start, length), undo takes it off. */
+/** perform places the clip at (start, length), undo takes it off with the transforms the
+    placement made, and a redo gives the same transforms back. */
 class TrackAddClipAction : public TrackAction
 {
 public:
     TrackAddClipAction (Track& track, unsigned int clipUid, double start, double length, const ActionContext& context);
     bool perform() override;
     bool undo() override;
+
+private:
+    Track::PlacementRecord record;
 };
 
 /** perform takes the clip off, undo places it back where it was. */

@@ -87,7 +87,7 @@ protected:
 
 TEST_F (LanesEndToEndTest, DragTrimCutAndAddUndoAndRedoAsFourSteps)
 {
-    const auto first = json();
+    const auto first = text();
     std::vector<std::string> steps;
 
     // A chord of the Create row to bar 3 of the Main Track: a one-bar copy.
@@ -121,16 +121,16 @@ TEST_F (LanesEndToEndTest, DragTrimCutAndAddUndoAndRedoAsFourSteps)
                                                   "TrackComponent::splitClip", "TrackComponent::addClipTransaction" }));
     EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([this] { return ! window.isDragAndDropActive(); }));
     Tonvia::Test::renderComponent (window, "lanes journey");
-    const auto last = json();
+    const auto last = text();
 
     for (int step = 0; step < 4; ++step)
         ASSERT_TRUE (undoManager().undo());
     EXPECT_FALSE (undoManager().canUndo());
-    EXPECT_EQ (json(), first);
+    EXPECT_EQ (text(), first);
 
     for (int step = 0; step < 4; ++step)
         ASSERT_TRUE (undoManager().redo());
-    EXPECT_EQ (json(), last);
+    EXPECT_EQ (text(), last);
 }
 } // namespace
 } // namespace Tonvia::UI::Base

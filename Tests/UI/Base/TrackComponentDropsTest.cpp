@@ -123,7 +123,7 @@ TEST_F (NeighbourDropTest, NearTheMiddleTheOutlineShowsAndAMoveSwaps)
     EXPECT_EQ (notes->getClipLength (dragged->getUid()), 7680.0);
     EXPECT_EQ (otherNotes->getClipStart (neighbour->getUid()), 0.0);
     EXPECT_EQ (otherNotes->getClipLength (neighbour->getUid()), 3840.0);
-    expectOneStep ("TrackComponent::clipDropped", before, json());
+    expectOneStep ("TrackComponent::clipDropped", before, json(), &LaneFixture::json);
 }
 
 TEST_F (NeighbourDropTest, ASwapOnItsOwnIsAStepOfItsOwn)
@@ -134,7 +134,7 @@ TEST_F (NeighbourDropTest, ASwapOnItsOwnIsAStepOfItsOwn)
 
     EXPECT_EQ (otherNotes->getClipStart (neighbour->getUid()), 0.0);
     EXPECT_EQ (notes->getClipLength (dragged->getUid()), 7680.0);
-    expectOneStep ("TrackComponent::SwapClips", before, json());
+    expectOneStep ("TrackComponent::SwapClips", before, json(), &LaneFixture::json);
 }
 
 TEST_F (NeighbourDropTest, WithAltTheNeighbourIsReplacedByACopy)
@@ -150,7 +150,7 @@ TEST_F (NeighbourDropTest, WithAltTheNeighbourIsReplacedByACopy)
     EXPECT_NE (copy, dragged->getUid());
     EXPECT_EQ (notes->getClipLength (copy), 7680.0);
     EXPECT_TRUE (otherNotes->hasClip (dragged->getUid())) << "a copy leaves the original";
-    expectOneStep ("TrackComponent::clipDropped", before, json());
+    expectOneStep ("TrackComponent::clipDropped", before, json(), &LaneFixture::json);
 }
 
 TEST_F (NeighbourDropTest, NearTheGridLineTheClipIsInsertedAndPushesTheNeighbour)
@@ -164,7 +164,7 @@ TEST_F (NeighbourDropTest, NearTheGridLineTheClipIsInsertedAndPushesTheNeighbour
     EXPECT_EQ (notes->getClipLength (dragged->getUid()), 3840.0);
     EXPECT_NEAR (notes->getClipStart (neighbour->getUid()), 7680.0, 0.001);
     EXPECT_FALSE (otherNotes->hasClip (dragged->getUid()));
-    expectOneStep ("TrackComponent::clipDropped", before, json());
+    expectOneStep ("TrackComponent::clipDropped", before, json(), &LaneFixture::json);
 }
 
 TEST_F (TrackComponentDropsTest, AChordFromElsewhereIsOneBarOfTheMeter)
@@ -181,13 +181,13 @@ TEST_F (TrackComponentDropsTest, AChordFromElsewhereIsOneBarOfTheMeter)
         host.runBlock();
         const auto chord = placeChord (*createRow->getMasterTrack(), 0, 7000);
         const auto lane = makeLane (mainMaster());
-        const auto before = json();
+        const auto before = text();
 
         dragAndDrop (*lane, chord, 1000);
 
         const auto copy = mainMaster()->getClipAtTime (38400.0);
         EXPECT_EQ (mainMaster()->getClipLength (copy), length) << numerator << "/4";
-        expectOneStep ("TrackComponent::clipDropped", before, json());
+        expectOneStep ("TrackComponent::clipDropped", before, text());
         forget (*lane);
     }
 }
@@ -223,7 +223,7 @@ TEST_F (GroupDropTest, AGroupMoveKeepsEachClipOnItsTrackAndCutsWhatItCovers)
     EXPECT_EQ (notes->getClipStart (tail->getUid()), 15360.0);
     EXPECT_EQ (notes->getClipLength (tail->getUid()), 640.0);
     EXPECT_EQ (createRow->getMasterTrack()->getClipStart (browseClip->getUid()), 0.0) << "another page's selected clip stays";
-    expectOneStep ("TrackComponent::clipDropped", before, json());
+    expectOneStep ("TrackComponent::clipDropped", before, json(), &LaneFixture::json);
 }
 
 TEST_F (GroupDropTest, AGroupCopyLeavesTheOriginalsAndSelectsTheCopies)
@@ -242,7 +242,7 @@ TEST_F (GroupDropTest, AGroupCopyLeavesTheOriginalsAndSelectsTheCopies)
         EXPECT_TRUE (copy != first && copy != second);
     EXPECT_NE (notes->getClipAtTime (11520.0), 0u);
     EXPECT_NE (otherNotes->getClipAtTime (19200.0), 0u);
-    expectOneStep ("TrackComponent::clipDropped", before, json());
+    expectOneStep ("TrackComponent::clipDropped", before, json(), &LaneFixture::json);
 }
 } // namespace
 } // namespace Tonvia::UI::Base
@@ -273,13 +273,13 @@ TEST_F (TrackComponentDropsTest, ClipsSelectedBeforeARestoreAreSkipped)
     const auto freshNotes = project.getArrangement (main().getUid())->getTrack (notes->getUid());
     ASSERT_NE (freshNotes, nullptr);
     const auto freshLane = makeLane (freshNotes);
-    const auto before = json();
+    const auto before = text();
     freshLane->clipDropped (held, { 300, 20 }, { 300.0f, 20.0f });
     freshLane->insertClipAtXFloat (held, nullptr, 300.0f, false);
     juce::Image canvas (juce::Image::ARGB, 10, 10, true);
     juce::Graphics g (canvas);
     freshLane->paintMultiClipDragIndicators (g);
-    EXPECT_EQ (json(), before) << "the gone clip is placed nowhere";
+    EXPECT_EQ (text(), before) << "the gone clip is placed nowhere";
 
     // The description names uids, which now name the restored clip.
     const Details details (described, nullptr, { 300, 20 });
@@ -310,12 +310,12 @@ protected:
 TEST_F (CaptureDropTest, WithoutAUsableNoteNothingIsLeftBehind)
 {
     const auto lane = makeLane (notes);
-    const auto before = json();
+    const auto before = text();
     const auto steps = undoManager().getNumActionsInCurrentTransaction();
 
     dropCapture (*lane);
 
-    EXPECT_EQ (json(), before);
+    EXPECT_EQ (text(), before);
     EXPECT_EQ (undoManager().getNumActionsInCurrentTransaction(), steps);
     EXPECT_TRUE (notes->getClips().empty());
 }

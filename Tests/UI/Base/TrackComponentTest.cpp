@@ -77,12 +77,12 @@ TEST_F (TrackComponentTest, ARightEdgeStopsAtTheNeighbourAndAtOneGridStep)
 
     for (const auto& [x, length] : { Case { 450.0f, 7680.0 }, Case { -40.0f, 3840.0 }, Case { 260.0f, 11520.0 - 3840.0 } })
     {
-        const auto before = json();
+        const auto before = text();
         dragHandle (*lane, first, EdgeResizer::rightEdge, { x - 30.0f, x });
         EXPECT_NEAR (notes->getClipLength (first->getUid()), length, 0.001) << x;
 
-        if (json() != before)
-            expectOneStep ("TrackComponent::edgeDragTransaction", before, json());
+        if (text() != before)
+            expectOneStep ("TrackComponent::edgeDragTransaction", before, text());
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F (TrackComponentTest, EverySelectedClipGrowsByTheSamePixels)
     const auto lane = makeLane (notes);
     selection.addItem (first, true);
     selection.addItem (second, true);
-    const auto before = json();
+    const auto before = text();
 
     dragHandle (*lane, first, EdgeResizer::leftEdge, { 90.0f, 80.0f });
 
@@ -113,7 +113,7 @@ TEST_F (TrackComponentTest, EverySelectedClipGrowsByTheSamePixels)
     EXPECT_NEAR (notes->getClipLength (first->getUid()), 4800.0, 0.001);
     EXPECT_NEAR (notes->getClipStart (second->getUid()), 10560.0, 0.001);
     EXPECT_NEAR (notes->getClipLength (second->getUid()), 2880.0, 0.001);
-    expectOneStep ("TrackComponent::edgeDragTransaction", before, json());
+    expectOneStep ("TrackComponent::edgeDragTransaction", before, text());
 }
 
 TEST_F (TrackComponentTest, CutModeSplitsAClipAtTheSnappedPress)
@@ -122,10 +122,10 @@ TEST_F (TrackComponentTest, CutModeSplitsAClipAtTheSnappedPress)
     const auto lane = makeLane (notes);
     lane->setCursorMode (ClipComponent::cut);
     auto* view = lane->getClipComponent (clip);
-    const auto before = json();
+    const auto before = text();
 
     pressLane (*lane, *view, { 10.0f, 20.0f });
-    EXPECT_EQ (json(), before) << "a press that snaps to the clip's start cuts nothing";
+    EXPECT_EQ (text(), before) << "a press that snaps to the clip's start cuts nothing";
 
     pressLane (*lane, *view, { 95.0f, 20.0f });
 
@@ -135,7 +135,7 @@ TEST_F (TrackComponentTest, CutModeSplitsAClipAtTheSnappedPress)
     EXPECT_NEAR (notes->getClipStart (clips[1]), 3840.0, 0.001);
     EXPECT_NEAR (notes->getClipLength (clips[1]), 3840.0, 0.001);
     EXPECT_EQ (lane->getNumClips(), 2);
-    expectOneStep ("TrackComponent::splitClip", before, json());
+    expectOneStep ("TrackComponent::splitClip", before, text());
 }
 
 TEST_F (TrackComponentTest, ACutDetachedClipKeepsEachNoteInItsHalf)
@@ -177,7 +177,7 @@ TEST_F (TrackComponentTest, AClickIntoAnEmptySpanUnderAMasterChordAddsAClip)
     lane->mouseMove (Tonvia::Test::mouseEventAt (*lane, { 150.0f, 20.0f }));
     EXPECT_EQ (lane->getAddClipRectangle(), (juce::Rectangle<float> { 100.0f, 0.0f, 100.0f, 52.0f }));
 
-    const auto before = json();
+    const auto before = text();
     lane->mouseDown (Tonvia::Test::mouseEventAt (*lane, { 150.0f, 20.0f }));
     lane->mouseUp (Tonvia::Test::mouseEventAt (*lane, { 150.0f, 20.0f }));
 
@@ -186,7 +186,7 @@ TEST_F (TrackComponentTest, AClickIntoAnEmptySpanUnderAMasterChordAddsAClip)
     EXPECT_EQ (notes->getClipStart (added), 3840.0);
     EXPECT_EQ (notes->getClipLength (added), 3840.0);
     EXPECT_EQ (selection.getItems(), (std::set<ClipPtr> { main().getClip (added) }));
-    expectOneStep ("TrackComponent::addClipTransaction", before, json());
+    expectOneStep ("TrackComponent::addClipTransaction", before, text());
 
     lane->mouseMove (Tonvia::Test::mouseEventAt (*lane, { 150.0f, 20.0f }));
     EXPECT_TRUE (lane->getAddClipRectangle().isEmpty()) << "the span is taken now";
@@ -196,13 +196,13 @@ TEST_F (TrackComponentTest, AMasterLaneOffersNoNewClip)
 {
     placeChord (*mainMaster(), 3840, 3840);
     const auto lane = makeLane (mainMaster());
-    const auto before = json();
+    const auto before = text();
 
     lane->mouseMove (Tonvia::Test::mouseEventAt (*lane, { 250.0f, 20.0f }));
     lane->mouseDown (Tonvia::Test::mouseEventAt (*lane, { 250.0f, 20.0f }));
 
     EXPECT_TRUE (lane->getAddClipRectangle().isEmpty());
-    EXPECT_EQ (json(), before);
+    EXPECT_EQ (text(), before);
     EXPECT_NE (dynamic_cast<Components::ChordComponent*> (lane->getClipComponents().front().get()), nullptr);
 }
 

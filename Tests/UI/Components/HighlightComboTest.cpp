@@ -176,9 +176,7 @@ TEST_F (SketchMotion, AChosenMotionReplacesTheMotionsOfACopiedClipAndUndoesClean
     combo->setSelectedTransform (chosen);
     const auto source = chord (true);
 
-    // The project's transform table keeps the transforms of an undone clip creation (whoever
-    // makes the clip), so the arrangement is what undo must restore.
-    const auto before = sketch->serialize().toJSONString();
+    const auto before = project().serialize().toJSONString();
     auto& undo = host.processor->getUndoManager();
     unsigned int copy = 0;
     {
@@ -188,12 +186,15 @@ TEST_F (SketchMotion, AChosenMotionReplacesTheMotionsOfACopiedClipAndUndoesClean
     }
     EXPECT_EQ (motionsOf (copy), std::vector<unsigned int> { chosen });
 
+    const auto after = project().serialize().toJSONString();
+
     undo.undo();
-    EXPECT_TRUE (sketch->serialize().toJSONString() == before) << "byte for byte";
+    EXPECT_TRUE (project().serialize().toJSONString() == before) << "byte for byte";
 
     undo.redo();
     ASSERT_NE (sketch->getClip (copy), nullptr);
     EXPECT_EQ (motionsOf (copy), std::vector<unsigned int> { chosen }) << "redo repeats the swap exactly";
+    EXPECT_TRUE (project().serialize().toJSONString() == after) << "byte for byte";
 }
 
 TEST_F (SketchMotion, TheChoiceIsForgottenWithTheLastClipOrWithItsMotion)
