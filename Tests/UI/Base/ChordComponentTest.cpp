@@ -177,7 +177,7 @@ TEST_F (ChordComponentTest, RemovingEmptySpacesClosesTheGapsInOneStep)
 
     EXPECT_EQ (row->getClipStart (clips[2]->getUid()), 7680.0);
     EXPECT_FALSE (tile->selectedClipsHaveEmptySpace());
-    expectOneStep ("ChordComponent::handleMenu", before, json());
+    expectOneStep ("ChordComponent::handleMenu", before, json(), &LaneFixture::json);
 }
 
 TEST_F (ChordComponentTest, AddToSketchFillsAnEmptyRowAndAsksBeforeReplacing)

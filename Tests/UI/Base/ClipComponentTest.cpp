@@ -142,7 +142,7 @@ TEST_F (ClipComponentTest, ShiftClickMutesInOneStepAndAShiftDragDoesNot)
 
     shiftClick (*view, { 22.0f, 20.0f });
     EXPECT_TRUE (view->getMuteState());
-    expectOneStep ("Properties::setAny", before, json());
+    expectOneStep ("Properties::setAny", before, json(), &LaneFixture::json);
 
     const auto muted = json();
     shiftClick (*view, { 60.0f, 20.0f });
@@ -234,7 +234,7 @@ TEST_F (ClipComponentTest, TheCloseButtonDeletesTheSelectionInOneStep)
     EXPECT_EQ (notes->getClips(), std::vector<unsigned int> { kept->getUid() });
     EXPECT_TRUE (selection.getItems().empty());
     EXPECT_EQ (processor().getLivePlaybackEngine().getCurrentlyPlayingClip().clipUid, 0u) << "a press on the button plays nothing";
-    expectOneStep ("ClipComponent::deleteButtonPressed", before, json());
+    expectOneStep ("ClipComponent::deleteButtonPressed", before, json(), &LaneFixture::json);
 }
 } // namespace
 } // namespace Tonvia::UI::Components

@@ -345,7 +345,7 @@ TEST_F (CaptureDropTest, ThePlayedCaptureBecomesAnImportedClipBehindTheLastClip)
     for (const auto& [name, target, track, start] : { Case { "behind a clip ending at 7680", *lane, *notes, 7680.0 },
                                                       Case { "on an empty lane", *otherLane, *otherNotes, 0.0 } })
     {
-        const auto before = json();
+        const auto before = text();
         dropCapture (target);
 
         const auto uid = track.getClipAtTime (start);
@@ -363,7 +363,7 @@ TEST_F (CaptureDropTest, ThePlayedCaptureBecomesAnImportedClipBehindTheLastClip)
                 played.emplace_back (event->message.getNoteNumber(), event->message.getTimeStamp(), event->noteOffObject->message.getTimeStamp());
         EXPECT_EQ (played, (std::vector<std::tuple<int, double, double>> { { 60, 960.0, 1920.0 }, { 64, 1920.0, 3840.0 } })) << name;
 
-        expectOneStep ("TrackComponent::itemDropped", before, json());
+        expectOneStep ("TrackComponent::itemDropped", before, text());
     }
 
     forget (*lane);
