@@ -1,8 +1,11 @@
 #include "KeyState/KeyboardStateManager.h"
+#include "MusicTheory/Note.h"
+#include "Sequencer/Arrangement.h"
 #include "Support/ComponentRender.h"
 #include "Support/LaneFixture.h"
 #include "Support/MouseEvents.h"
 #include "UI/Base/ChordComponent.h"
+#include "UI/Components/CircleOfFifths.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,21 @@ TEST_F (ViewsEndToEndTest, AChordFromTheChordSetRowToTheMainTrackAndBack)
     EXPECT_EQ (placements (*mainMaster()), twoChords);
     EXPECT_EQ (mainLane->getClipComponents().size(), 2u);
     Tonvia::Test::renderComponent (*setLane, "views journey chord set row");
+
+    // Three circle-of-fifths auditions leave the undo history as it was.
+    Components::CircleOfFifths circle (processor(), false);
+    circle.setBounds (0, 0, 306, 306);
+    circle.onKeySelected = [&circle] (std::shared_ptr<MusicTheory::Note> note, bool minor, bool) { circle.playChord (note, minor); };
+    const auto undoBefore = undoManager().getUndoDescription();
+    const auto redoBefore = undoManager().getRedoDescription();
+    for (auto* key : { &circle.getMajorButton (0), &circle.getMajorButton (7), &circle.getMinorButton (9) })
+        circle.mouseDown (Tonvia::Test::mouseEventAt (*key, { 20.0f, 20.0f }));
+    circle.stopChord();
+    EXPECT_EQ (processor().getC05PreviewArrangement()->getMasterTrack()->getNumClips(), 1u);
+    EXPECT_EQ (undoManager().getUndoDescription(), undoBefore);
+    EXPECT_EQ (undoManager().getRedoDescription(), redoBefore);
+    ASSERT_TRUE (undoManager().redo());
+    EXPECT_EQ (undoManager().getUndoDescription(), "ClipComponent::deleteButtonPressed") << "the auditions took no step";
 
     forget (*mainLane);
     forget (*setLane);
