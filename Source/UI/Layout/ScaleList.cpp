@@ -61,9 +61,7 @@ void List::timerCallback()
 
 Row* List::createNewListRow (const ScaleListEntry&)
 {
-    auto* row = new ScaleListRow (processor);
-    row->onPreparePreview = [row] { row->createPreviewTrack(); };
-    return row;
+    return new ScaleListRow (processor);
 }
 
 void List::paintListBoxItem (int, juce::Graphics& g, int width, int height, bool)
@@ -84,6 +82,7 @@ Row::ScaleListRow (Plugin::PluginAudioProcessor& processorToUse)
 {
     addAndMakeVisible (tooltipComponent);
     addAndMakeVisible (playToggle);
+    onPreparePreview = [this] { createPreviewTrack(); };
 
     // The preview exists before the toggle's own state handling queues it.
     playToggle.onStateChange = [this, toggleOwn = playToggle.onStateChange]
