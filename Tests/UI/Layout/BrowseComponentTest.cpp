@@ -7,6 +7,7 @@
 #include "UI/Layout/ChordSetComponent.h"
 #include "UI/Layout/ChordSetList.h"
 #include "UI/Layout/ScaleComponent.h"
+#include "UI/Style/Colours.h"
 #include "Utilities/Constants.h"
 
 #include "Support/ComponentRender.h"
@@ -212,7 +213,11 @@ TEST_F (BrowsePageTest, RendersAtDesignSize)
     auto& list = *page->getChordSetList();
     list.getCategoryMenu().mouseDown (Tonvia::Test::mouseEventAt (list.getCategoryMenu(), { 40.0f, 3 * 44.0f + 20.0f }));
     list.getEntries().mouseDown (Tonvia::Test::mouseEventAt (list.getEntries(), { 40.0f, 20.0f }));
-    const auto image = Tonvia::Test::renderComponent (*page, "BrowsePage");
-    EXPECT_TRUE (Tonvia::Test::anyPainted (image, { 442, 8, 647, 60 })) << "the chord-set row shows the set's chords";
+    Tonvia::Test::drainPostedMessages();
+    const auto image = Tonvia::Test::renderComponentOver (*page, Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowsePage");
+    namespace Colours = Tonvia::UI::Stylesheet::Colours;
+    EXPECT_TRUE (Tonvia::Test::anyPixelNear (image, { 442, 8, 647, 60 }, Colours::ChordSetInScale)
+                 || Tonvia::Test::anyPixelNear (image, { 442, 8, 647, 60 }, Colours::ChordSetOutScale))
+        << "the chord-set row shows the set's chords";
 }
 } // namespace

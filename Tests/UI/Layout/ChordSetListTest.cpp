@@ -68,7 +68,7 @@ protected:
 TEST_F (ChordSetListTest, AFirstStartShowsOnlyThePlaceholderAndTheCategories)
 {
     const auto list = makeList();
-    const auto image = Tonvia::Test::renderComponent (*list, "BrowseChordSetListFirstStart");
+    const auto image = Tonvia::Test::renderComponentOver (*list, Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowseChordSetListFirstStart");
 
     EXPECT_TRUE (list->getPlaceholder().isVisible());
     EXPECT_EQ (list->getPlaceholder().getText(), "Select a Category");
@@ -80,7 +80,7 @@ TEST_F (ChordSetListTest, AFirstStartShowsOnlyThePlaceholderAndTheCategories)
         EXPECT_FALSE (hidden->isVisible()) << hidden->getName();
 
     EXPECT_EQ (list->getCategoryMenu().getEntries(), Constants::CATEGORY_NAMES);
-    EXPECT_TRUE (Tonvia::Test::anyPainted (image, { 0, 0, 300, 44 }));
+    EXPECT_TRUE (Tonvia::Test::anyPixelNear (image, { 0, 0, 300, 44 }, Tonvia::UI::Stylesheet::Colours::ChordSetDefaultBackground, 4));
 }
 
 TEST_F (ChordSetListTest, EachCategoryShowsTheColumnsItNeeds)
@@ -271,7 +271,7 @@ TEST_F (ChordSetListTest, RendersAtDesignSize)
     const auto list = makeList();
     chooseCategory (*list, "Genres");
     pressRow (list->getEntries(), 1);
-    const auto image = Tonvia::Test::renderComponent (*list, "BrowseChordSetList");
+    const auto image = Tonvia::Test::renderComponentOver (*list, Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowseChordSetList");
     EXPECT_TRUE (Tonvia::Test::anyPixelNear (image, { 300, 44, 300, 44 }, Tonvia::UI::Stylesheet::Colours::ChordSetSelectedBackground, 4));
 }
 } // namespace
