@@ -204,6 +204,15 @@ void Row::deletePreviewTrack (const Sequencer::ActionContext& context)
     previewTrackUid = 0;
 }
 
+void Row::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.originalComponent != &tooltipComponent)
+        return;
+
+    if (auto* box = findParentComponentOfClass<juce::ListBox>())
+        box->selectRowsBasedOnModifierKeys (box->getRowNumberOfComponent (getParentComponent()), event.mods, false);
+}
+
 void Row::paint (juce::Graphics& g)
 {
     namespace Colours = Stylesheet::Colours;
