@@ -258,7 +258,8 @@ TEST_F (PluginEditorTest, PaintsTheEditorAtItsDesignSize)
 
     const auto closed = Tonvia::Test::renderComponent (editor, "PluginEditor");
     EXPECT_EQ (closed.getPixelAt (400, 30), Tonvia::UI::Stylesheet::Colours::HeaderFill);
-    EXPECT_EQ (closed.getPixelAt (400, 400), Tonvia::UI::Stylesheet::Colours::EditorFill);
+    // Beside the chord-set browser's categories, where the Browse page paints nothing.
+    EXPECT_EQ (closed.getPixelAt (1000, 160), Tonvia::UI::Stylesheet::Colours::EditorFill);
 
     editor.getPopUpManager().openPopUp (PopUpManager::about, std::nullopt);
     const auto open = Tonvia::Test::renderComponent (editor, "PluginEditorWithAbout");
