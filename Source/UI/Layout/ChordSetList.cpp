@@ -148,12 +148,10 @@ void List::updateCategory()
         chooseSubCategory (0);
         scrollToSelectedRow (subCategoryColumn, 0);
         hasSubCategories = true;
-        allScales = false;
         allScalesColumn.setVisible (false);
     }
     else if (categoryIndex == allScalesIndex)
     {
-        allScales = true;
         allScalesColumn.setVisible (true);
         subCategoryColumn.setVisible (false);
         currentSubCategory.clear();
@@ -168,7 +166,6 @@ void List::updateCategory()
         rebuildFullList();
         allScalesColumn.setVisible (false);
         hasSubCategories = false;
-        allScales = false;
     }
 
     resized();
@@ -325,8 +322,7 @@ void List::chordSetChanged (State::Browse::ChordSetPtr chordSet)
         categoryIndex = index;
         categoryMenu->setSelectedRow (index);
         hasSubCategories = index < favouritesIndex;
-        allScales = index == allScalesIndex;
-        allScalesColumn.setVisible (allScales);
+        allScalesColumn.setVisible (index == allScalesIndex);
     }
 
     searchField.setVisible (true);

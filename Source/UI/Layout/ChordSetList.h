@@ -9,6 +9,7 @@
 #include "UI/Components/TextPillButton.h"
 #include "UI/Components/ViewportWithScrollbar.h"
 #include "UI/Layout/BrowseComponent.h"
+#include "Utilities/Constants.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ namespace Tonvia::UI::Layout
 {
 /** The three characters that join the parts of chord-set display names and mood words' parts:
     a blank, a middle dot and a blank. Chord-set favourites are keyed by such display names. */
-inline const juce::String k_stringSeparator { juce::CharPointer_UTF8 (" \xc2\xb7 ") };
+inline const juce::String k_stringSeparator { Plugin::Constants::MOTIONS_STRING_SEPARATOR };
 
 /** What a chord-set entry of the result list carries: the set's Browse category and the set. */
 struct BrowseFinalEntry
@@ -131,7 +132,6 @@ private:
     juce::String currentSubCategory, chosenSubCategory;
     int subCategoryIndex = -1;
     juce::String chosenName;
-    bool allScales = false;
     std::unique_ptr<MenuComponent> categoryMenu;
     std::unique_ptr<MenuComponent> subCategoryMenu;
     std::unique_ptr<EntriesComponent> entriesComponent;
