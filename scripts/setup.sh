@@ -17,6 +17,7 @@ packages=(
     xvfb xauth lilv-utils librsvg2-bin
     fluid-soundfont-gm fluidsynth sox flac abcmidi lame python3-mido
     lv2-examples synthv1-lv2
+    xdotool imagemagick
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace Tonvia::Sequencer
 {
@@ -29,6 +30,17 @@ constexpr ActionContext followContext { false, true, true, false };
 double roundToGrid (double value, double grid)
 {
     return grid == 0.0 ? value : std::round (value / grid) * grid;
+}
+
+// With every value rounded to the grid: the placement lies within the interval or covers one of its ends.
+bool meetsInterval (const TimeInterval& placement, double start, double end, double grid)
+{
+    const auto s = roundToGrid (start, grid);
+    const auto e = roundToGrid (end, grid);
+    const auto cs = roundToGrid (placement.timeStart, grid);
+    const auto ce = roundToGrid (cs + placement.timeLength, grid);
+
+    return (cs >= s && ce <= e) || (s > cs && s < ce) || (e > cs && e < ce);
 }
 
 bool nearlyEqual (double a, double b)
@@ -337,27 +349,43 @@ void Track::pushInterval (double start, double end, double grid, const ActionCon
 {
     const auto shift = end - start;
     auto pushed = getClipsInInterval (start, end, grid);
+    std::unordered_set<unsigned int> reached (pushed.begin(), pushed.end());
+    auto reach = end;
+    const auto extendReach = [&] (unsigned int clipUid) { reach = std::max (reach, getClipStart (clipUid) + getClipLength (clipUid) + shift); };
+    std::for_each (pushed.begin(), pushed.end(), extendReach);
     auto currentEnd = end;
+    auto queriedEnd = end;
 
+    // The clips an interval meets only grow with its end, and the ones an end adds start past the
+    // previous end: each round looks at the stretch it adds alone.
     for (;;)
     {
-        auto furthest = currentEnd;
-
-        for (const auto clipUid : pushed)
-            furthest = std::max (furthest, getClipStart (clipUid) + getClipLength (clipUid) + shift);
+        const auto furthest = std::max (currentEnd, reach);
 
         if (nearlyEqual (furthest, currentEnd))
             break;
 
-        auto reached = getClipsInInterval (start, furthest, grid);
-        const auto grewBy = reached.size() != pushed.size();
-        pushed = std::move (reached);
+        queriedEnd = furthest;
+        auto grew = false;
 
-        if (! grewBy)
+        for (const auto clipUid : timeIndex.getCandidates (currentEnd, furthest, grid))
+        {
+            if (! reached.contains (clipUid) && meetsInterval (clipMetas.at (clipUid).timeInterval, start, furthest, grid))
+            {
+                reached.insert (clipUid);
+                extendReach (clipUid);
+                grew = true;
+            }
+        }
+
+        if (! grew)
             break;
 
         currentEnd = furthest;
     }
+
+    if (queriedEnd != end)
+        pushed = getClipsInInterval (start, queriedEnd, grid);
 
     std::stable_sort (pushed.begin(), pushed.end(), [this] (auto a, auto b) { return getClipStart (a) > getClipStart (b); });
     moveClipsBy (pushed, shift, userContext);
@@ -491,19 +519,11 @@ unsigned int Track::getClipAtTime (double time) const
 
 std::vector<unsigned int> Track::getClipsInInterval (double start, double end, double grid) const
 {
-    const auto s = roundToGrid (start, grid);
-    const auto e = roundToGrid (end, grid);
     std::vector<unsigned int> clips;
 
     for (const auto clipUid : timeIndex.getCandidates (start, end, grid))
-    {
-        const auto& meta = clipMetas.at (clipUid);
-        const auto cs = roundToGrid (meta.timeInterval.timeStart, grid);
-        const auto ce = roundToGrid (cs + meta.timeInterval.timeLength, grid);
-
-        if ((cs >= s && ce <= e) || (s > cs && s < ce) || (e > cs && e < ce))
+        if (meetsInterval (clipMetas.at (clipUid).timeInterval, start, end, grid))
             clips.push_back (clipUid);
-    }
 
     return clips;
 }

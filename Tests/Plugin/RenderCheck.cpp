@@ -1,11 +1,13 @@
 // Usage: tonvia_render_check prepare <state file>
 //        tonvia_render_check check <first wav> <second wav> <first saved block> <second saved block>
 //        tonvia_render_check tone <wav> <Hz> <gain> | silence <wav>
-// The host checks' own side. "prepare" writes the sine sound 41 into the Sounds folder and, with a
-// processor of this process, a state holding a bar of C major, then A minor, on the main track and
-// the voice grouping type off its default. "check" hears the chords in both renders, requires them
-// equal to −90 dBFS and the two saved blocks equal. "tone" requires a render of a sine input to
-// carry it (its peak within 5 cents, its level within 0.5 dB), "silence" one to stay below −90 dBFS.
+//        tonvia_render_check sound | pitch <wav> <Hz> <cents>
+// The host checks' own side. "sound" writes the sine sound 41 into the Sounds folder. "prepare"
+// writes it and, with a processor of this process, a state holding a bar of C major, then A minor,
+// on the main track and the voice grouping type off its default. "check" hears the chords in both
+// renders, requires them equal to −90 dBFS and the two saved blocks equal. "tone" requires a render
+// of a sine input to carry it (its peak within 5 cents, its level within 0.5 dB), "silence" one to
+// stay below −90 dBFS. "pitch" requires a render's strongest peak within the cents of the frequency.
 
 #include "Plugin/PluginProcessor.h"
 #include "Support/AudioFixtures.h"
@@ -27,10 +29,17 @@ int fail (const juce::String& message)
     return 1;
 }
 
+int writeSound()
+{
+    return Tonvia::Test::builtInSineSound41().writeFiles (Tonvia::Utilities::FileLocations::getSamplesDirectory())
+               ? 0
+               : fail ("cannot write the sound");
+}
+
 int prepare (const juce::File& stateFile)
 {
-    if (! Tonvia::Test::builtInSineSound41().writeFiles (Tonvia::Utilities::FileLocations::getSamplesDirectory()))
-        return fail ("cannot write the sound");
+    if (writeSound() != 0)
+        return 1;
 
     constexpr Tonvia::Sequencer::ActionContext edit { true, true, true, true };
     Tonvia::Plugin::PluginAudioProcessor processor;
@@ -126,6 +135,21 @@ int checkTone (const juce::File& file, double frequency, float gain)
     return matches ? 0 : fail ("the input did not come through");
 }
 
+int checkPitch (const juce::File& file, double frequency, double toleranceCents)
+{
+    const auto audio = readWav (file);
+    if (! audio.has_value())
+        return fail ("cannot read " + file.getFullPathName());
+
+    const auto peaks = Tonvia::Test::findStrongestPeaks (audio->getReadPointer (0), audio->getNumSamples(), 0, 48000.0, 1);
+    if (peaks.empty())
+        return fail ("the render is silent");
+
+    const auto cents = Tonvia::Test::centsBetween (peaks[0], frequency);
+    std::cout << "strongest peak " << juce::String (peaks[0], 2) << " Hz, " << juce::String (cents, 2) << " cents from " << frequency << " Hz\n";
+    return std::abs (cents) <= toleranceCents ? 0 : fail ("the render is not at the pitch");
+}
+
 int checkSilence (const juce::File& file)
 {
     const auto audio = readWav (file);
@@ -153,5 +177,10 @@ int main (int argc, char* argv[])
         return checkTone (juce::File (args[1]), args[2].getDoubleValue(), args[3].getFloatValue());
     if (args.size() == 2 && args[0] == "silence")
         return checkSilence (juce::File (args[1]));
-    return fail ("usage: prepare <state> | check <wav> <wav> <saved> <saved> | tone <wav> <Hz> <gain> | silence <wav>");
+    if (args.size() == 1 && args[0] == "sound")
+        return writeSound();
+    if (args.size() == 4 && args[0] == "pitch")
+        return checkPitch (juce::File (args[1]), args[2].getDoubleValue(), args[3].getDoubleValue());
+    return fail ("usage: prepare <state> | check <wav> <wav> <saved> <saved> | tone <wav> <Hz> <gain> | silence <wav> | sound"
+                 " | pitch <wav> <Hz> <cents>");
 }

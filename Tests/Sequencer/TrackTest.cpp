@@ -439,6 +439,17 @@ TEST_F (TrackTest, PushingMovesEverythingInTheWayLatestFirst)
     EXPECT_EQ (track->getClipStart (uid), 0) << "a clip that only touches the interval stays";
 }
 
+TEST_F (TrackTest, PushingReachesClipsRoundByRoundAndStopsAtAGapWideEnough)
+{
+    // The first clip runs into the second only once pushed; the pushed second still ends before the third.
+    const auto clips = placeClips ({ { 0, 1920 }, { 2400, 960 }, { 4800, 960 } });
+    notes->pushInterval (960, 1920, 0, userEdit);
+
+    EXPECT_EQ (notes->getClipStart (clips[0]), 960);
+    EXPECT_EQ (notes->getClipStart (clips[1]), 3360);
+    EXPECT_EQ (notes->getClipStart (clips[2]), 4800);
+}
+
 TEST_F (TrackTest, MovingAnIntervalShiftsClipsSharingAStart)
 {
     const auto clips = placeClips ({ { 0, 1500 }, { 2000, 500 }, { 2000, 800 } });

@@ -11,13 +11,25 @@
 //   --wait-parameter <name>   stopped blocks run until this host parameter leaves its fresh value
 //   --render <wav> <wav>      the first instance's and a fresh restored instance's 4 s renders
 //   --saved <file> <file>     the state blocks both instances save afterwards
+//
+// Editor option, for one plug-in:
+//   --editor <wav>            opens the plug-in's editor in a window and renders blocks in real
+//                             time until standard input closes, logging the output's note-ons and
+//                             note-offs; the first second from the first note-on goes into the wav
 
 #include "Support/FakePlayHead.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -30,6 +42,8 @@ constexpr int blocksToProcess = 16;
 constexpr double renderSeconds = 4.0;
 constexpr double toneSeconds = 2.0;
 constexpr int maximumWaitBlocks = 200000;
+constexpr int noteRecordingBlocks = 94; // a second
+constexpr int editorPollMilliseconds = 10;
 
 int fail (const juce::String& message)
 {
@@ -392,7 +406,237 @@ int runSession (juce::AudioPluginFormat& format, const juce::PluginDescription& 
     return 0;
 }
 
-int run (const juce::StringArray& args)
+/** A note-on or note-off the plug-in sent out. */
+struct NoteEvent
+{
+    bool isNoteOn = false;
+    int note = 0;
+    int velocity = 0;
+};
+
+/** Renders blocks of the plug-in on a thread of its own at the pace of real time, as a host's
+    audio callback does, with no play head: the transport is stopped. The note-ons and note-offs it
+    sends out wait in a queue for the message thread, and the blocks from the first note-on on are
+    recorded. */
+class RealTimeRenderer : private juce::Thread
+{
+public:
+    explicit RealTimeRenderer (juce::AudioPluginInstance& pluginInstance)
+        : juce::Thread ("host check audio"),
+          instance (pluginInstance),
+          buffer (getNumChannels (pluginInstance), blockSize),
+          recording (2, noteRecordingBlocks * blockSize)
+    {
+        midi.ensureSize (4096);
+        startThread (juce::Thread::Priority::highest);
+    }
+
+    ~RealTimeRenderer() override { stopThread (1000); }
+
+    /** Hands every note event sent out since the last call to the callback, oldest first. */
+    void readNotes (const std::function<void (const NoteEvent&)>& callback)
+    {
+        fifo.read (fifo.getNumReady()).forEach ([&] (int index) { callback (notes[static_cast<size_t> (index)]); });
+    }
+
+    /** Whether the recording from the first note-on is complete. */
+    bool hasRecordedNote() const noexcept { return recordedBlocks.load() == noteRecordingBlocks; }
+
+    /** The output from the first note-on on, complete once hasRecordedNote() is true. */
+    const juce::AudioBuffer<float>& getRecording() const noexcept { return recording; }
+
+private:
+    void run() override
+    {
+        const auto blockMilliseconds = 1000.0 * blockSize / sampleRate;
+        auto due = juce::Time::getMillisecondCounterHiRes();
+
+        while (! threadShouldExit())
+        {
+            buffer.clear();
+            midi.clear();
+            instance.processBlock (buffer, midi);
+            collectNotes();
+            recordBlock();
+
+            due += blockMilliseconds;
+            if (const auto early = due - juce::Time::getMillisecondCounterHiRes(); early >= 1.0)
+                wait (static_cast<int> (early));
+        }
+    }
+
+    void collectNotes()
+    {
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (! message.isNoteOnOrOff())
+                continue;
+
+            noteOnSent = noteOnSent || message.isNoteOn();
+            fifo.write (1).forEach ([&] (int index)
+                                    { notes[static_cast<size_t> (index)] = { message.isNoteOn(), message.getNoteNumber(), message.getVelocity() }; });
+        }
+    }
+
+    void recordBlock()
+    {
+        const auto block = recordedBlocks.load();
+        if (! noteOnSent || block == noteRecordingBlocks)
+            return;
+
+        record (instance, buffer, recording, block);
+        recordedBlocks.store (block + 1);
+    }
+
+    juce::AudioPluginInstance& instance;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    std::array<NoteEvent, 256> notes;
+    juce::AbstractFifo fifo { static_cast<int> (notes.size()) };
+    juce::AudioBuffer<float> recording;
+    bool noteOnSent = false;
+    std::atomic<int> recordedBlocks { 0 };
+};
+
+/** The plug-in's editor in a window of the desktop: with no window manager to frame it, the window
+    is the editor's own size. The editor is made once the window is on the desktop, as hosts do. */
+class EditorWindow : public juce::DocumentWindow
+{
+public:
+    explicit EditorWindow (juce::AudioProcessor& processor)
+        : juce::DocumentWindow (processor.getName(), juce::Colours::black, juce::DocumentWindow::closeButton)
+    {
+        setUsingNativeTitleBar (true);
+        if (auto* editor = processor.createEditorIfNeeded())
+            setContentOwned (editor, true);
+        setTopLeftPosition (0, 0);
+        setVisible (true);
+    }
+
+    /** Whether the plug-in gave an editor. */
+    bool hasEditor() const { return getContentComponent() != nullptr; }
+
+    void closeButtonPressed() override { juce::JUCEApplicationBase::quit(); }
+};
+
+// True once standard input has ended; whatever arrives before is read and ignored.
+bool hasInputEnded()
+{
+    pollfd input { STDIN_FILENO, POLLIN, 0 };
+    if (::poll (&input, 1, 0) <= 0)
+        return false;
+
+    std::array<char, 256> bytes;
+    return ::read (STDIN_FILENO, bytes.data(), bytes.size()) <= 0;
+}
+
+/** The plug-in with its editor in a window and the renderer behind it, and the log: the window's
+    id and size once it shows, then every note event, then the recording from the first note-on
+    once it is complete. The application quits when standard input ends. */
+class EditorSession : private juce::Timer
+{
+public:
+    EditorSession (std::unique_ptr<juce::AudioPluginFormat> pluginFormat, std::unique_ptr<juce::AudioPluginInstance> pluginInstance,
+                   juce::File noteFile)
+        : format (std::move (pluginFormat)),
+          instance (std::move (pluginInstance)),
+          window (*instance),
+          renderer (std::make_unique<RealTimeRenderer> (*instance)),
+          wav (std::move (noteFile))
+    {
+        startTimer (editorPollMilliseconds);
+    }
+
+    ~EditorSession() override
+    {
+        stopTimer();
+        renderer.reset();
+        instance->releaseResources();
+    }
+
+    /** Whether the plug-in gave an editor. */
+    bool hasEditor() const { return window.hasEditor(); }
+
+    /** 0, or 1 when the recording could not be written. */
+    int getResult() const noexcept { return result; }
+
+private:
+    void timerCallback() override
+    {
+        if (auto* peer = window.getPeer(); ! windowReported && peer != nullptr && window.isShowing())
+        {
+            const auto id = reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle());
+            std::cout << "editor window " << id << ": " << window.getWidth() << " x " << window.getHeight() << std::endl;
+            windowReported = true;
+            sizeEmbeddingWindows();
+        }
+
+        renderer->readNotes ([] (const NoteEvent& event)
+                             {
+                                 if (event.isNoteOn)
+                                     std::cout << "note-on " << event.note << " velocity " << event.velocity << std::endl;
+                                 else
+                                     std::cout << "note-off " << event.note << std::endl;
+                             });
+
+        if (! noteWritten && renderer->hasRecordedNote())
+        {
+            noteWritten = true;
+            if (writeWav (renderer->getRecording(), wav))
+                std::cout << "recorded " << noteRecordingBlocks << " blocks from the first note-on" << std::endl;
+            else
+                result = fail ("cannot write " + wav.getFullPathName());
+        }
+
+        if (hasInputEnded())
+            juce::JUCEApplicationBase::quit();
+    }
+
+    // JUCE's LV2 editor embeds the plug-in's window in a desktop window of its own, which it embeds
+    // in turn; that inner window never learns its size, so the plug-in's window stays clipped to
+    // one pixel. It gets the editor's size.
+    void sizeEmbeddingWindows()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (desktop.getComponent (i)); embedding != nullptr && embedding->getWidth() <= 1)
+                embedding->setSize (window.getWidth(), window.getHeight());
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    EditorWindow window;
+    std::unique_ptr<RealTimeRenderer> renderer;
+    juce::File wav;
+    bool windowReported = false;
+    bool noteWritten = false;
+    int result = 0;
+};
+
+int runEditor (std::unique_ptr<juce::AudioPluginFormat> format, const juce::PluginDescription& type, const juce::File& wav,
+               std::unique_ptr<EditorSession>& session)
+{
+    juce::String error;
+    auto instance = format->createInstanceFromDescription (type, sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return fail ("could not create the plug-in: " + error);
+    prepare (*instance);
+
+    if (! instance->hasEditor())
+        return fail ("the plug-in has no editor");
+
+    session = std::make_unique<EditorSession> (std::move (format), std::move (instance), wav);
+    if (session->hasEditor())
+        return 0;
+
+    session.reset();
+    return fail ("the plug-in gave no editor");
+}
+
+// Runs the check the arguments ask for and gives its exit code; the editor check only starts
+// here, in the session, and goes on in the message loop.
+int run (const juce::StringArray& args, std::unique_ptr<EditorSession>& editorSession)
 {
     if (args.size() < 2)
         return fail ("usage: TonviaHostCheck VST3 <file>... | LV2 <folders> <uri>...");
@@ -436,18 +680,40 @@ int run (const juce::StringArray& args)
                    ? runTone (*format, *types[0], args[firstOption + 1].getDoubleValue(), args[firstOption + 2].getFloatValue(), juce::File (args[firstOption + 3]))
                    : fail ("--tone takes a frequency, a gain and a file");
 
+    if (args[firstOption] == "--editor")
+        return firstOption + 2 == args.size() ? runEditor (std::move (format), *types[0], juce::File (args[firstOption + 1]), editorSession)
+                                              : fail ("--editor takes a file");
+
     const auto session = readSession (args, firstOption);
     return session.has_value() ? runSession (*format, *types[0], *session) : fail ("bad session options");
 }
+
+/** A JUCE application, as JUCE's own hosts are: its X error handler lets a window live without a
+    window manager, whose atoms Xlib's default handler would end the process over. */
+class HostCheckApplication : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "TonviaHostCheck"; }
+    const juce::String getApplicationVersion() override { return "1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        setApplicationReturnValue (run (getCommandLineParameterArray(), editorSession));
+        if (editorSession == nullptr)
+            quit();
+    }
+
+    void shutdown() override
+    {
+        if (editorSession != nullptr && editorSession->getResult() != 0)
+            setApplicationReturnValue (editorSession->getResult());
+        editorSession.reset();
+    }
+
+private:
+    std::unique_ptr<EditorSession> editorSession;
+};
 } // namespace
 
-int main (int argc, char* argv[])
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-
-    for (int i = 1; i < argc; ++i)
-        args.add (argv[i]);
-
-    return run (args);
-}
+START_JUCE_APPLICATION (HostCheckApplication)
