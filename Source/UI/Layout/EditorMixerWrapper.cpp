@@ -466,11 +466,17 @@ void EditorMixerWrapper::sliderValueChanged (juce::Slider* slider)
         // A velocity of 0 would be a note-off: the model keeps 1 to 127.
         const auto target = juce::jlimit (1, 127, reference + delta);
         // The view shows the note as it was built; the sequence knows where the drag has taken it.
+        // Detaching bakes the notes anew, under new uids: then the key and start find it.
         Sequencer::TransformedNote note = view->getNote();
         const auto& current = sequence->getNotes();
+        auto found = std::find_if (current.begin(), current.end(), [&note] (const auto& n) { return n.uid == note.uid; });
 
-        if (const auto found = std::find_if (current.begin(), current.end(), [&note] (const auto& n) { return n.uid == note.uid; });
-            found != current.end())
+        if (found == current.end())
+            found = std::find_if (current.begin(), current.end(), [&note] (const auto& n) {
+                return n.noteKey == note.noteKey && juce::approximatelyEqual (n.timeStart, note.timeStart);
+            });
+
+        if (found != current.end())
             note = *found;
 
         const auto change = static_cast<unsigned char> (static_cast<std::int8_t> (target - static_cast<int> (note.noteVelocity)));
