@@ -44,6 +44,8 @@ ArrangeComponent::ArrangeComponent (Plugin::PluginAudioProcessor& processorToUse
 
     addAndMakeVisible (headerImage);
     addAndMakeVisible (title);
+    // A click anywhere on the page focuses it, so that the delete keys reach it.
+    setWantsKeyboardFocus (true);
     readPanelAllowance();
     resized();
 }
