@@ -29,7 +29,9 @@ constexpr int minimumPaneHeight = 49, maximumPaneHeight = 707, taller = 96;
 using namespace Assets::Images;
 
 ArrangeComponent::ArrangeComponent (Plugin::PluginAudioProcessor& processorToUse)
-    : processor (processorToUse), arrangementObservation (*this, *processorToUse.getArrangement())
+    : processor (processorToUse),
+      arrangementObservation (*this, *processorToUse.getArrangement()),
+      keyFretMode (processorToUse.getParameterManager(), keyFretModeID)
 {
     headerImage.setImage (juce::ImageCache::getFromMemory (arrange_header_png, arrange_header_pngSize), juce::RectanglePlacement::stretchToFit);
     title.setText ("Arrange", juce::dontSendNotification);
@@ -40,7 +42,7 @@ ArrangeComponent::ArrangeComponent (Plugin::PluginAudioProcessor& processorToUse
 
     trackObservation.emplace (*this, selectedTrack);
     clipObservation.emplace (*this, selectedClips);
-    processor.getParameterManager().addParameterListener (keyFretModeID, this);
+    keyFretModeObservation.emplace (*this, keyFretMode);
 
     addAndMakeVisible (headerImage);
     addAndMakeVisible (title);
@@ -52,7 +54,7 @@ ArrangeComponent::ArrangeComponent (Plugin::PluginAudioProcessor& processorToUse
 
 ArrangeComponent::~ArrangeComponent()
 {
-    processor.getParameterManager().removeParameterListener (keyFretModeID, this);
+    keyFretModeObservation.reset();
     cancelPendingUpdate();
 
     if (lowerPane != nullptr)
@@ -297,6 +299,11 @@ void ArrangeComponent::parameterChanged (const juce::String&, float)
         handleAsyncUpdate();
     else
         triggerAsyncUpdate();
+}
+
+void ArrangeComponent::onAttachmentParameterChanged (IAttachment&, float value, bool)
+{
+    parameterChanged (keyFretModeID, value);
 }
 
 void ArrangeComponent::handleAsyncUpdate()

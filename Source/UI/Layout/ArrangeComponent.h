@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugin/ParameterManager.h"
+#include "Plugin/ParameterManagerAttachment.h"
 #include "Sequencer/Arrangement.h"
 #include "Sequencer/ScopedObserver.h"
 #include "UI/Utility/MultiSelectedItem.h"
@@ -35,6 +35,7 @@ class ArrangerTrackViewComponent;
 class ArrangeComponent : public juce::Component,
                          public ParameterManager::Listener,
                          public juce::AsyncUpdater,
+                         public IAttachment::Observer,
                          public Sequencer::Arrangement::Observer,
                          public Utility::SelectedItem<std::shared_ptr<Sequencer::Track>>::Observer,
                          public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer
@@ -90,6 +91,8 @@ public:
 
     /** Only "key_fret_mode": at once on the message thread, else asynchronously. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** The parameter's attachment, on the message thread. */
+    void onAttachmentParameterChanged (IAttachment& source, float value, bool startsNewStep) override;
     /** Reads "key_fret_mode" into the panel allowance and lays out. */
     void handleAsyncUpdate() override;
 
@@ -113,6 +116,9 @@ private:
     std::unique_ptr<ArrangerTrackViewComponent> trackView;
     std::unique_ptr<EditorMixerWrapper> lowerPane;
     int panelAllowance = 0;
+    // Hands the parameter over on the message thread: host automation never posts from the audio thread.
+    ParameterManagerAttachment keyFretMode;
+    std::optional<Sequencer::ScopedObserver<ArrangeComponent, IAttachment>> keyFretModeObservation;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArrangeComponent)
 };

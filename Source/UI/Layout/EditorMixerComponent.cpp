@@ -26,6 +26,7 @@ EditorMixerComponent::EditorMixerComponent (Plugin::PluginAudioProcessor& owner,
                                             NoteSelection* notes)
     : processor (owner),
       arrangementObservation (*this, *owner.getArrangement()),
+      editMode (owner.getParameterManager(), editModeID),
       selectedTrack (track),
       clipSelection (clips),
       sidebar (owner),
@@ -60,7 +61,7 @@ EditorMixerComponent::EditorMixerComponent (Plugin::PluginAudioProcessor& owner,
     addChildComponent (midiEditor);
     addChildComponent (mixerViewport);
 
-    processor.getParameterManager().addParameterListener (editModeID, this);
+    editModeObservation.emplace (*this, editMode);
 
     if (selectedTrack != nullptr)
         trackObservation.emplace (*this, *selectedTrack);
@@ -80,7 +81,7 @@ EditorMixerComponent::EditorMixerComponent (Plugin::PluginAudioProcessor& owner,
 
 EditorMixerComponent::~EditorMixerComponent()
 {
-    processor.getParameterManager().removeParameterListener (editModeID, this);
+    editModeObservation.reset();
     cancelPendingUpdate();
 }
 
@@ -194,6 +195,11 @@ void EditorMixerComponent::parameterChanged (const juce::String&, float)
         handleAsyncUpdate();
     else
         triggerAsyncUpdate();
+}
+
+void EditorMixerComponent::onAttachmentParameterChanged (IAttachment&, float value, bool)
+{
+    parameterChanged (editModeID, value);
 }
 
 void EditorMixerComponent::handleAsyncUpdate()

@@ -21,6 +21,7 @@ namespace Tonvia::UI::Layout
 class ArrangeComponent::EditorMixerWrapper::EditorMixerComponent : public juce::Component,
                                                                    public ParameterManager::Listener,
                                                                    public juce::AsyncUpdater,
+                                                                   public IAttachment::Observer,
                                                                    public Sequencer::Arrangement::Observer,
                                                                    public TrackSelection::Observer,
                                                                    public ClipSelection::Observer
@@ -65,6 +66,8 @@ public:
 
     /** Only "arrange_edit_mode" is heard: at once on the message thread, else asynchronously. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** The parameter's attachment, on the message thread. */
+    void onAttachmentParameterChanged (IAttachment& source, float value, bool startsNewStep) override;
 
     /** Reads "arrange_edit_mode" and shows its view and its tab as on. */
     void handleAsyncUpdate() override;
@@ -75,6 +78,9 @@ private:
 
     Plugin::PluginAudioProcessor& processor;
     Sequencer::ScopedObserver<EditorMixerComponent, Sequencer::Arrangement> arrangementObservation;
+    // Hands the parameter over on the message thread: host automation never posts from the audio thread.
+    ParameterManagerAttachment editMode;
+    std::optional<Sequencer::ScopedObserver<EditorMixerComponent, IAttachment>> editModeObservation;
     TrackSelection* selectedTrack;
     ClipSelection* clipSelection;
     juce::ImageComponent sidebarBackground;

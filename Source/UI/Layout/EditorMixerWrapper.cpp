@@ -84,6 +84,7 @@ EditorMixerWrapper::EditorMixerWrapper (Plugin::PluginAudioProcessor& owner, Tra
     : processor (owner),
       selectedTrack (track),
       clipSelection (clips),
+      editMode (owner.getParameterManager(), editModeID),
       topEdge (*this, Components::EdgeResizer::topEdge, true, false, &constrainer),
       content (std::make_unique<EditorMixerComponent> (owner, track, clips, &noteSelection)),
       notePreviewToggle (icons (sound_off_icon_png, sound_off_icon_pngSize, sound_on_icon_png, sound_on_icon_pngSize, 32, 32)),
@@ -91,7 +92,7 @@ EditorMixerWrapper::EditorMixerWrapper (Plugin::PluginAudioProcessor& owner, Tra
 {
     noteObservation.emplace (*this, noteSelection);
     auto& parameters = processor.getParameterManager();
-    parameters.addParameterListener (editModeID, this);
+    editModeObservation.emplace (*this, editMode);
 
     content->onDeleteTrack = [this] {
         if (onDeleteTrack)
@@ -162,7 +163,7 @@ EditorMixerWrapper::EditorMixerWrapper (Plugin::PluginAudioProcessor& owner, Tra
 
 EditorMixerWrapper::~EditorMixerWrapper()
 {
-    processor.getParameterManager().removeParameterListener (editModeID, this);
+    editModeObservation.reset();
     cancelPendingUpdate();
     topEdge.removeMouseListener (this);
 
@@ -535,6 +536,11 @@ void EditorMixerWrapper::setBackgroundChordNotesToggleVisibility()
             anyNonChord = true;
 
     chordNotesToggle.setVisible (midiEditorShown && anyNonChord);
+}
+
+void EditorMixerWrapper::onAttachmentParameterChanged (IAttachment&, float value, bool)
+{
+    parameterChanged (editModeID, value);
 }
 
 void EditorMixerWrapper::handleAsyncUpdate()

@@ -2,6 +2,7 @@
 
 #include "Plugin/ButtonAttachment.h"
 #include "Plugin/ParameterManager.h"
+#include "Plugin/ParameterManagerAttachment.h"
 #include "Sequencer/NoteSequence.h"
 #include "Sequencer/UndoManager.h"
 #include "UI/Base/EdgeResizer.h"
@@ -41,6 +42,7 @@ std::unique_ptr<T> findAttachmentAndMakeUnique (const std::list<std::shared_ptr<
 class ArrangeComponent::EditorMixerWrapper : public juce::Component,
                                              public ParameterManager::Listener,
                                              public juce::AsyncUpdater,
+                                             public IAttachment::Observer,
                                              public Utility::SelectedItem<std::shared_ptr<Sequencer::Track>>::Observer,
                                              public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer,
                                              public Utility::MultiSelectedItem<std::shared_ptr<Components::NoteComponent>>::Observer,
@@ -108,6 +110,8 @@ public:
     void sliderDragEnded (juce::Slider* slider) override;
     /** Only "arrange_edit_mode": at once on the message thread, else asynchronously. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** The parameter's attachment, on the message thread. */
+    void onAttachmentParameterChanged (IAttachment& source, float value, bool startsNewStep) override;
     /** Shows the MIDI editor's controls or the mixer's look, by "arrange_edit_mode". */
     void handleAsyncUpdate() override;
 
@@ -122,6 +126,9 @@ private:
     Plugin::PluginAudioProcessor& processor;
     TrackSelection* selectedTrack;
     ClipSelection* clipSelection;
+    // Hands the parameter over on the message thread: host automation never posts from the audio thread.
+    ParameterManagerAttachment editMode;
+    std::optional<Sequencer::ScopedObserver<EditorMixerWrapper, IAttachment>> editModeObservation;
     NoteSelection noteSelection;
     std::optional<Sequencer::ScopedObserver<EditorMixerWrapper, NoteSelection>> noteObservation;
     bool midiEditorShown = true;
