@@ -135,3 +135,42 @@ TEST_F (CreateComponentTest, UnloadLetsGoOfEveryViewAndIgnoresLaterNotices)
     EXPECT_TRUE (page->getColours()->isVisible());
 }
 } // namespace
+
+namespace
+{
+TEST_F (CreateComponentTest, RendersEachSubPageAtItsDesignSize)
+{
+    const auto chords = addThreeChords();
+    const auto& scales = Tonvia::MusicTheory::ScalesData::get();
+    processor().getBrowse().setSelectedScale (scales.getScaleFromName ("C Major scale")->getScaleId());
+    auto& create = processor().getCreateState();
+    create.setSelectedScale (scales.getScaleFromName ("G Major scale")->getScaleId());
+    create.setSelectedDestinationScale (scales.getScaleFromName ("E Major scale")->getScaleId());
+    create.setSelectedCO5DestinationScale (scales.getScaleFromName ("E Major scale")->getScaleId());
+    const auto page = makePage();
+    page->getCircleFifths()->getSearchField().setText ("maj7", true);
+    Tonvia::Test::drainPostedMessages();
+    page->getCircleFifths()->timerCallback();
+
+    const char* names[] { "create_circle_of_fifths", "create_modulation", "create_explore", "create_colours", "create_sketch" };
+
+    for (int mode = 0; mode < 5; ++mode)
+    {
+        parameters().setValueFloat ("create_mode", static_cast<float> (mode), true);
+        if (mode == 0)
+        {
+            selection.clearSelection();
+            selection.addItem (chords[2], true);
+        }
+        auto* view = page->getSubPage (mode);
+        ASSERT_EQ (view->getBounds(), juce::Rectangle (96, 76, 1194, 509));
+        const auto image = Tonvia::Test::renderComponent (*view, names[mode]);
+        if (view != page->getSketch())
+        {
+            EXPECT_TRUE (Tonvia::Test::anyPainted (image, image.getBounds())) << names[mode];
+        }
+    }
+
+    Tonvia::Test::renderComponent (*page, "create_page");
+}
+} // namespace
