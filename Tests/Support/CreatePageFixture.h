@@ -1,17 +1,38 @@
 #pragma once
 
 #include "Plugin/PluginProcessor.h"
+#include "MusicTheory/Chord.h"
+#include "Sequencer/Chord.h"
 #include "State/CreateArrangementManager.h"
 
 #include "Support/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace Tonvia::Test
 {
+/** The clips of an arrangement's master track in time order; none when the arrangement is gone. */
+inline std::vector<std::shared_ptr<Sequencer::Clip>> masterClipsOf (const std::shared_ptr<Sequencer::Arrangement>& arrangement)
+{
+    std::vector<std::shared_ptr<Sequencer::Clip>> clips;
+    if (const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr)
+        for (const auto uid : master->getClips())
+            clips.push_back (arrangement->getClip (uid));
+    return clips;
+}
+
+/** The MIDI notes of a chord clip after its transforms, lowest first. */
+inline std::vector<int> transformedNotesOf (const std::shared_ptr<Sequencer::Clip>& clip)
+{
+    auto notes = clip->getNoteSequence()->getTransformedChord()->getInternalChord (true)->getMidiNotes();
+    std::sort (notes.begin(), notes.end());
+    return notes;
+}
+
 /** A suite of Create-page tests over one processor (building one takes seconds): the Create page
     shown, the editor's clip selection, Main Track chords on demand, and after each test the page's
     parameters back at their defaults, the selection empty and every edit undone. */
@@ -56,11 +77,7 @@ protected:
     /** The clips of an arrangement's master track in time order. */
     static std::vector<std::shared_ptr<Sequencer::Clip>> clipsOf (const std::shared_ptr<Sequencer::Arrangement>& arrangement)
     {
-        std::vector<std::shared_ptr<Sequencer::Clip>> clips;
-        if (const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr)
-            for (const auto uid : master->getClips())
-                clips.push_back (arrangement->getClip (uid));
-        return clips;
+        return masterClipsOf (arrangement);
     }
 
     static inline std::unique_ptr<ProcessorFixture> fixture;

@@ -210,9 +210,10 @@ void ExploreComponent::handleGenreMenuResult (int result)
         applyGenre (genres[result - 1]);
 }
 
-juce::PopupMenu ExploreComponent::createMoodMenu()
+juce::PopupMenu ExploreComponent::createMoodMenu() const
 {
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
 
     for (int mood = 0; mood < 3; ++mood)
         menu.addItem (mood + 1, getMoodName (mood));

@@ -67,7 +67,7 @@ public:
         results do. */
     juce::PopupMenu createGenreMenu() const;
     void handleGenreMenuResult (int result);
-    static juce::PopupMenu createMoodMenu();
+    juce::PopupMenu createMoodMenu() const;
     void handleMoodMenuResult (int result);
 
     /** The two combos' arrows: the neighbouring genre or set, wrapping at the ends. */

@@ -39,13 +39,6 @@ protected:
 
     static std::vector<int> keysIn (KeyStateBitSet::State state) { return processor().getKeyboardState().getKeysForState (state, true); }
 
-    static std::vector<int> notesOf (const ClipPtr& clip)
-    {
-        auto notes = clip->getNoteSequence()->getTransformedChord()->getInternalChord (true)->getMidiNotes();
-        std::sort (notes.begin(), notes.end());
-        return notes;
-    }
-
     CircleFifthsComponent view { processor(), &selection };
 };
 
@@ -110,7 +103,7 @@ TEST_F (CircleFifthsComponentTest, AMainTrackChordLightsItsNotesOrTheirVelocitie
         selectOnly (chords[0]);
         const auto lit = mode == 0.0f ? KeyStateBitSet::EditNote : KeyStateBitSet::EditVelocity;
         const auto unlit = mode == 0.0f ? KeyStateBitSet::EditVelocity : KeyStateBitSet::EditNote;
-        EXPECT_EQ (keysIn (lit), notesOf (chords[0])) << "mode " << mode;
+        EXPECT_EQ (keysIn (lit), Tonvia::Test::transformedNotesOf (chords[0])) << "mode " << mode;
         EXPECT_TRUE (keysIn (unlit).empty());
         ASSERT_NE (view.getOctavesStepper(), nullptr);
         EXPECT_TRUE (view.getOctavesStepper()->isEnabled());

@@ -18,6 +18,7 @@
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
 
 #include "Support/ComponentRender.h"
+#include "Support/CreatePageFixture.h"
 #include "Support/MouseEvents.h"
 #include "Support/OpenEditor.h"
 #include "Support/ProcessorFixture.h"
@@ -41,20 +42,9 @@ Child* findChild (juce::Component& parent)
     return nullptr;
 }
 
-std::vector<int> notesOf (const ClipPtr& clip)
-{
-    auto notes = clip->getNoteSequence()->getTransformedChord()->getInternalChord (true)->getMidiNotes();
-    std::sort (notes.begin(), notes.end());
-    return notes;
-}
-
 std::vector<ClipPtr> clipsOf (const std::weak_ptr<Tonvia::Sequencer::Arrangement>& row)
 {
-    std::vector<ClipPtr> clips;
-    if (const auto arrangement = row.lock())
-        for (const auto uid : arrangement->getMasterTrack()->getClips())
-            clips.push_back (arrangement->getClip (uid));
-    return clips;
+    return Tonvia::Test::masterClipsOf (row.lock());
 }
 
 // A musician on the Create page in the editor on screen: each sub-page from the left menu, a Main
@@ -76,6 +66,8 @@ TEST (CreatePageEndToEnd, AMusicianWalksThroughTheCreatePage)
     ASSERT_NE (editor.get(), nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
+    // At the design size even on a display smaller than the one the editor would shrink to fit.
+    editor->setSize (1292, 855);
     EXPECT_EQ (editor->getBounds().getWidth(), 1292);
     EXPECT_EQ (editor->getBounds().getHeight(), 855);
     auto& main = editor->getMainComponent();
@@ -113,7 +105,7 @@ TEST (CreatePageEndToEnd, AMusicianWalksThroughTheCreatePage)
     auto& circleView = *page->getCircleFifths();
     ASSERT_EQ (selection.getItems().size(), 1u);
     ASSERT_EQ (*selection.getItems().begin(), chords[0]);
-    const auto before = notesOf (chords[0]);
+    const auto before = Tonvia::Test::transformedNotesOf (chords[0]);
     EXPECT_EQ (processor.getKeyboardState().getKeysForState (KeyStateBitSet::EditNote, true), before);
 
     ASSERT_NE (circleView.getOctavesStepper(), nullptr);
@@ -122,11 +114,11 @@ TEST (CreatePageEndToEnd, AMusicianWalksThroughTheCreatePage)
     auto raised = before;
     for (auto& note : raised)
         note += 12;
-    EXPECT_EQ (notesOf (chords[0]), raised);
+    EXPECT_EQ (Tonvia::Test::transformedNotesOf (chords[0]), raised);
     EXPECT_EQ (undo.getUndoDescriptions().size(), steps + 1) << "one undo step";
     EXPECT_EQ (processor.getKeyboardState().getKeysForState (KeyStateBitSet::EditNote, true), raised) << "the keyboard follows";
     undo.undo();
-    EXPECT_EQ (notesOf (chords[0]), before);
+    EXPECT_EQ (Tonvia::Test::transformedNotesOf (chords[0]), before);
     EXPECT_EQ (circleView.getOctavesStepper()->getValue(), 0.0) << "the stepper follows the undo";
 
     // The inner A key: the circle scale, its row and the audition.

@@ -42,6 +42,8 @@ TEST_F (ExploreComponentTest, TheGenreArrowWrapsToTheFirstGenreAndLoadsItsBright
     const auto view = makeView();
     const auto& genres = view->getGenres();
     ASSERT_EQ (genres.size(), 17);
+    EXPECT_EQ (view->createGenreMenu().getNumItems(), 17);
+    EXPECT_EQ (view->createMoodMenu().getNumItems(), 3);
     for (const auto& genre : genres)
         EXPECT_EQ (view->getChordSetsByGenre().at (genre).size(), 3u) << genre;
 
