@@ -53,6 +53,9 @@ SIZES = {
     "arrange_master_track_header": (2584, 148), "arrange_sidebar_bg": (388, 1514), "arrange_edi_mix_menu_bg": (208, 1514),
     **{f"{name}_{state}_icon": (w, h) for name, (w, h, _) in draw_icons.ARRANGE_GLYPHS.items() for state in ("off", "on")
        if not (state == "on" and name in ("erase", "draw", "cut"))},
+    # The Create page's icons as placed.
+    **{f"sound_{state}_icon": (32, 32) for state in ("off", "on")}, "explore_lines": (10, 244),
+    **{f"lock_{state}_icon": (50, 50) for state in ("off", "on")}, "prog_arrow_mod": (18, 86), "prog_arrow_dest": (48, 43),
 }
 
 
