@@ -420,6 +420,7 @@ SHELL_GLYPHS = {
     "redo": (32, 32, '<path d="M22 6 L28 12 L22 18"/><path d="M28 12 L12 12 A8 8 0 0 0 12 28 L20 28"/>'),
     "burger": (28, 24, '<path d="M4 5 L24 5 M4 12 L24 12 M4 19 L24 19"/>'),
     "solo": (60, 60, '<circle cx="30" cy="30" r="22"/><path d="M36 21 A8 5 0 1 0 30 29 A8 5 0 1 1 24 38"/>'),
+    "mute": (60, 60, '<circle cx="30" cy="30" r="22"/><path d="M22 40 L22 20 L30 31 L38 20 L38 40"/>'),
     "rec_drag": (56, 56, '<rect x="8" y="18" width="26" height="20" rx="3"/><path d="M28 28 L48 28 M42 22 L48 28 L42 34"/>'),
     "rec_save": (56, 56, '<path d="M12 10 L38 10 L46 18 L46 46 L12 46 Z"/><path d="M20 10 L20 22 L36 22 L36 10"/>'
                          '<rect x="19" y="32" width="20" height="14"/>'),
