@@ -63,6 +63,20 @@ juce::String joinPath (const juce::StringArray& parts)
     return text;
 }
 
+// The parts of a full path; a trailing separator leaves no part behind it.
+juce::StringArray splitPath (juce::String path)
+{
+    juce::StringArray parts;
+    for (auto at = path.indexOf (separator()); at >= 0; at = path.indexOf (separator()))
+    {
+        parts.add (path.substring (0, at));
+        path = path.substring (at + separator().length());
+    }
+    if (path.isNotEmpty())
+        parts.add (path);
+    return parts;
+}
+
 // A name's row among the names; -1 for an empty name or one not found.
 int indexOfName (const juce::StringArray& names, const juce::String& name)
 {
@@ -583,7 +597,8 @@ void MotionPopUpComponent::showFinalSelectionList()
 //==============================================================================
 void MotionPopUpComponent::search (const juce::String& text)
 {
-    if (selectionPath.baseMenu == noMenu)
+    // Clearing the field reports an empty text later: nothing changed then.
+    if (selectionPath.baseMenu == noMenu || (text.isEmpty() && previewList.filterText.empty()))
         return;
 
     restartSearch (text);
@@ -790,11 +805,7 @@ int MotionPopUpComponent::getMenuIndex (bool global, SelectionMenu menu) const
         return -1;
     }
 
-    juce::StringArray parts;
-    parts.addTokens (juce::String::fromUTF8 (transform->properties.getOrDefault (selectionPathKey, std::string()).c_str()), separator(), {});
-    // A trailing separator leaves no part behind it.
-    if (! parts.isEmpty() && parts[parts.size() - 1].isEmpty())
-        parts.remove (parts.size() - 1);
+    const auto parts = splitPath (juce::String::fromUTF8 (transform->properties.getOrDefault (selectionPathKey, std::string()).c_str()));
 
     const auto base = parts[0] == "Moods" ? moods : parts[0] == "Genres" ? genres : expressions;
     const auto tree = getTreeForBaseSelection (base);
