@@ -8,7 +8,11 @@ namespace Tonvia::UI::Shortcuts
 inline const int PlaybackStartStop = juce::KeyPress::spaceKey;
 inline const int PlaybackRewind = juce::KeyPress::returnKey;
 
-/** The MIDI note editor's keys: either delete key removes the selected notes, the arrows move them a semitone. */
+/** The Arrange page's delete keys: backspace and forward delete, as the platform reports them. */
+inline const int ArrangeClipOrTrackDelete = juce::KeyPress::backspaceKey;
+inline const int ArrangeClipOrTrackDeleteAlt = juce::KeyPress::deleteKey;
+
+/** The MIDI editor's keys: delete the selected notes, move them a semitone up or down. */
 inline const int ArrangeMidiNoteDelete = juce::KeyPress::backspaceKey;
 inline const int ArrangeMidiNoteDeleteAlt = juce::KeyPress::deleteKey;
 inline const int ArrangeMidiMoveNoteUp = juce::KeyPress::upKey;
