@@ -9,6 +9,8 @@
 #include "Support/ComponentRender.h"
 #include "Support/LaneFixture.h"
 #include "Support/MouseEvents.h"
+#include "Support/RecordingPopUpOpener.h"
+#include "Sequencer/Transforms/Strumming.h"
 #include "UI/Components/ScrollableLabel.h"
 #include "UI/Components/SidebarCombo.h"
 #include "UI/Components/TextSlider.h"
@@ -258,6 +260,44 @@ TEST_F (Sidebar, SharedIdentifiersTakeTheirKindsTooltips)
     ASSERT_NE (expressionRow, nullptr);
     EXPECT_EQ (passageTip, Tooltips::SidebarPassageRes);
     EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient*> (expressionRow)->getTooltip(), Tooltips::SidebarExpResolution);
+}
+TEST_F (Sidebar, APatternStepThatReplacesTheMotionRebuildsAfterItsOwnCallback)
+{
+    Tonvia::Test::RecordingPopUpOpener opener (processor());
+    const auto clip = chordClip();
+    const auto arpeggio = attach<Sequencer::Arpeggio::Transform> (clip);
+    select ({ clip });
+    auto* combo = dynamic_cast<Components::SidebarCombo*> (sidebar.getItems().front().component.get());
+    ASSERT_NE (combo, nullptr);
+    ASSERT_NE (combo->getNextArrow(), nullptr);
+
+    // The Motion pop-up's part: the step crosses to another kind of motion, so the chain changes
+    // and the sidebar is asked to rebuild while the arrow's callback still runs.
+    opener.onStep = [&] (const auto&) {
+        clip->getNoteSequence()->detachTransform (arpeggio->getUid(), userEdit);
+        clip->getNoteSequence()->attachTransform (processor().getProject().createTransform<Sequencer::Strumming::Transform> (true, userEdit, Sequencer::Strumming::ProfileType::Slow), userEdit);
+    };
+    combo->getNextArrow()->onClick();
+    ASSERT_EQ (opener.steps.size(), 1u);
+    EXPECT_TRUE (opener.steps[0].next);
+    EXPECT_FALSE (opener.steps[0].first) << "not global";
+    EXPECT_TRUE (opener.steps[0].fromTransformCombo) << "to the clips";
+    EXPECT_EQ (opener.steps[0].settings.clipUids, std::vector<unsigned int> { clip->getUid() });
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_NE (sidebar.getItems().front().component.get(), combo) << "rebuilt once the callback returned";
+
+    auto* strumming = dynamic_cast<Components::SidebarCombo*> (sidebar.getItems().front().component.get());
+    ASSERT_NE (strumming, nullptr);
+    strumming->onClick();
+    ASSERT_EQ (opener.openings.size(), 1u);
+    EXPECT_EQ (opener.openings[0].type, Components::PopUpOpener::motions);
+    ASSERT_TRUE (opener.openings[0].settings.has_value());
+    EXPECT_TRUE (opener.openings[0].settings->showChordFollowMotion);
+    const auto applied = opener.openings[0].settings->onSelectionApplied;
+    ASSERT_TRUE (applied);
+    const auto before = rebuilds;
+    applied();
+    EXPECT_EQ (rebuilds, before + 1);
 }
 } // namespace
 } // namespace Tonvia::UI::Layout
