@@ -127,17 +127,17 @@ TEST_F (LowerPaneEndToEndTest, EditAFollowerInTheMIDIEditorThenMixIt)
     const auto following = json();
     snapshot ("1 midi editor");
 
-    // A pencil press at tick 700 in the row of pitch 64: the clip detaches with the note, which sounds.
+    // A pencil press at tick 700 in the row of pitch 73 (no note of the chord): the clip detaches with the note, which sounds.
     midiEditor.setCursorMode (MIDINotesComponent::pencil);
     const auto row = static_cast<float> (grid.getHeight()) / 97.0f;
-    const juce::Point<float> at { midiEditor.seqTimeToXFloat (700.0), (120.0f - 64.0f + 0.5f) * row };
+    const juce::Point<float> at { midiEditor.seqTimeToXFloat (700.0), (120.0f - 73.0f + 0.5f) * row };
     auto& viewport = midiEditor.getNotesViewport();
     viewport.setViewPosition (0, static_cast<int> (at.y) - viewport.getViewHeight() / 2);
     drag (grid, { at });
     auto& sequence = *clip->getNoteSequence();
     EXPECT_TRUE (sequence.properties.getOrDefault ("detached", false));
     const auto notes = sequence.getNotesSorted();
-    EXPECT_TRUE (std::any_of (notes.begin(), notes.end(), [] (const auto& note) { return note.noteKey == 64 && note.timeStart == 480.0 && note.timeLength == 480.0; }));
+    EXPECT_TRUE (std::any_of (notes.begin(), notes.end(), [] (const auto& note) { return note.noteKey == 73 && note.timeStart == 480.0 && note.timeLength == 480.0; }));
     EXPECT_GT (renderedPeak (2), 0.0f) << "the preview sounds through the fake instrument";
     snapshot ("2 drawn");
 
