@@ -55,10 +55,12 @@ void PopUpManager::openPopUp (Type type, std::optional<UI::Components::PopupSett
         }
 
         case pianoSettings:
+            // A track without an engine shows no controls rather than another track's.
             if (settings.has_value())
-                if (const auto engineManager = processor.getPlaybackEngine().lock())
-                    if (auto* engine = engineManager->getEngineForTrack (settings->trackUid))
-                        pianoSettingsWindow.attachToTrackEngine (engine);
+            {
+                const auto engineManager = processor.getPlaybackEngine().lock();
+                pianoSettingsWindow.attachToTrackEngine (engineManager != nullptr ? engineManager->getEngineForTrack (settings->trackUid) : nullptr);
+            }
 
             show (pianoSettingsWindow);
             return;

@@ -691,4 +691,9 @@ std::vector<std::shared_ptr<Clip>> getSortedClips (const std::set<std::shared_pt
     std::stable_sort (sorted.begin(), sorted.end(), [&startOf] (const auto& a, const auto& b) { return startOf (a) < startOf (b); });
     return sorted;
 }
+
+void Track::setDefaultTransformFactory (std::unique_ptr<TransformFactory> factory) noexcept
+{
+    defaultTransformFactory = std::move (factory);
+}
 } // namespace Tonvia::Sequencer

@@ -201,6 +201,10 @@ public:
     /** The factory of the transform that new clips of a motion track carry; null for other tracks. */
     const TransformFactory* getDefaultTransformFactory() const noexcept { return defaultTransformFactory.get(); }
 
+    /** Replaces the factory (null: none) and destroys the old one; not undoable, so an undo of
+        the clip changes made with it keeps the new factory. */
+    void setDefaultTransformFactory (std::unique_ptr<TransformFactory> factory) noexcept;
+
     /** "isMaster", "name" and "detached". */
     Properties properties;
 

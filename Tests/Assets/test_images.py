@@ -48,6 +48,8 @@ SIZES = {
        for state in ("off", "on")},
     "c_icon": (28, 28), "suggestion_icon": (20, 16), "suggestion_arrow_icon": (19, 14), "loop_handle": (11, 7),
     **{f"chord_close_{state}_icon": (14, 14) for state in ("off", "on")},
+    # The export pages' backgrounds, at twice their drawing size.
+    "export_audio_bg": (1136, 912), "export_midi_bg": (1136, 912),
     # The Arrange page: strips and columns at twice their drawn size, glyphs in twice-size boxes.
     "arrange_header": (2584, 110), "track_header": (2584, 106), "track_header2": (2584, 106),
     "arrange_master_track_header": (2584, 148), "arrange_sidebar_bg": (388, 1514), "arrange_edi_mix_menu_bg": (208, 1514),

@@ -55,4 +55,19 @@ inline bool clickButton (juce::Button& button)
     button.onClick = previous;
     return delivered;
 }
+
+/** Presses and releases a row of a list box where the list box takes it: on the row component
+    holding the row's own component. False when the row has no component (out of range). */
+inline bool clickListRow (juce::ListBox& listBox, int row)
+{
+    auto* rowComponent = listBox.getComponentForRowNumber (row);
+    if (rowComponent == nullptr || rowComponent->getParentComponent() == nullptr)
+        return false;
+
+    auto* holder = rowComponent->getParentComponent();
+    const juce::Point<float> at { 30.0f, 20.0f };
+    holder->mouseDown (mouseEventAt (*holder, at, {}, at));
+    holder->mouseUp (mouseEventAt (*holder, at, {}, at));
+    return true;
+}
 } // namespace Tonvia::Test

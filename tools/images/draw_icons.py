@@ -709,6 +709,20 @@ CREATE_RENDERED = {
     "prog_arrow_mod": prog_arrow_mod(),
     "prog_arrow_dest": prog_arrow_dest(),
 }
+def export_page_bg(rows):
+    """An export page, 568 x 456 shown: a faint panel behind its label and combo rows (30 high,
+    15 apart, centred above the button strip) with a line between the rows, and a faint well
+    where the button strip lies."""
+    top = 30 + (336 - (30 * rows + 15 * (rows - 1))) // 2
+    panel_h = 30 * rows + 15 * (rows - 1) + 30
+    lines = "".join(f'<rect x="60" y="{2 * (top + 45 * i) - 16}" width="1016" height="2" fill="#FFFFFF" fill-opacity="0.05"/>'
+                    for i in range(1, rows))
+    return svg(1136, 912, f'<rect x="40" y="{2 * top - 30}" width="1056" height="{2 * panel_h}" rx="24" '
+               'fill="#000000" fill-opacity="0.18"/>' + lines
+               + '<rect x="40" y="732" width="1056" height="120" rx="24" fill="#000000" fill-opacity="0.12"/>')
+
+
+POPUP_RENDERED = {"export_audio_bg": export_page_bg(4), "export_midi_bg": export_page_bg(2)}
 
 
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
@@ -748,6 +762,7 @@ RENDERED = {
     **SHELL_RENDERED,
     **PANEL_RENDERED,
     **VIEWS_RENDERED,
+    **POPUP_RENDERED,
     **ARRANGE_RENDERED,
     **CREATE_RENDERED,
 }

@@ -122,6 +122,6 @@ void MotionPopUpMenu::PreviewListRow::paint (juce::Graphics& g)
     const auto rest = width - previewWidth;
     g.setColour (selected || hovered ? Stylesheet::Colours::LabelBlack : Stylesheet::Colours::LabelActiveDimmed);
     g.setFont (Stylesheet::getInterRegular().withHeight (12.0f));
-    g.drawText (entry.text, previewWidth + 20, 0, juce::jmax (rest - juce::jmin (rest, 44) - 20, 0), height, juce::Justification::centredLeft, true);
+    g.drawText (list.showFullPath ? entry.text : entry.secondText, previewWidth + 20, 0, juce::jmax (rest - juce::jmin (rest, 44) - 20, 0), height, juce::Justification::centredLeft, true);
 }
 } // namespace Tonvia::UI::Components

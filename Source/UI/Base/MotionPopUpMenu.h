@@ -81,6 +81,8 @@ public:
         void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
 
         Plugin::PluginAudioProcessor& processor;
+        /** Rows show the entries' text (the full path) when true, else their second text. */
+        bool showFullPath = true;
         CreateFunction createClip;
         ReleaseFunction releaseClip;
     };

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "UI/Components/PopUpComponent.h"
+#include "UI/Components/SliderAttachedLabel.h"
+
+#include <array>
+#include <memory>
 
 namespace Tonvia::Plugin
 {
@@ -12,24 +16,49 @@ namespace Tonvia::Playback
 class PlaybackEngine;
 }
 
+namespace Tonvia::UI::Components
+{
+class LabelledSlider;
+}
+
 namespace Tonvia::UI::Layout
 {
-/** The sound settings of a track's playback engine; so far its empty frame and the engine it is
-    attached to. Clicks outside the window reach the editor. Pop-up type 5 of the pop-up manager,
-    titled "Sound Settings". */
+/** The sound settings of a track's playback engine: the built-in instrument's envelope, its filter
+    cutoff, and the reverb and delay amounts, bound to the engine's values. Clicks outside the
+    window reach the editor. Pop-up type 5 of the pop-up manager, titled "Sound Settings". */
 class PianoSettingsPopUpComponent : public Components::PopUpComponent
 {
 public:
-    /** The frame with its 690 × 293 window. */
+    /** The frame with its 690 × 293 window and no controls. */
     explicit PianoSettingsPopUpComponent (Plugin::PluginAudioProcessor& processor);
+    ~PianoSettingsPopUpComponent() override;
 
-    /** Binds the pop-up to an engine's instrument parameters (null: to none). */
-    void attachToTrackEngine (Playback::PlaybackEngine* engine) noexcept { attachedEngine = engine; }
+    /** Rebuilds the seven controls on the engine's values; null leaves only the section titles. */
+    void attachToTrackEngine (Playback::PlaybackEngine* engine);
 
     /** The engine it is bound to; null when none. */
     Playback::PlaybackEngine* getAttachedEngine() const noexcept { return attachedEngine; }
 
+    /** The number of controls: 7 while attached, else 0. */
+    int getNumControls() const noexcept { return static_cast<int> (controls.size()); }
+
+    /** A control in table order (A, D, S, R, Cutoff, Amount, Delay). */
+    Components::LabelledSlider& getControl (int index) const { return *controls[static_cast<size_t> (index)].slider; }
+
+    /** The header band, the column borders and the inner outline. */
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
 private:
+    struct Control
+    {
+        std::unique_ptr<Components::LabelledSlider> slider;
+        std::unique_ptr<Components::SliderAttachedLabel> value;
+    };
+
+    Plugin::PluginAudioProcessor& processor;
+    std::array<juce::Label, 4> titles;
+    std::vector<Control> controls;
     Playback::PlaybackEngine* attachedEngine = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoSettingsPopUpComponent)

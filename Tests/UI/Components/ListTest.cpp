@@ -78,10 +78,7 @@ protected:
     template <typename ListType>
     static void click (ListType& list, int row)
     {
-        auto* holder = list.getListBox().getComponentForRowNumber (row)->getParentComponent();
-        const juce::Point<float> at { 30.0f, 20.0f };
-        holder->mouseDown (mouseEventAt (*holder, at, {}, at));
-        holder->mouseUp (mouseEventAt (*holder, at, {}, at));
+        Tonvia::Test::clickListRow (list.getListBox(), row);
     }
 
     static inline std::unique_ptr<Tonvia::Test::ProcessorFixture> host;
