@@ -40,6 +40,8 @@ protected:
             describe ("Echo", "Acme", "VST3", false, 7),      describe ("Amp", "Zed", "LV2", false, 8),
             describe ("Bare Fx", "", "LV2", false, 9),
         };
+        // The data folder exists once a plug-in manager was made; this suite may run first.
+        pluginmanager::PluginScanner::getDataFolder().createDirectory();
         ASSERT_TRUE (pluginmanager::PluginScanner::saveToCache (cache));
     }
 
