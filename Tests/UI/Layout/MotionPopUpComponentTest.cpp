@@ -286,12 +286,11 @@ TEST_F (MotionPopUpTest, StepsStopAtTheEndsAndClipStepsStayInTheirKind)
     const auto lastMotion = project().getTransform (uid).lock();
     lastMotion->properties.set ("expressionSelectionPath", entries.back().name.toStdString(), edit);
     popUp.preselectEntry (true, false);
-    if (popUp.getCurrentPreviewEntry().has_value() && popUp.getEntryIndexByName().at (popUp.getCurrentPreviewEntry()->name) == static_cast<int> (entries.size()) - 1)
-    {
-        popUp.selectNext (true, false, false);
-        EXPECT_EQ (project().getTransform (uid).lock(), lastMotion);
-        EXPECT_EQ (lastMotion->properties.getOrDefault ("pattern", juce::Uuid()), entries.back().uuid);
-    }
+    ASSERT_TRUE (popUp.getCurrentPreviewEntry().has_value());
+    ASSERT_EQ (popUp.getEntryIndexByName().at (popUp.getCurrentPreviewEntry()->name), static_cast<int> (entries.size()) - 1);
+    popUp.selectNext (true, false, false);
+    EXPECT_EQ (project().getTransform (uid).lock(), lastMotion);
+    EXPECT_EQ (lastMotion->properties.getOrDefault ("pattern", juce::Uuid()), entries.back().uuid);
 
     // Clip steps stop at the last pattern.
     const auto [track, clip] = clipWithMotion<Seq::Arpeggio::Transform> (static_cast<Seq::Arpeggio::PatternType> (last));
