@@ -50,6 +50,11 @@ SIZES = {
     **{f"chord_close_{state}_icon": (14, 14) for state in ("off", "on")},
     # The export pages' backgrounds, at twice their drawing size.
     "export_audio_bg": (1136, 912), "export_midi_bg": (1136, 912),
+    # The Arrange page: strips and columns at twice their drawn size, glyphs in twice-size boxes.
+    "arrange_header": (2584, 110), "track_header": (2584, 106), "track_header2": (2584, 106),
+    "arrange_master_track_header": (2584, 148), "arrange_sidebar_bg": (388, 1514), "arrange_edi_mix_menu_bg": (208, 1514),
+    **{f"{name}_{state}_icon": (w, h) for name, (w, h, _) in draw_icons.ARRANGE_GLYPHS.items() for state in ("off", "on")
+       if not (state == "on" and name in ("erase", "draw", "cut"))},
 }
 
 

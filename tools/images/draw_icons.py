@@ -589,6 +589,58 @@ PANEL_RENDERED = {
 }
 
 
+# The Arrange page: its header strips and the lower pane's columns, at twice their drawn size, and
+# its tools and track buttons (glyphs in boxes twice their drawn size).
+def arrange_strip(height, shadow):
+    """A page-wide strip 1292 pixels wide shown: the header's look, with a dark line at its foot."""
+    body = f'<rect width="2584" height="{2 * height}" fill="#1C1C1C"/>' \
+           '<rect width="2584" height="2" fill="#FFFFFF" fill-opacity="0.06"/>'
+    if shadow:
+        body += f'<rect y="{2 * height - 2}" width="2584" height="2" fill="#000000" fill-opacity="0.8"/>'
+    return svg(2584, 2 * height, body)
+
+
+def master_track_header():
+    """The master row's background, 1292 x 74 shown: a raised band with rounded top corners."""
+    return svg(2584, 148, '<rect x="0" y="0" width="2584" height="148" rx="24" fill="#2A2A2A"/>'
+               '<rect x="0" y="2" width="376" height="134" fill="#000000" fill-opacity="0.15"/>'
+               '<rect x="0" y="134" width="2584" height="2" fill="#000000" fill-opacity="0.8"/>')
+
+
+def lower_pane_column(width, fill_opacity):
+    """A column of the lower pane, width x 757 shown."""
+    return svg(2 * width, 1514, f'<rect width="{2 * width}" height="1514" fill="#000000" fill-opacity="{fill_opacity:g}"/>'
+               f'<rect x="{2 * width - 2}" width="2" height="1514" fill="#000000" fill-opacity="0.8"/>')
+
+
+ARRANGE_GLYPHS = {
+    # name: (width, height, body in that box)
+    "add_track": (88, 88, '<rect x="14" y="14" width="60" height="60" rx="14"/><path d="M44 30 L44 58 M30 44 L58 44"/>'),
+    "scissors": (64, 64, '<circle cx="20" cy="46" r="7"/><circle cx="44" cy="46" r="7"/>'
+                         '<path d="M25 41 L44 12 M39 41 L20 12"/>'),
+    "sound": (64, 64, '<path d="M12 26 L20 26 L32 16 L32 48 L20 38 L12 38 Z"/><path d="M40 24 A10 10 0 0 1 40 40"/>'
+                      '<path d="M46 18 A18 18 0 0 1 46 46"/>'),
+    "pointer": (64, 64, '<path d="M22 12 L22 48 L30 40 L36 52 L42 49 L36 37 L47 37 Z"/>'),
+    "erase": (64, 64, '<path d="M14 40 L36 18 L50 32 L32 50 L22 50 Z"/><path d="M25 29 L39 43"/><path d="M32 50 L52 50"/>'),
+    "draw": (64, 64, '<path d="M14 50 L18 38 L42 14 L50 22 L26 46 Z"/><path d="M36 20 L44 28"/>'),
+    "cut": (64, 64, '<path d="M32 10 L32 54"/><path d="M14 24 L24 32 L14 40 M50 24 L40 32 L50 40"/>'),
+    "mute": (60, 60, '<circle cx="30" cy="30" r="22"/><path d="M21 39 L21 21 L30 32 L39 21 L39 39"/>'),
+    "menu": (60, 60, '<path d="M30 20 L30 20.5 M30 30 L30 30.5 M30 40 L30 40.5"/>'),
+}
+
+ARRANGE_RENDERED = {
+    "arrange_header": arrange_strip(55, True),
+    "track_header": arrange_strip(53, True),
+    "track_header2": arrange_strip(53, False),
+    "arrange_master_track_header": master_track_header(),
+    "arrange_sidebar_bg": lower_pane_column(194, 0.2),
+    "arrange_edi_mix_menu_bg": lower_pane_column(104, 0.35),
+    **{f"{name}_{state}_icon": top_bar_glyph(w, h, body, state == "on")
+       for name, (w, h, body) in ARRANGE_GLYPHS.items() for state in ("off", "on")
+       if not (state == "on" and name in ("erase", "draw", "cut"))},
+}
+
+
 # The keyboard's key marks, drawn at the size they are shown at: dark on white keys, light on black keys.
 KEY_MARK_COLOURS = {"wh": ("#000000", 0.45), "bk": ("#FFFFFF", 0.6)}
 
@@ -671,6 +723,7 @@ RENDERED = {
     **PANEL_RENDERED,
     **VIEWS_RENDERED,
     **POPUP_RENDERED,
+    **ARRANGE_RENDERED,
 }
 
 # Embedded as SVG.

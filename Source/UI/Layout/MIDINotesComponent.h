@@ -18,6 +18,15 @@ class MIDINotesComponent : public juce::Component
 public:
     using NoteView = std::shared_ptr<Components::NoteComponent>;
 
+    /** The note tool: 0 normal (select, lasso, move, resize), 1 erase, 2 pencil, 3 cut. */
+    enum CursorMode
+    {
+        normal = 0,
+        erase = 1,
+        pencil = 2,
+        cut = 3
+    };
+
     ~MIDINotesComponent() override = default;
 
     /** A press on a note view. */

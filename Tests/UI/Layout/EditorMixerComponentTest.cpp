@@ -46,7 +46,10 @@ struct Pane
     }
 
     Tonvia::Test::ProcessorFixture host;
-    EditorMixerComponent content { *host.processor };
+    ArrangeComponent::TrackSelection selectedTrack;
+    ArrangeComponent::ClipSelection selectedClips;
+    ArrangeComponent::EditorMixerWrapper::NoteSelection selectedNotes;
+    EditorMixerComponent content { *host.processor, &selectedTrack, &selectedClips, &selectedNotes };
 };
 
 TEST (EditorMixerComponentTest, TheTabsChooseTheViewOutsideTheControlBundle)
