@@ -1,13 +1,12 @@
 #pragma once
 
 #include "UI/Base/NoteComponent.h"
-#include "UI/Layout/MIDINotesComponent.h"
 
 namespace Tonvia::Test
 {
 /** A note area that ignores every gesture of its note views and lets their bounds pass, for tests
     that need note views without a MIDI editor. */
-class IdleNotesEditor : public UI::Layout::MIDINotesComponent
+class IdleNotesEditor : public juce::Component, public UI::Components::NoteComponent::Editor
 {
 public:
     void mouseDownNoteComponent (const juce::MouseEvent&, const NoteView&) override {}

@@ -1,11 +1,10 @@
 #include "UI/Base/NoteComponent.h"
 
-#include "UI/Layout/MIDINotesComponent.h"
 #include "UI/Style/Colours.h"
 
 namespace Tonvia::UI::Components
 {
-NoteComponent::NoteComponent (Layout::MIDINotesComponent& editorToUse, const Sequencer::TransformedNote& noteToShow, Selection& selection)
+NoteComponent::NoteComponent (Editor& editorToUse, const Sequencer::TransformedNote& noteToShow, Selection& selection)
     : editor (editorToUse),
       note (noteToShow),
       leftHandle (*this, EdgeResizer::leftEdge, false, false, &constrainer),

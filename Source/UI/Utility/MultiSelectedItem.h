@@ -22,9 +22,13 @@ public:
         virtual void onSelectionGestureEnded() {}
     };
 
-    /** Inserts the item, announcing it when new; then the gesture end when asked. */
+    /** Inserts the item, announcing it when new; then the gesture end when asked. Ignored
+        while the selection is locked. */
     void addItem (const T& item, bool endGesture)
     {
+        if (locked)
+            return;
+
         if (selectedItems.insert (item).second)
             announce (item, true);
 
@@ -66,6 +70,12 @@ public:
     /** Whether the item is selected. */
     bool contains (const T& item) const { return selectedItems.count (item) > 0; }
 
+    /** While locked, adding does nothing; removing and clearing still work. */
+    void setLocked (bool shouldBeLocked) noexcept { locked = shouldBeLocked; }
+
+    /** Whether adding is refused. */
+    bool isLocked() const noexcept { return locked; }
+
 private:
     void announce (const T& item, bool selected)
     {
@@ -73,5 +83,6 @@ private:
     }
 
     std::set<T> selectedItems;
+    bool locked = false;
 };
 } // namespace Tonvia::UI::Utility

@@ -1,7 +1,6 @@
 #include "Support/ComponentRender.h"
 #include "Support/MouseEvents.h"
 #include "UI/Base/NoteComponent.h"
-#include "UI/Layout/MIDINotesComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,7 @@ namespace Tonvia::UI::Components
 namespace
 {
 // The note editor's part, recorded: every call with the view it names; bounds pass unchanged.
-class RecordingNotesEditor : public Layout::MIDINotesComponent
+class RecordingNotesEditor : public juce::Component, public NoteComponent::Editor
 {
 public:
     void mouseDownNoteComponent (const juce::MouseEvent&, const NoteView& view) override { record ("down", view.get()); }
