@@ -9,7 +9,11 @@
 #include "Support/OpenEditor.h"
 #include "Support/Lv2CacheFixture.h"
 #include "Support/ProcessorFixture.h"
+#include "UI/Components/PluginCombo.h"
+#include "UI/Components/SidebarCombo.h"
+#include "UI/Layout/ArrangeComponent.h"
 #include "UI/Layout/ExportPopUpComponent.h"
+#include "UI/Layout/MainEditorComponent.h"
 #include "UI/Layout/MotionPopUpComponent.h"
 #include "UI/Layout/PianoSettingsPopUpComponent.h"
 #include "UI/Layout/PluginsPopUpComponent.h"
@@ -39,6 +43,21 @@ int rowWithText (ListType& list, const juce::String& text)
     return -1;
 }
 
+// Every descendant of the component of type T, in tree order.
+template <typename T>
+std::vector<T*> findAll (juce::Component& root)
+{
+    std::vector<T*> found;
+    for (auto* child : root.getChildren())
+    {
+        if (auto* match = dynamic_cast<T*> (child))
+            found.push_back (match);
+        const auto below = findAll<T> (*child);
+        found.insert (found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
 template <typename ListType>
 juce::String shownTexts (ListType& list)
 {
@@ -55,13 +74,17 @@ protected:
 
     PopUpsEndToEndTest()
     {
+        // The Arrange page with its note editor below; the editor shows on the test display.
         pluginmanager::PluginInstance::setWindowFactory (
             [this] (juce::AudioProcessor*, const juce::String& title)
             {
                 windowRequests.add (title);
                 return std::unique_ptr<juce::DocumentWindow>();
             });
+        editor->addToDesktop (0);
+        editor->setVisible (true);
         editor->setSize (1292, 855);
+        Tonvia::Test::drainPostedMessages();
     }
 
     ~PopUpsEndToEndTest() override { pluginmanager::PluginInstance::setWindowFactory ({}); }
@@ -90,8 +113,16 @@ protected:
 
     void snapshot (const juce::String& name) { Tonvia::Test::renderComponent (*editor.get(), name); }
 
+    static Tonvia::Test::ProcessorFixture& onArrangePage (Tonvia::Test::ProcessorFixture& fixture)
+    {
+        auto& parameters = fixture.processor->getParameterManager();
+        parameters.setValue ("main_tabs", 2, true);
+        parameters.setValue ("arrange_edit_mode", 0, true);
+        return fixture;
+    }
+
     Tonvia::Test::ProcessorFixture host;
-    Tonvia::Test::OpenEditor editor { processor() };
+    Tonvia::Test::OpenEditor editor { onArrangePage (host).processor.operator*() };
     juce::StringArray windowRequests;
 };
 
@@ -101,11 +132,10 @@ TEST_F (PopUpsEndToEndTest, AMotionTrackGetsSynthv1AndExportsAudio)
     host.addChord ({ 60, 64, 67 }, 0.0, 3840.0);
     host.addChord ({ 65, 69, 72 }, 3840.0, 3840.0);
 
-    // The add-track button's opening: Articulations, Arpeggio, then the third pattern.
-    Components::PopupSettings addTrack;
-    addTrack.arrangementUid = arrangement.getUid();
-    addTrack.showChordFollowMotion = true;
-    manager().openPopUp (PopUpManager::motions, addTrack);
+    // The Arrange page's add-track button opens the browser: Articulations, Arpeggio, then the third pattern.
+    auto* page = editor->getMainComponent().getArrange();
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (Tonvia::Test::clickButton (*page->getAddTrackButton()));
     auto& motions = popUp<MotionPopUpComponent> (PopUpManager::motions);
     ASSERT_TRUE (motions.isVisible());
     ASSERT_TRUE (clickListRow (motions.getBaseMenuList().getListBox(), rowWithText (motions.getBaseMenuList(), "Articulations")));
@@ -126,12 +156,18 @@ TEST_F (PopUpsEndToEndTest, AMotionTrackGetsSynthv1AndExportsAudio)
     EXPECT_EQ (arpeggio()->properties.getOrDefault ("pattern", -1), 2);
 
     // With the clip selected, the sidebar's next arrow applies the next pattern.
-    Components::PopupSettings sidebar;
-    sidebar.trackUid = track->getUid();
-    sidebar.arrangementUid = arrangement.getUid();
-    sidebar.clipUids = { clip };
-    manager().getMotionPopUp()->setSettings (sidebar);
-    manager().getMotionPopUp()->selectNext (false, false, true);
+    Tonvia::Test::drainPostedMessages();
+    page->getSelectedClips().addItem (arrangement.getClip (clip), true);
+    Tonvia::Test::drainPostedMessages();
+    Components::IconButton* next = nullptr;
+    for (auto* combo : findAll<Components::SidebarCombo> (*page))
+        if (combo->getNextArrow() != nullptr && combo->isShowing())
+            next = combo->getNextArrow();
+    ASSERT_NE (next, nullptr) << "the sidebar shows the clip's pattern selector";
+    snapshot ("end_to_end_arrange_sidebar");
+    // The sidebar rebuilds itself, arrow included, in the arrow's own click: no helper may touch it after.
+    next->triggerClick();
+    Tonvia::Test::drainPostedMessages();
     EXPECT_EQ (arpeggio()->properties.getOrDefault ("pattern", -1), 3);
 
     // Ctrl-Z twice takes back the step and the new track.
@@ -149,12 +185,21 @@ TEST_F (PopUpsEndToEndTest, AMotionTrackGetsSynthv1AndExportsAudio)
     auto* engine = engines->getEngineForTrack (arrangement.getTracks().back()->getUid());
     ASSERT_NE (engine, nullptr);
 
-    Components::PopupSettings slot;
-    slot.isInstrument = true;
-    slot.engineUid = static_cast<int> (engine->getUid());
-    manager().openPopUp (PopUpManager::plugins, slot);
+    // The mixer's instrument slot of the track opens the Plug-ins pop-up.
+    processor().getParameterManager().setValue ("arrange_edit_mode", 1, true);
+    Tonvia::Test::drainPostedMessages();
+    Components::PluginCombo* instrumentSlot = nullptr;
+    for (auto* combo : findAll<Components::PluginCombo> (*page))
+        if (combo->isInstrumentCombo() && combo->getEngineUid() == engine->getUid())
+            instrumentSlot = combo;
+    ASSERT_NE (instrumentSlot, nullptr) << "the mixer has the track's strip";
+    snapshot ("end_to_end_mixer");
+    const juce::Point<float> centre { 20.0f, 10.0f };
+    instrumentSlot->mouseDown (Tonvia::Test::mouseEventAt (*instrumentSlot, centre, {}, centre));
+    instrumentSlot->mouseUp (Tonvia::Test::mouseEventAt (*instrumentSlot, centre, {}, centre));
     auto& plugins = popUp<PluginsPopUpComponent> (PopUpManager::plugins);
-    plugins.rebuildFullList();
+    ASSERT_TRUE (plugins.isVisible());
+    const auto slot = plugins.getSettings();
     ASSERT_TRUE (clickListRow (plugins.getBaseMenuList().getListBox(), rowWithText (plugins.getBaseMenuList(), "Instruments")));
     plugins.getFinalList().update();
     // The example sampler lists under the kind its cache entry gives (the framework's LV2 host
