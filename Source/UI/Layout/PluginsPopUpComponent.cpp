@@ -388,8 +388,12 @@ void PluginsPopUpComponent::openExternalInstrument (const PluginInfo& info) cons
 
     if (const auto description = processor.getPluginManager().findDescriptionFromUniqueString (info.identifier))
     {
-        engine->setInstrumentId (description->createIdentifierString());
-        engine->showExternalInstrumentWindow();
+        // Loading a plug-in opens its window already; only the loaded one is asked again.
+        const auto id = description->createIdentifierString();
+        const auto loaded = engine->getInstrumentId() == id;
+        engine->setInstrumentId (id);
+        if (loaded)
+            engine->showExternalInstrumentWindow();
     }
     else
     {
@@ -405,8 +409,10 @@ void PluginsPopUpComponent::openExternalAudioFX (const PluginInfo& info) const
 
     if (processor.getPluginManager().findDescriptionFromUniqueString (info.identifier).has_value())
     {
+        const auto loaded = engine->getInsertId (settings.insertIndex) == info.identifier;
         engine->setInsertId (info.identifier, settings.insertIndex);
-        engine->showExternalPluginWindow (settings.insertIndex);
+        if (loaded)
+            engine->showExternalPluginWindow (settings.insertIndex);
     }
     else
     {

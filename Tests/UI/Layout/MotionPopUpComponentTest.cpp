@@ -70,6 +70,16 @@ protected:
         return project().getTransform (uid).lock();
     }
 
+    // What the Arrange sidebar hands over for one selected clip of a track.
+    Components::PopupSettings sidebarSettings (unsigned int track, unsigned int clip)
+    {
+        Components::PopupSettings settings;
+        settings.trackUid = track;
+        settings.arrangementUid = main().getUid();
+        settings.clipUids = { clip };
+        return settings;
+    }
+
     // What the Arrange page's add-track button hands over.
     Components::PopupSettings newTrackSettings()
     {
@@ -219,11 +229,7 @@ TEST_F (MotionPopUpTest, TheAddTrackButtonOffersChordFollowAndSelectsNothing)
 TEST_F (MotionPopUpTest, ASidebarOnAnotherTracksClipsHidesSearchAndLocksTheFirstColumns)
 {
     const auto [track, clip] = clipWithMotion<Seq::Arpeggio::Transform> (Seq::Arpeggio::PatternType (2));
-    Components::PopupSettings settings;
-    settings.trackUid = track;
-    settings.arrangementUid = main().getUid();
-    settings.clipUids = { clip };
-    popUp.setSettings (settings);
+    popUp.setSettings (sidebarSettings (track, clip));
     popUp.setVisible (true);
 
     EXPECT_FALSE (popUp.getSearchField().isVisible());
@@ -286,20 +292,15 @@ TEST_F (MotionPopUpTest, StepsStopAtTheEndsAndClipStepsStayInTheirKind)
     const auto lastMotion = project().getTransform (uid).lock();
     lastMotion->properties.set ("expressionSelectionPath", entries.back().name.toStdString(), edit);
     popUp.preselectEntry (true, false);
-    if (popUp.getCurrentPreviewEntry().has_value() && popUp.getEntryIndexByName().at (popUp.getCurrentPreviewEntry()->name) == static_cast<int> (entries.size()) - 1)
-    {
-        popUp.selectNext (true, false, false);
-        EXPECT_EQ (project().getTransform (uid).lock(), lastMotion);
-        EXPECT_EQ (lastMotion->properties.getOrDefault ("pattern", juce::Uuid()), entries.back().uuid);
-    }
+    ASSERT_TRUE (popUp.getCurrentPreviewEntry().has_value());
+    ASSERT_EQ (popUp.getEntryIndexByName().at (popUp.getCurrentPreviewEntry()->name), static_cast<int> (entries.size()) - 1);
+    popUp.selectNext (true, false, false);
+    EXPECT_EQ (project().getTransform (uid).lock(), lastMotion);
+    EXPECT_EQ (lastMotion->properties.getOrDefault ("pattern", juce::Uuid()), entries.back().uuid);
 
     // Clip steps stop at the last pattern.
     const auto [track, clip] = clipWithMotion<Seq::Arpeggio::Transform> (static_cast<Seq::Arpeggio::PatternType> (last));
-    Components::PopupSettings settings;
-    settings.trackUid = main().getMasterTrack()->getUid();
-    settings.arrangementUid = main().getUid();
-    settings.clipUids = { clip };
-    popUp.setSettings (settings);
+    popUp.setSettings (sidebarSettings (main().getMasterTrack()->getUid(), clip));
     const auto clipMotion = main().getClip (clip)->getNoteSequence()->getTransformOfType (typeid (Seq::Arpeggio::Transform), true).lock();
     popUp.selectNext (false, false, true);
     EXPECT_EQ (clipMotion->properties.getOrDefault ("pattern", -1), last);
@@ -461,11 +462,7 @@ TEST_F (MotionPopUpTest, ASketchRowReplacesEveryMotionOfItsTrackInOneUndoStep)
 TEST_F (MotionPopUpTest, StrumClipsIgnoreAnArpeggioAndThePopUpStillCloses)
 {
     const auto [track, clip] = clipWithMotion<Seq::Strumming::Transform> (Seq::Strumming::ProfileType::Fast);
-    Components::PopupSettings settings;
-    settings.trackUid = track;
-    settings.arrangementUid = main().getUid();
-    settings.clipUids = { clip };
-    popUp.setSettings (settings);
+    popUp.setSettings (sidebarSettings (track, clip));
     popUp.setVisible (true);
 
     popUp.performSelectionAction (false, true, { 2, 0, -1, -1, 3 }, std::nullopt);
