@@ -48,6 +48,7 @@ SIZES = {
        for state in ("off", "on")},
     "c_icon": (28, 28), "suggestion_icon": (20, 16), "suggestion_arrow_icon": (19, 14), "loop_handle": (11, 7),
     **{f"chord_close_{state}_icon": (14, 14) for state in ("off", "on")},
+    "tonvia_logo_credits": (198, 47),
 }
 
 

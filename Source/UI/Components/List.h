@@ -94,6 +94,9 @@ public:
             setViewPosition (getViewPositionX(), juce::jmax (0, rh * (row + 1) - visible));
     }
 
+    /** The entries that passed the filter at the last refresh, in row order. */
+    const std::vector<Entry>& getFilteredEntries() const noexcept { return filteredEntries; }
+
     /** The selected filtered entry, or nothing. */
     std::optional<Entry> getSelectedRowEntry() const { return entryAt (listBox.getSelectedRow()); }
 
