@@ -244,6 +244,9 @@ public:
     /** Starts the plug-in scanner application without arguments, unless one started here still
         runs or its file is missing; whether it started. The scan outlives the editor. */
     bool startPluginScanner();
+
+    /** Whether the scanner started here still runs. */
+    bool isPluginScannerRunning() { return pluginScanner.isRunning(); }
     /** The content bundle: chord sets, tunings, chord charts and suggestions. */
     Data::TonviaData& getTonviaData() noexcept override { return tonviaData; }
     /** The expression library of the motions. */

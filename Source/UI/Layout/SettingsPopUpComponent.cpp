@@ -184,7 +184,7 @@ void SettingsPopUpComponent::saveAsDefaults() const
     for (const auto& description : processor.getPreferenceParameters())
         store (description.paramID, static_cast<double> (parameters.getValue (description.paramID)));
 
-    if (const auto* state = parameters.getAPVTS())
+    if (const auto* state = parameters.getAPVTS(); state != nullptr && state->state.hasProperty (Plugin::Constants::LOCAL_GUI_SCALE_ID))
         store (Plugin::Constants::LOCAL_GUI_SCALE_ID, state->state.getProperty (Plugin::Constants::LOCAL_GUI_SCALE_ID));
 }
 
