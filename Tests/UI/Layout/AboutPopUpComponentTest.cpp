@@ -2,6 +2,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/MouseEvents.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ShownPopUp.h"
 #include "UI/Layout/AboutPopUpComponent.h"
 #include "UI/Layout/CommunityPopUpComponent.h"
 #include "UI/Style/Colours.h"
@@ -12,14 +13,7 @@ namespace Tonvia::UI::Layout
 {
 namespace
 {
-template <typename PopUp>
-std::unique_ptr<PopUp> open (Plugin::PluginAudioProcessor& processor, juce::Rectangle<int> frame = { 0, 0, 1292, 855 })
-{
-    auto popUp = std::make_unique<PopUp> (processor);
-    popUp->setBounds (frame);
-    popUp->setVisible (true);
-    return popUp;
-}
+using Tonvia::Test::showPopUp;
 
 void choosePage (AboutPopUpComponent& popUp, int row)
 {
@@ -31,7 +25,7 @@ TEST (AboutPopUpComponentTest, EachPageShowsItsOwnChildrenAndLegalScrollsInATall
 {
     Tonvia::Test::ProcessorFixture host;
     // A small editor: the content area is shorter than the legal page.
-    auto popUp = open<AboutPopUpComponent> (*host.processor, { 0, 0, 900, 420 });
+    auto popUp = showPopUp<AboutPopUpComponent> (*host.processor, { 0, 0, 900, 420 });
     auto& about = popUp->getAboutComponent();
     EXPECT_EQ (popUp->getVersionLabel().getText(), juce::String ("Tonvia 3 v") + Config::VersionString);
     EXPECT_EQ (popUp->getMenu().getSelectedRow(), 0);
@@ -65,7 +59,7 @@ TEST (AboutPopUpComponentTest, EachPageShowsItsOwnChildrenAndLegalScrollsInATall
 TEST (AboutPopUpComponentTest, PagesRenderAtEditorSize)
 {
     Tonvia::Test::ProcessorFixture host;
-    auto popUp = open<AboutPopUpComponent> (*host.processor);
+    auto popUp = showPopUp<AboutPopUpComponent> (*host.processor);
     // The credits' names are near white, the help buttons teal pills.
     for (const auto& [row, name, colour] : { std::tuple { 0, "about_popup_credits", juce::Colours::white },
                                              { 1, "about_popup_help", Stylesheet::Colours::SecHighlight },
@@ -80,13 +74,13 @@ TEST (AboutPopUpComponentTest, PagesRenderAtEditorSize)
             EXPECT_TRUE (Tonvia::Test::anyPixelNear (image, page.withHeight (400), colour, 60)) << name;
         }
     }
-    Tonvia::Test::renderComponent (*open<CommunityPopUpComponent> (*host.processor), "community_popup");
+    Tonvia::Test::renderComponent (*showPopUp<CommunityPopUpComponent> (*host.processor), "community_popup");
 }
 
 TEST (AboutPopUpComponentTest, OpenManualWithoutTheGuideDoesNothing)
 {
     Tonvia::Test::ProcessorFixture host;
-    auto popUp = open<AboutPopUpComponent> (*host.processor);
+    auto popUp = showPopUp<AboutPopUpComponent> (*host.processor);
     ASSERT_FALSE (AboutComponent::getManualFile().exists());
     EXPECT_FALSE (popUp->getAboutComponent().openManual());
     EXPECT_TRUE (Tonvia::Test::clickButton (*popUp->getAboutComponent().getHelpButtons()[2]));

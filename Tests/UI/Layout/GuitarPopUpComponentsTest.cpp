@@ -11,6 +11,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/MouseEvents.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ShownPopUp.h"
 #include "UI/Layout/GuitarChordsPopUpComponent.h"
 #include "UI/Layout/GuitarSettingsPopUpComponent.h"
 
@@ -22,14 +23,7 @@ namespace
 {
 using Tonvia::Test::ProcessorFixture;
 
-template <typename PopUp>
-std::unique_ptr<PopUp> open (Plugin::PluginAudioProcessor& processor)
-{
-    auto popUp = std::make_unique<PopUp> (processor);
-    popUp->setBounds (0, 0, 1292, 855);
-    popUp->setVisible (true);
-    return popUp;
-}
+using Tonvia::Test::showPopUp;
 
 constexpr double bar = 3840.0;
 const std::vector<std::vector<unsigned char>> progression { { 60, 64, 67 }, { 57, 60, 64 }, { 65, 69, 72 }, { 67, 71, 74 } };
@@ -51,7 +45,7 @@ TEST (GuitarChordsPopUpComponentTest, OnlyChordClipsGetChartsInClipOrder)
         chords.push_back (host.addChord (progression[index], bar * 2.0 * static_cast<double> (index), bar)->getUid());
         addNotes (host, bar * (2.0 * static_cast<double> (index) + 1.0));
     }
-    auto popUp = open<GuitarChordsPopUpComponent> (*host.processor);
+    auto popUp = showPopUp<GuitarChordsPopUpComponent> (*host.processor);
 
     ASSERT_EQ (popUp->getCharts().size(), 4u);
     const juce::StringArray names { "C", "A", "F", "G" };
@@ -74,7 +68,7 @@ TEST (GuitarChordsPopUpComponentTest, TheHolderGrowsWithTheChartsAndScrollsPastT
         ProcessorFixture host;
         for (int index = 0; index < charts; ++index)
             host.addChord (progression[static_cast<size_t> (index % 4)], bar * index, bar);
-        auto popUp = open<GuitarChordsPopUpComponent> (*host.processor);
+        auto popUp = showPopUp<GuitarChordsPopUpComponent> (*host.processor);
 
         EXPECT_EQ (popUp->getHolder().getWidth(), width) << charts;
         auto& viewport = popUp->getViewport();
@@ -88,7 +82,7 @@ TEST (GuitarChordsPopUpComponentTest, AChosenPositionSurvivesAClipAddAndResetsOn
 {
     ProcessorFixture host;
     host.addChord (progression[0], 0.0, bar);
-    auto popUp = open<GuitarChordsPopUpComponent> (*host.processor);
+    auto popUp = showPopUp<GuitarChordsPopUpComponent> (*host.processor);
     auto* chart = popUp->getCharts().front().get();
     ASSERT_GE (chart->getNumPositions(), 4);
 
@@ -121,7 +115,7 @@ TEST (GuitarChordsPopUpComponentTest, AChordWithoutChartsShowsThePlainTriadOnIts
             continue;
         }
 
-        auto popUp = open<GuitarChordsPopUpComponent> (*host.processor);
+        auto popUp = showPopUp<GuitarChordsPopUpComponent> (*host.processor);
         ASSERT_EQ (popUp->getCharts().size(), 1u);
         const auto triad = MusicTheory::ChordsData::get().getChordFromName (chord->getRoot()->getName().upToFirstOccurrenceOf ("/", false, false),
                                                                              chord->getType()->isMinor ? "min" : "maj");
@@ -137,7 +131,7 @@ TEST (GuitarChordsPopUpComponentTest, AChordWithoutChartsShowsThePlainTriadOnIts
 TEST (GuitarSettingsPopUpComponentTest, CategoriesHoldTheDataTuningsAndAChoiceSetsTheFretboardTuning)
 {
     ProcessorFixture host;
-    auto popUp = open<GuitarSettingsPopUpComponent> (*host.processor);
+    auto popUp = showPopUp<GuitarSettingsPopUpComponent> (*host.processor);
 
     const std::pair<const char*, size_t> sizes[] { { "Standard", 1 }, { "Custom", 10 }, { "Regular", 7 }, { "Bass", 5 }, { "Baritone", 9 }, { "Other", 2 } };
     for (const auto& [category, size] : sizes)

@@ -2,6 +2,7 @@
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ShownPopUp.h"
 #include "UI/Layout/SettingsPopUpComponent.h"
 #include "Utilities/Constants.h"
 
@@ -13,13 +14,9 @@ namespace
 {
 using Tonvia::Test::ProcessorFixture;
 
-// The pop-up over the whole editor, shown as the pop-up manager shows it.
 std::unique_ptr<SettingsPopUpComponent> openSettings (Plugin::PluginAudioProcessor& processor)
 {
-    auto popUp = std::make_unique<SettingsPopUpComponent> (processor);
-    popUp->setBounds (0, 0, 1292, 855);
-    popUp->setVisible (true);
-    return popUp;
+    return Tonvia::Test::showPopUp<SettingsPopUpComponent> (processor);
 }
 
 juce::StringArray rowLabels (SettingsPopUpComponent::MenuComponent& page)
