@@ -26,8 +26,6 @@ GuitarChordsPopUpComponent::GuitarChordsPopUpComponent (Plugin::PluginAudioProce
     addAndMakeVisible (viewport);
     processor.getBrowseState().addListener (this);
 
-    if (const auto arrangement = processor.getArrangement())
-        masterTrack = arrangement->getMasterTrack();
     observe();
     rebuild (true);
 }

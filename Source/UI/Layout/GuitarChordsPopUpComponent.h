@@ -66,7 +66,6 @@ private:
 
     Plugin::PluginAudioProcessor& processor;
     std::unique_ptr<Sequencer::ScopedObserver<GuitarChordsPopUpComponent, Sequencer::Track>> masterTrackObserver;
-    std::weak_ptr<Sequencer::Track> masterTrack;
     std::unique_ptr<Sequencer::ScopedObserver<GuitarChordsPopUpComponent, Sequencer::Arrangement>> arrangementObserver;
     Components::ViewportWithScrollbar viewport { false, true, "ChordCharts" };
     juce::Component holder;

@@ -1,6 +1,7 @@
 #include "../../PluginManager/BenchEnvironment.h"
 #include "Plugin/PluginProcessor.h"
 #include "Sequencer/Arrangement.h"
+#include "Utilities/Constants.h"
 #include "UI/Layout/AboutPopUpComponent.h"
 #include "UI/Layout/ColoursPopUpComponent.h"
 #include "UI/Layout/GuitarChordsPopUpComponent.h"
@@ -33,7 +34,11 @@ std::unique_ptr<Plugin::PluginAudioProcessor> processorWithPresets (int count)
     Bench::usePluginBenchEnvironment();
     const auto root = Plugin::PluginAudioProcessor::getPresetRootDirectory();
     for (int index = 0; index < count; ++index)
-        root.getChildFile ("Category " + juce::String (index % 10)).getChildFile ("Preset " + juce::String (index) + ".t3p").replaceWithText ("x");
+    {
+        const auto folder = root.getChildFile ("Category " + juce::String (index % 10));
+        folder.createDirectory();
+        folder.getChildFile ("Preset " + juce::String (index) + ".t3p").replaceWithText ("x");
+    }
     return std::make_unique<Plugin::PluginAudioProcessor>();
 }
 
@@ -62,20 +67,27 @@ void BM_SettingsConstruction (benchmark::State& state)
 }
 BENCHMARK (BM_SettingsConstruction)->Unit (benchmark::kMillisecond);
 
-// "Save As Defaults": sixteen values, each an atomic replacement of the preferences file.
+// "Save As Defaults": sixteen changed values, each an atomic replacement of the preferences file.
 void BM_SaveAsDefaults (benchmark::State& state)
 {
     auto& instance = processor();
     UI::Layout::SettingsPopUpComponent popUp (instance);
-    auto velocity = 20.0f;
+    auto& parameters = instance.getParameterManager();
+    auto descriptions = instance.getPlaybackParamSet().getParams();
+    descriptions.insert (descriptions.end(), instance.getPreferenceParameters().begin(), instance.getPreferenceParameters().end());
+    auto high = false;
+
     for (auto _ : state)
     {
-        // New values each time, or the store has nothing to write.
-        instance.getParameterManager().setValueFloat ("globalPlayback_defaultVelocity", velocity, false);
-        for (const auto& description : instance.getPlaybackParamSet().getParams())
-            instance.getPreferences().tree.removeProperty (juce::Identifier (description.paramID), nullptr);
+        // Every value moves to the other end of its range, or the store has nothing to write.
+        state.PauseTiming();
+        high = ! high;
+        for (const auto& description : descriptions)
+            parameters.setValueFloat (description.paramID, high ? description.range.end : description.range.start, false);
+        parameters.getAPVTS()->state.setProperty (Plugin::Constants::LOCAL_GUI_SCALE_ID, high ? 1.25 : 1.0, nullptr);
+        state.ResumeTiming();
+
         popUp.saveAsDefaults();
-        velocity = velocity > 120.0f ? 20.0f : velocity + 1.0f;
     }
 }
 BENCHMARK (BM_SaveAsDefaults)->Unit (benchmark::kMillisecond);
