@@ -627,7 +627,7 @@ def tonvia_logo_credits():
                f'fill="{WHITE}" fill-opacity="0.6">by Tonvia Music</text>')
 
 
-POPUP_RENDERED = {"tonvia_logo_credits": tonvia_logo_credits()}
+ABOUT_RENDERED = {"tonvia_logo_credits": tonvia_logo_credits()}
 
 
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
@@ -667,7 +667,7 @@ RENDERED = {
     **SHELL_RENDERED,
     **PANEL_RENDERED,
     **VIEWS_RENDERED,
-    **POPUP_RENDERED,
+    **ABOUT_RENDERED,
 }
 
 # Embedded as SVG.

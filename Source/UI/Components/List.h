@@ -95,7 +95,7 @@ public:
     }
 
     /** The entries that passed the filter at the last refresh, in row order. */
-    const std::vector<Entry>& getFilteredEntries() const noexcept { return filteredEntries; }
+    const std::vector<Entry>& getShownEntries() const noexcept { return filteredEntries; }
 
     /** The selected filtered entry, or nothing. */
     std::optional<Entry> getSelectedRowEntry() const { return entryAt (listBox.getSelectedRow()); }

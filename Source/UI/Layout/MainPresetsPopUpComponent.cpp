@@ -243,7 +243,7 @@ void MainPresetsPopUpComponent::refresh()
     else
     {
         const auto category = current.getPresetCategory().toString();
-        const auto& menus = browseList.getFilteredEntries();
+        const auto& menus = browseList.getShownEntries();
         auto row = static_cast<int> (AllMenu);
         for (size_t index = static_cast<size_t> (fixedMenuNames.size()); index < menus.size(); ++index)
             if (menus[index].text == category)
@@ -260,7 +260,7 @@ void MainPresetsPopUpComponent::refresh()
 
 std::vector<Components::TextFavoriteListEntry> MainPresetsPopUpComponent::getShownPresets() const
 {
-    return presetList.getFilteredEntries();
+    return presetList.getShownEntries();
 }
 
 void MainPresetsPopUpComponent::paint (juce::Graphics& g)

@@ -47,7 +47,7 @@ struct PresetsFixture
     juce::StringArray browseTexts()
     {
         juce::StringArray texts;
-        for (const auto& entry : popUp->getBrowseList().getFilteredEntries())
+        for (const auto& entry : popUp->getBrowseList().getShownEntries())
             texts.add (entry.text);
         return texts;
     }

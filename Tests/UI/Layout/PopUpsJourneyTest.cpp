@@ -68,7 +68,7 @@ bool cacheLists (const juce::String& identifier)
 
 // A user's session with the real editor on the display: the settings stored and the plug-ins
 // rescanned, a preset chosen, the chord charts of the main track, and every pop-up seen.
-TEST (PopUpsEndToEnd, SettingsRescanPresetsAndChartsInTheEditor)
+TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
 {
     // The probe and the scanner where the installed plug-in keeps them.
     const auto dataFolder = PluginScanner::getDataFolder();
@@ -148,7 +148,7 @@ TEST (PopUpsEndToEnd, SettingsRescanPresetsAndChartsInTheEditor)
     presetCombo->mouseDown (Tonvia::Test::mouseEventAt (*presetCombo, presetCombo->getLabelBounds().getCentre().toFloat()));
     auto& presets = popUpOf<MainPresetsPopUpComponent> (*editor->get());
     ASSERT_TRUE (presets.isVisible());
-    presets.getBrowseList().setSelectedRow (static_cast<int> (presets.getBrowseList().getFilteredEntries().size()) - 1, true);
+    presets.getBrowseList().setSelectedRow (static_cast<int> (presets.getBrowseList().getShownEntries().size()) - 1, true);
     Tonvia::Test::renderComponent (reopened, "editor_presets");
     ASSERT_EQ (presets.getShownPresets().size(), 1u);
     presets.getPresetList().setSelectedRow (0, true);
