@@ -81,6 +81,9 @@ public:
         ignored on any other thread. */
     void setLiveSuggestMode (bool on);
 
+    /** Whether the suggestion keys are on. */
+    bool isLiveSuggestMode() const noexcept { return liveSuggest.load(); }
+
     /** Audio thread, every block: a pending rebuild becomes due for the timer. */
     void update() noexcept;
 

@@ -318,6 +318,14 @@ void PluginAudioProcessor::timerCallback()
 {
     if (const auto recording = pendingAudioRecording.exchange (-1); recording >= 0)
         audioAnalyser.setRecordingState (recording == 1);
+
+    (void) pluginScanner.isRunning();
+}
+
+bool PluginAudioProcessor::startPluginScanner()
+{
+    const auto scanner = Constants::getPluginScanner();
+    return ! pluginScanner.isRunning() && scanner.existsAsFile() && pluginScanner.start (scanner, {});
 }
 
 std::shared_ptr<Sequencer::Arrangement> PluginAudioProcessor::getSuggestArrangement() const

@@ -38,6 +38,8 @@
 #include "Suggest/ParamSet.h"
 #include "Utilities/RelaxedAtomicFloat.h"
 
+#include "pluginmanager/SpawnedProcess.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -236,6 +238,15 @@ public:
     const Parameters::GlobalParamSet& getGlobalParamSet() const noexcept { return *globalParamSet; }
     Playback::ParamSet& getPlaybackParamSet() noexcept { return playbackParamSet; }
     Suggest::ParamSet& getSuggestParamSet() noexcept { return suggestParamSet; }
+    /** The descriptions of the parameters whose defaults the preferences hold, in order. */
+    const std::vector<ParameterManager::ParamData>& getPreferenceParameters() const noexcept { return preferenceParameters; }
+
+    /** Starts the plug-in scanner application without arguments, unless one started here still
+        runs or its file is missing; whether it started. The scan outlives the editor. */
+    bool startPluginScanner();
+
+    /** Whether the scanner started here still runs. */
+    bool isPluginScannerRunning() { return pluginScanner.isRunning(); }
     /** The content bundle: chord sets, tunings, chord charts and suggestions. */
     Data::TonviaData& getTonviaData() noexcept override { return tonviaData; }
     /** The expression library of the motions. */
@@ -450,6 +461,8 @@ private:
     std::atomic<int> pendingAudioRecording { -1 };
 
     std::unique_ptr<ExportThread> exportThread;
+    // Reaped by the timer once it ends.
+    pluginmanager::SpawnedProcess pluginScanner;
     // Last, so it goes first: no reaction runs once the processor is being destroyed.
     MessageThreadReactions messageThreadReactions;
 

@@ -1,5 +1,7 @@
 #include "Sequencer/UndoManager.h"
 
+#include <utility>
+
 namespace Tonvia::Sequencer
 {
 UndoManager::UndoManager (int maxUnits, int minTransactions)
@@ -14,9 +16,9 @@ void UndoManager::performAction (std::unique_ptr<SequencerAction> action, juce::
     if (action == nullptr)
         return;
 
-    const juce::ScopedValueSetter<int> insideAction (actionsInProgress, actionsInProgress + 1);
+    const ActionInProgress insideAction (*this, action->getContext());
 
-    if (shouldPerformUnrecorded (action->getContext()))
+    if (! insideAction.isRecorded())
     {
         (void) action->perform();
         return;
@@ -38,6 +40,46 @@ bool UndoManager::shouldPerformUnrecorded (const ActionContext& context) const
     const auto insideAnotherAction = actionsInProgress > 1 || isPerformingUndoRedo();
 
     return ! context.recordUndo || suspendCount > 0 || insideAnotherAction;
+}
+
+void UndoManager::callAfterCurrentAction (std::function<void (bool)> work)
+{
+    if (work == nullptr)
+        return;
+
+    if (actionsInProgress == 0)
+    {
+        work (! isPerformingUndoRedo() && suspendCount == 0);
+        return;
+    }
+
+    deferredWork.push_back (std::move (work));
+}
+
+void UndoManager::runDeferredWork()
+{
+    // The work's own actions become outermost in turn and run what they defer themselves.
+    const auto recorded = outermostActionRecorded;
+    auto batch = std::exchange (deferredWork, {});
+
+    for (auto& work : batch)
+        work (recorded);
+}
+
+UndoManager::ActionInProgress::ActionInProgress (UndoManager& managerToUse, const ActionContext& context)
+    : manager (managerToUse)
+{
+    ++manager.actionsInProgress;
+    recorded = ! manager.shouldPerformUnrecorded (context);
+
+    if (manager.actionsInProgress == 1)
+        manager.outermostActionRecorded = recorded;
+}
+
+UndoManager::ActionInProgress::~ActionInProgress()
+{
+    if (--manager.actionsInProgress == 0)
+        manager.runDeferredWork();
 }
 
 void UndoManager::beginPendingTransactionOnce()

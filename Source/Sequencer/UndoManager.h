@@ -5,9 +5,11 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Tonvia::Sequencer
 {
@@ -71,8 +73,30 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedSuspend)
     };
 
+    /** Runs `work` once the outermost action now performing has returned, or at once when
+        none is. An observer that hears an edit from inside it can so make edits of its own
+        that are recorded: `work` learns whether that action was recorded, so its edits can
+        join the action's step (without the new-transaction flag) or stay unrecorded alike. */
+    void callAfterCurrentAction (std::function<void (bool actionWasRecorded)> work);
+
 private:
     friend class Undoable;
+
+    // Counts an action in progress; the outermost one runs the deferred work as it ends.
+    class ActionInProgress
+    {
+    public:
+        ActionInProgress (UndoManager& manager, const ActionContext& context);
+        ~ActionInProgress();
+
+        bool isRecorded() const noexcept { return recorded; }
+
+    private:
+        UndoManager& manager;
+        bool recorded;
+
+        JUCE_DECLARE_NON_COPYABLE (ActionInProgress)
+    };
 
     struct PendingTransaction
     {
@@ -90,15 +114,16 @@ private:
     template <class Edit>
     bool performIfUnrecorded (const ActionContext& context, Edit&& edit)
     {
-        const juce::ScopedValueSetter<int> insideAction (actionsInProgress, actionsInProgress + 1);
+        const ActionInProgress insideAction (*this, context);
 
-        if (! shouldPerformUnrecorded (context))
+        if (insideAction.isRecorded())
             return false;
 
         edit();
         return true;
     }
 
+    void runDeferredWork();
     void beginPendingTransactionOnce();
     const juce::UndoableAction* getNewestAction() const;
 
@@ -106,6 +131,8 @@ private:
     std::uint32_t nextTransactionId = 1;
     std::int32_t suspendCount = 0;
     int actionsInProgress = 0;
+    bool outermostActionRecorded = false;
+    std::vector<std::function<void (bool)>> deferredWork;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoManager)
 };

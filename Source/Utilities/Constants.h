@@ -103,6 +103,17 @@ inline const juce::StringArray CREATE_TAB_NAMES { "Circle of Fifths", "Modulatio
 /** The sample library: the shared folder / "Sounds". */
 inline juce::File getSamplesDirectory() { return Utilities::FileLocations::getSamplesDirectory(); }
 
+/** The plug-in scanner application in the data folder ("Quenbar.app" where applications are
+    bundles, the bare executable elsewhere). */
+inline juce::File getPluginScanner()
+{
+   #if JUCE_MAC
+    return Utilities::FileLocations::getDataDirectory().getChildFile ("Quenbar.app");
+   #else
+    return Utilities::FileLocations::getDataDirectory().getChildFile ("Quenbar");
+   #endif
+}
+
 /** Joins the parts of a motion's display name. */
 inline const juce::String MOTIONS_STRING_SEPARATOR { juce::CharPointer_UTF8 (" \xc2\xb7 ") };
 } // namespace Tonvia::Plugin::Constants

@@ -58,6 +58,7 @@ SIZES = {
     # The Create page's icons as placed.
     **{f"sound_{state}_icon": (32, 32) for state in ("off", "on")}, "explore_lines": (10, 244),
     **{f"lock_{state}_icon": (50, 50) for state in ("off", "on")}, "prog_arrow_mod": (18, 86), "prog_arrow_dest": (48, 43),
+    "tonvia_logo_credits": (198, 47),
 }
 
 

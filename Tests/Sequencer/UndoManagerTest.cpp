@@ -233,6 +233,74 @@ TEST_F (UndoManagerTest, EditsMadeWhileAnActionRunsArePerformedButNeverRecorded)
     EXPECT_EQ (steps(), juce::StringArray ({ "Tally::add" }));
 }
 
+TEST_F (UndoManagerTest, WorkDeferredFromInsideAnActionRunsAfterItAndJoinsItsStep)
+{
+    // An observer that keeps a total even: it adds 1 after every odd result, but only once
+    // the edit it heard has returned, so its own edit is recorded with the same step.
+    std::vector<bool> recordedFlags;
+    tally.duringPerform = [this, &recordedFlags] {
+        if (manager.isPerformingUndoRedo() || tally.total % 2 == 0)
+            return;
+
+        manager.callAfterCurrentAction ([this, &recordedFlags] (bool recorded) {
+            recordedFlags.push_back (recorded);
+            tally.add (1, { recorded, true, true, false });
+        });
+    };
+
+    tally.add (2, userEdit, "Tally::even");
+    tally.add (3, userEdit, "Tally::odd");
+    EXPECT_EQ (tally.total, 6);
+    EXPECT_EQ (recordedFlags, (std::vector { true }));
+    EXPECT_EQ (steps(), juce::StringArray ({ "Tally::odd", "Tally::even" }));
+
+    manager.undo();
+    EXPECT_EQ (tally.total, 2) << "the deferred edit is undone with the edit it followed";
+    manager.redo();
+    EXPECT_EQ (tally.total, 6);
+
+    tally.add (5, InvisibleAction);
+    EXPECT_EQ (tally.total, 12);
+    EXPECT_EQ (recordedFlags, (std::vector { true, false })) << "an unrecorded edit's work stays unrecorded";
+    EXPECT_EQ (steps().size(), 2);
+
+    {
+        UndoManager::ScopedTransaction scope (manager, "View::gesture");
+        tally.add (1, userEdit);
+        tally.add (2, userEdit);
+    }
+    EXPECT_EQ (tally.total, 16);
+    manager.undo();
+    EXPECT_EQ (tally.total, 12) << "inside a scope the deferred edit joins the scope's step";
+}
+
+TEST_F (UndoManagerTest, WorkRunsAtOnceOutsideActionsAndAfterTheOutermostInsideThem)
+{
+    std::vector<juce::String> order;
+    manager.callAfterCurrentAction ([&order] (bool recorded) { order.push_back (recorded ? "idle recorded" : "idle"); });
+    EXPECT_EQ (order, (std::vector<juce::String> { "idle recorded" }));
+
+    Tally nested (manager);
+    nested.duringPerform = [&] {
+        manager.callAfterCurrentAction ([&order] (bool) { order.push_back ("deferred"); });
+        order.push_back ("nested");
+    };
+    tally.duringPerform = [&] {
+        nested.add (1, userEdit);
+        order.push_back ("outer");
+    };
+    tally.add (1, userEdit);
+
+    EXPECT_EQ (order, (std::vector<juce::String> { "idle recorded", "nested", "outer", "deferred" }));
+
+    order.clear();
+    {
+        UndoManager::ScopedSuspend suspend (manager);
+        manager.callAfterCurrentAction ([&order] (bool recorded) { order.push_back (recorded ? "recorded" : "unrecorded"); });
+    }
+    EXPECT_EQ (order, (std::vector<juce::String> { "unrecorded" }));
+}
+
 TEST (MockUndoManagerTest, PerformsEveryActionAndKeepsNone)
 {
     MockUndoManager mock;

@@ -723,6 +723,17 @@ def export_page_bg(rows):
 
 
 POPUP_RENDERED = {"export_audio_bg": export_page_bg(4), "export_midi_bg": export_page_bg(2)}
+def tonvia_logo_credits():
+    """The About page's word mark, 198 x 47 as shown: the logo's bars and name, and a credits line."""
+    bars = "".join(f'<rect x="2" y="{6 + 8 * i}" width="{24 - 5 * i}" height="5" rx="2.5" fill="{TEAL}"/>'
+                   for i in range(3))
+    return svg(198, 47, f'{bars}<text x="36" y="24" font-family="Inter, DejaVu Sans, sans-serif" font-size="22" '
+               f'font-weight="600" fill="{WHITE}">Tonvia 3</text>'
+               f'<text x="36" y="42" font-family="Inter, DejaVu Sans, sans-serif" font-size="11" '
+               f'fill="{WHITE}" fill-opacity="0.6">by Tonvia Music</text>')
+
+
+ABOUT_RENDERED = {"tonvia_logo_credits": tonvia_logo_credits()}
 
 
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
@@ -765,6 +776,7 @@ RENDERED = {
     **POPUP_RENDERED,
     **ARRANGE_RENDERED,
     **CREATE_RENDERED,
+    **ABOUT_RENDERED,
 }
 
 # Embedded as SVG.

@@ -98,6 +98,11 @@ void SpawnedProcess::kill()
     reap (true);
 }
 
+bool SpawnedProcess::isRunning()
+{
+    return pid > 0 && ! reap (false);
+}
+
 bool SpawnedProcess::reap (bool block)
 {
     int status = 0;

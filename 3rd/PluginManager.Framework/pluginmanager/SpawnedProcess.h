@@ -44,6 +44,9 @@ public:
     /** Kills a running child and the rest of its process group, and reaps the child. */
     void kill();
 
+    /** Whether the child still runs; one that has ended is reaped here, never killed. */
+    bool isRunning();
+
 private:
     bool reap (bool block);
 

@@ -50,6 +50,13 @@ public:
     /** The shape shown. */
     int getPositionIndex() const noexcept { return positionIndex; }
 
+    /** The number of shapes. */
+    int getNumPositions() const noexcept { return static_cast<int> (positions.size()); }
+
+    /** The chord's name and the clip the chart stands for. */
+    const juce::String& getChordName() const noexcept { return chordName; }
+    unsigned int getClipUid() const noexcept { return clipUid; }
+
     /** The pill under the chart. */
     GuitarChordPositionSelector& getSelector() noexcept { return selector; }
 

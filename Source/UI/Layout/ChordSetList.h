@@ -9,6 +9,7 @@
 #include "UI/Components/TextPillButton.h"
 #include "UI/Components/ViewportWithScrollbar.h"
 #include "UI/Layout/BrowseComponent.h"
+#include "UI/Layout/StringSeparator.h"
 #include "Utilities/Constants.h"
 
 #include <functional>
@@ -17,10 +18,6 @@
 
 namespace Tonvia::UI::Layout
 {
-/** The three characters that join the parts of chord-set display names and mood words' parts:
-    a blank, a middle dot and a blank. Chord-set favourites are keyed by such display names. */
-inline const juce::String k_stringSeparator { Plugin::Constants::MOTIONS_STRING_SEPARATOR };
-
 /** What a chord-set entry of the result list carries: the set's Browse category and the set. */
 struct BrowseFinalEntry
 {
