@@ -48,6 +48,8 @@ SIZES = {
        for state in ("off", "on")},
     "c_icon": (28, 28), "suggestion_icon": (20, 16), "suggestion_arrow_icon": (19, 14), "loop_handle": (11, 7),
     **{f"chord_close_{state}_icon": (14, 14) for state in ("off", "on")},
+    **{f"{side}_chord_{state}_icon": (44, 44) for side in ("prev", "next") for state in ("off", "on")},
+    "modal_radio_frame": (96, 136),
 }
 
 
