@@ -48,6 +48,9 @@ SIZES = {
        for state in ("off", "on")},
     "c_icon": (28, 28), "suggestion_icon": (20, 16), "suggestion_arrow_icon": (19, 14), "loop_handle": (11, 7),
     **{f"chord_close_{state}_icon": (14, 14) for state in ("off", "on")},
+    # The Create page's icons as placed.
+    **{f"sound_{state}_icon": (32, 32) for state in ("off", "on")}, "explore_lines": (10, 244),
+    **{f"lock_{state}_icon": (50, 50) for state in ("off", "on")}, "prog_arrow_mod": (18, 86), "prog_arrow_dest": (48, 43),
     **{f"{side}_chord_{state}_icon": (44, 44) for side in ("prev", "next") for state in ("off", "on")},
     "modal_radio_frame": (96, 136),
 }

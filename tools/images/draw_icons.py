@@ -641,6 +641,50 @@ KEY_MARKS = {
 }
 
 
+def sound_icon(on):
+    """The audition toggle, 32 x 32: a speaker, with sound waves and teal while on."""
+    colour, opacity = (TEAL, 1) if on else (WHITE, 0.45)
+    waves = ('<path d="M20 11.5 A6 6 0 0 1 20 20.5"/><path d="M23 8 A11 11 0 0 1 23 24"/>' if on
+             else '<path d="M20.5 12.5 L27 19.5 M27 12.5 L20.5 19.5"/>')
+    return svg(32, 32, f'<path d="M5 12.5 L10 12.5 L16 7 L16 25 L10 19.5 L5 19.5 Z" fill="{colour}" fill-opacity="{opacity:g}"/>'
+               f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="1.8" stroke-linecap="round">{waves}</g>')
+
+
+def explore_lines():
+    """The bracket between the Explore circle and its lock row, 10 x 244."""
+    return svg(10, 244, '<g fill="none" stroke="#FFFFFF" stroke-opacity="0.18" stroke-width="1">'
+               '<path d="M0.5 0.5 L5.5 0.5 L5.5 243.5 L0.5 243.5"/><path d="M5.5 122 L10 122"/></g>')
+
+
+def lock_icon(on):
+    """The Explore scale lock, 50 x 50: a padlock, closed and teal while on, open and dimmed while off."""
+    colour, opacity = (TEAL, 1) if on else (WHITE, 0.45)
+    shackle = "M18 23 L18 17 A7 7 0 0 1 32 17 L32 23" if on else "M18 23 L18 15 A7 7 0 0 1 32 15 L32 17"
+    return svg(50, 50, f'<path d="{shackle}" fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="2.5"/>'
+               f'<rect x="14" y="23" width="22" height="16" rx="3" fill="{colour}" fill-opacity="{opacity:g}"/>')
+
+
+def prog_arrow_mod():
+    """From the Main Track row down to the pathway row, 18 x 86."""
+    return svg(18, 86, '<g fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="1.5" stroke-linecap="round" '
+               'stroke-linejoin="round"><path d="M9 2 L9 82 M3 76 L9 82 L15 76"/></g>')
+
+
+def prog_arrow_dest():
+    """From the pathway row down to the destination, 48 x 43."""
+    return svg(48, 43, '<g fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="1.5" stroke-linecap="round" '
+               'stroke-linejoin="round"><path d="M46 2 L46 14 A8 8 0 0 1 38 22 L4 22 M10 16 L4 22 L10 28"/></g>')
+
+
+CREATE_RENDERED = {
+    **{f"sound_{state}_icon": sound_icon(state == "on") for state in ("off", "on")},
+    "explore_lines": explore_lines(),
+    **{f"lock_{state}_icon": lock_icon(state == "on") for state in ("off", "on")},
+    "prog_arrow_mod": prog_arrow_mod(),
+    "prog_arrow_dest": prog_arrow_dest(),
+}
+
+
 # Rendered to PNG; the SVG source is kept under tools/images/svg.
 RENDERED = {
     "cut_on_icon": cut_cursor(),
@@ -678,6 +722,7 @@ RENDERED = {
     **SHELL_RENDERED,
     **PANEL_RENDERED,
     **VIEWS_RENDERED,
+    **CREATE_RENDERED,
     **MODULATION_RENDERED,
 }
 
