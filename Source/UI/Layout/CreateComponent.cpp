@@ -1,17 +1,231 @@
 #include "UI/Layout/CreateComponent.h"
 
+#include "Plugin/PluginProcessor.h"
+#include "Plugin/ProcessorParameterIDs.h"
+#include "State/CreateArrangementManager.h"
+#include "UI/Base/TrackViewComponent.h"
+#include "UI/Components/LeftMenuComponent.h"
+#include "UI/Layout/CircleFifthsComponent.h"
+#include "UI/Layout/ColoursComponent.h"
+#include "UI/Layout/CurrentScaleComponent.h"
+#include "UI/Layout/ExploreComponent.h"
+#include "UI/Layout/ModulationComponent.h"
+#include "UI/Layout/SketchComponent.h"
+
 namespace Tonvia::UI::Layout
 {
+namespace
+{
+const juce::String keyFretMode { "key_fret_mode" };
+
+/** Makes the clip the selection's only item, telling its observers. */
+void selectOnly (CreateComponent::ClipSelection& selection, const std::shared_ptr<Sequencer::Clip>& clip)
+{
+    selection.clearSelection();
+    selection.addItem (clip, true);
+}
+
+/** The first clip of the arrangement's master track in time order; null when there is none. */
+std::shared_ptr<Sequencer::Clip> getFirstMasterClip (const std::shared_ptr<Sequencer::Arrangement>& arrangement)
+{
+    const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+
+    if (master == nullptr)
+        return nullptr;
+
+    const auto uids = master->getClips();
+    return uids.empty() ? nullptr : arrangement->getClip (uids.front());
+}
+} // namespace
+
 CreateComponent::CreateComponent (Plugin::PluginAudioProcessor& processorToUse, ClipSelection* selection)
     : processor (processorToUse), clipSelection (selection)
 {
+    listen (true);
+
+    if (clipSelection != nullptr)
+        selectionObservation = std::make_unique<Sequencer::ScopedObserver<CreateComponent, ClipSelection>> (*this, *clipSelection);
+
+    handleAsyncUpdate();
+}
+
+CreateComponent::~CreateComponent()
+{
+    unload();
+}
+
+void CreateComponent::listen (bool shouldListen)
+{
+    if (listening == shouldListen)
+        return;
+
+    auto& parameters = processor.getParameterManager();
+
+    for (const auto& id : { keyFretMode, Plugin::ParameterIDs::createMode, Plugin::ParameterIDs::mainTabs })
+    {
+        if (shouldListen)
+            parameters.addParameterListener (id, this);
+        else
+            parameters.removeParameterListener (id, this);
+    }
+
+    listening = shouldListen;
 }
 
 void CreateComponent::load()
 {
+    unload();
+
+    circleFifths = std::make_unique<CircleFifthsComponent> (processor, clipSelection);
+    modulation = std::make_unique<ModulationComponent> (processor, clipSelection);
+    explore = std::make_unique<ExploreComponent> (processor, clipSelection);
+    colours = std::make_unique<ColoursComponent> (processor, clipSelection);
+    sketch = std::make_unique<SketchComponent> (processor, clipSelection);
+    leftMenu = std::make_unique<Components::LeftMenuComponent> (processor.getParameterManager(), Plugin::ParameterIDs::createMode);
+    header = std::make_unique<CurrentScaleComponent> (processor);
+
+    const auto scaleChords = processor.getScaleChordSetArrangement();
+    scaleChordRow = std::make_unique<Base::TrackViewComponent> (processor, scaleChords != nullptr ? scaleChords->getMasterTrack() : nullptr,
+                                                                clipSelection, 0.0f, true);
+
+    for (auto* page : std::initializer_list<juce::Component*> { circleFifths.get(), modulation.get(), explore.get(), colours.get(), sketch.get() })
+        addChildComponent (*page);
+
+    addAndMakeVisible (*leftMenu);
+    addAndMakeVisible (*header);
+    scaleChordRow->setScrollbarShowing (false);
+    addAndMakeVisible (*scaleChordRow);
+
+    listen (true);
+    handleAsyncUpdate();
 }
 
 void CreateComponent::unload()
 {
+    // Stop hearing first: a notice posted before must not reach views that are gone.
+    listen (false);
+    cancelPendingUpdate();
+
+    for (auto* child : std::initializer_list<juce::Component*> { circleFifths.get(), modulation.get(), explore.get(), colours.get(),
+                                                                 sketch.get(), leftMenu.get(), header.get(), scaleChordRow.get() })
+        if (child != nullptr)
+            removeChildComponent (child);
+
+    scaleChordRow.reset();
+    header.reset();
+    leftMenu.reset();
+    sketch.reset();
+    colours.reset();
+    explore.reset();
+    modulation.reset();
+    circleFifths.reset();
+}
+
+juce::Component* CreateComponent::getSubPage (int mode) const noexcept
+{
+    switch (mode)
+    {
+        case circleOfFifthsMode: return circleFifths.get();
+        case modulationMode: return modulation.get();
+        case exploreMode: return explore.get();
+        case coloursMode: return colours.get();
+        case sketchMode: return sketch.get();
+        default: return nullptr;
+    }
+}
+
+int CreateComponent::getMode() const
+{
+    return static_cast<int> (processor.getParameterManager().getValue (Plugin::ParameterIDs::createMode));
+}
+
+void CreateComponent::parameterChanged (const juce::String&, float)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
+}
+
+void CreateComponent::handleAsyncUpdate()
+{
+    if (const auto manager = processor.getCreateArrangementManager())
+        manager->update();
+
+    auto& parameters = processor.getParameterManager();
+    offset = parameters.getValue (keyFretMode) > 0.0f ? 0 : collapsedPanelOffset;
+
+    if (circleFifths != nullptr)
+        circleFifths->setOffset (offset);
+    if (modulation != nullptr)
+        modulation->setOffset (offset);
+    if (explore != nullptr)
+        explore->setOffset (offset);
+    if (colours != nullptr)
+        colours->setOffset (offset);
+    if (sketch != nullptr)
+        sketch->setOffset (offset);
+
+    const auto mode = getMode();
+
+    for (int page = circleOfFifthsMode; page <= sketchMode; ++page)
+        if (auto* view = getSubPage (page))
+            view->setVisible (page == mode);
+
+    resized();
+
+    if (clipSelection == nullptr || static_cast<int> (parameters.getValue (Plugin::ParameterIDs::mainTabs)) != 1)
+        return;
+
+    if (mode == circleOfFifthsMode)
+        selectForCircleOfFifths();
+    else if (mode == exploreMode)
+        selectForExplore();
+}
+
+void CreateComponent::selectForCircleOfFifths()
+{
+    // The Circle of Fifths view edits exactly one chord.
+    const auto first = getFirstMasterClip (processor.getArrangement());
+
+    if (first == nullptr)
+        return;
+
+    const auto& items = clipSelection->getItems();
+    selectOnly (*clipSelection, items.empty() ? first : *items.begin());
+}
+
+void CreateComponent::selectForExplore()
+{
+    const auto manager = processor.getCreateArrangementManager();
+    const auto arrangement = manager != nullptr ? manager->getExploreArrangement().lock() : nullptr;
+
+    if (const auto first = getFirstMasterClip (arrangement))
+        selectOnly (*clipSelection, first);
+}
+
+void CreateComponent::onSelectedItemsChanged (const std::shared_ptr<Sequencer::Clip>&, bool)
+{
+    repaint();
+}
+
+void CreateComponent::resized()
+{
+    const auto bounds = getLocalBounds();
+
+    if (header != nullptr)
+        header->setBounds (0, 0, bounds.getWidth(), 81);
+    if (scaleChordRow != nullptr)
+        scaleChordRow->setBounds (442, 8, 647, 60);
+    if (leftMenu != nullptr)
+        leftMenu->setBounds (0, 76, 103, bounds.getHeight());
+
+    for (int page = circleOfFifthsMode; page <= sketchMode; ++page)
+        if (auto* view = getSubPage (page))
+            view->setBounds (96, 76, bounds.getWidth() - 96, bounds.getY() + bounds.getHeight() - 76);
+
+    // Its views take a new offset only when laid out, which unchanged bounds would not do.
+    if (modulation != nullptr)
+        modulation->resized();
 }
 } // namespace Tonvia::UI::Layout

@@ -1,0 +1,19 @@
+#include "UI/Base/ColoursTrackViewComponent.h"
+
+#include "UI/Base/EmptyChordSlots.h"
+
+namespace Tonvia::UI::Components
+{
+ColoursTrackViewComponent::ColoursTrackViewComponent (Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Sequencer::Track>& track,
+                                                      Base::TrackComponent::ClipSelection* selection)
+    : TrackViewComponent (processor, track, selection, 0.0f, true)
+{
+    setScrollbarShowing (false);
+    setEdgeGap (false);
+}
+
+void ColoursTrackViewComponent::paint (juce::Graphics& g)
+{
+    Base::paintEmptyChordSlots (g, *this, getWidth(), shownSlots);
+}
+} // namespace Tonvia::UI::Components
