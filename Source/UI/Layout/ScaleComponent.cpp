@@ -1,0 +1,195 @@
+#include "UI/Layout/ScaleComponent.h"
+
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScaleType.h"
+#include "MusicTheory/ScalesData.h"
+#include "Plugin/PluginProcessor.h"
+#include "UI/Style/Stylesheet.h"
+
+namespace Tonvia::UI::Layout
+{
+namespace
+{
+const char* const columnTexts[] { "SCALE", "NOTE MATCH", "CHORD MATCH", "MODE", "MOOD" };
+constexpr int columnPositions[] { 55, 343, 505, 666, 942 };
+
+} // namespace
+
+BrowseComponent::ScaleComponent::ScaleComponent (Plugin::PluginAudioProcessor& processorToUse, ClipSelection* clipSelection)
+    : processor (processorToUse),
+      analysisList (std::make_unique<ScaleList> (processorToUse)),
+      allScalesList (std::make_unique<ScaleList> (processorToUse)),
+      allScalesManager (std::make_unique<AllScalesListManager> (*allScalesList, processorToUse.getScaleFiltersState(),
+                                                                processorToUse.getBrowseState())),
+      grip (*this, Components::EdgeResizer::topEdge, true, false, &constrainer),
+      header (processorToUse),
+      scaleChordRow (processorToUse, processorToUse.getScaleChordSetArrangement() != nullptr ? processorToUse.getScaleChordSetArrangement()->getMasterTrack() : nullptr,
+                     clipSelection, 200.0f, true),
+      selection (clipSelection)
+{
+    auto& browse = processor.getBrowseState();
+    browse.addListener (this);
+
+    addAndMakeVisible (*analysisList);
+    addAndMakeVisible (*allScalesList);
+
+    analysisList->onRowSelected = [this] (int row) { selectScaleOfRow (*analysisList, row); };
+    allScalesList->onRowSelected = [this] (int row) { selectScaleOfRow (*allScalesList, row); };
+    analysisList->onAnalysisResults = [this] (const std::vector<MusicTheory::AnalyseResult>& results) { showAnalysis (results); };
+    allScalesList->onListUpdated = [this] { resized(); };
+
+    addAndMakeVisible (header);
+    scaleChordRow.setScrollbarShowing (false);
+    addAndMakeVisible (scaleChordRow);
+    addAndMakeVisible (grip);
+    grip.addMouseListener (this, false);
+
+    fillWithCatalogue();
+
+    if (const auto analysis = browse.getAnalysis(); analysis != nullptr && ! analysis->empty())
+        showAnalysis (*analysis);
+
+    selectedScaleChanged (browse.getScale());
+
+    if (selection != nullptr)
+        selectionObservation = std::make_unique<Sequencer::ScopedObserver<ScaleComponent, ClipSelection>> (*this, *selection);
+}
+
+BrowseComponent::ScaleComponent::~ScaleComponent()
+{
+    processor.getBrowseState().removeListener (this);
+    grip.removeMouseListener (this);
+}
+
+void BrowseComponent::ScaleComponent::fillWithCatalogue()
+{
+    for (const auto& scale : MusicTheory::ScalesData::get().getScales())
+        analysisList->addScale (scale, nullptr, scale->getType()->modeLabel, scale->getType()->styles);
+
+    analysisList->update();
+}
+
+void BrowseComponent::ScaleComponent::scalesAnalysisChanged (State::Browse::AnalysisPtr results)
+{
+    if (results == nullptr || results->empty())
+        return;
+
+    if (analysisList->onAnalysisResults)
+        analysisList->onAnalysisResults (*results);
+
+    resized();
+}
+
+void BrowseComponent::ScaleComponent::showAnalysis (const std::vector<MusicTheory::AnalyseResult>& results)
+{
+    const auto selected = analysisList->getSelectedRowEntry();
+    const auto remembered = selected ? selected->scale : nullptr;
+
+    analysisList->setSelectedRow (-1, false);
+    analysisList->clear();
+
+    int index = -1, row = 0;
+
+    for (const auto& result : results)
+    {
+        const auto& scale = result.getScale();
+
+        if (scale == nullptr)
+            continue;
+
+        analysisList->addScale (scale, &result, scale->getType()->modeLabel, scale->getType()->styles);
+
+        if (index < 0 && remembered != nullptr && scale->getScaleId() == remembered->getScaleId())
+            index = row;
+
+        ++row;
+    }
+
+    analysisList->update();
+    analysisList->setSelectedRow (index, false);
+}
+
+void BrowseComponent::ScaleComponent::selectedScaleChanged (State::Browse::ScalePtr scale)
+{
+    if (scale == nullptr)
+    {
+        selectedScaleName.clear();
+        analysisList->setSelectedRow (-1, false);
+        return;
+    }
+
+    selectedScaleName = scale->getName();
+    const auto analysis = processor.getBrowseState().getAnalysis();
+
+    if (analysis == nullptr)
+        return;
+
+    // Rows follow the results that have a scale.
+    int row = 0;
+
+    for (const auto& result : *analysis)
+    {
+        if (result.getScale() == nullptr)
+            continue;
+
+        if (result.getScale()->getName() == selectedScaleName)
+        {
+            analysisList->setSelectedRow (row, false);
+            return;
+        }
+
+        ++row;
+    }
+}
+
+void BrowseComponent::ScaleComponent::selectScaleOfRow (ScaleList& list, int row)
+{
+    const auto& entries = list.getFilteredEntries();
+
+    if (row < 0 || row >= static_cast<int> (entries.size()) || entries[static_cast<size_t> (row)].scale == nullptr)
+        return;
+
+    processor.getBrowseState().setSelectedScale (entries[static_cast<size_t> (row)].scale->getScaleId());
+}
+
+void BrowseComponent::ScaleComponent::onSelectedItemsChanged (const std::shared_ptr<Sequencer::Clip>&, bool)
+{
+    repaint();
+}
+
+void BrowseComponent::ScaleComponent::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (event.originalComponent == &grip && onResetLayout)
+        onResetLayout();
+}
+
+void BrowseComponent::ScaleComponent::paint (juce::Graphics& g)
+{
+    namespace Colours = Stylesheet::Colours;
+    const auto bottom = header.getBottom();
+    const auto width = header.getWidth();
+
+    g.setColour (Colours::HeaderFill);
+    g.fillRect (0, bottom - 5, width, 33);
+    g.setColour (Colours::SeparatorStrokeDark);
+    g.fillRect (0, bottom + 27, width, 1);
+
+    g.setColour (Colours::LabelDefault);
+    g.setFont (Stylesheet::getInterRegular().withHeight (10.0f));
+
+    for (size_t i = 0; i < std::size (columnTexts); ++i)
+        g.drawText (columnTexts[i], juce::Rectangle<int> (columnPositions[i], bottom - 5, juce::jmax (0, width - columnPositions[i]), 33),
+                    juce::Justification::centredLeft, true);
+}
+
+void BrowseComponent::ScaleComponent::resized()
+{
+    const auto w = getWidth();
+    grip.setBounds (12, 0, juce::jmax (0, w - 24), 10);
+    header.setBounds (0, 0, w, headerHeight);
+    scaleChordRow.setBounds (442, 10, 647, 60);
+
+    for (auto* list : { analysisList.get(), allScalesList.get() })
+        list->setBounds (0, listTop, w, juce::jmax (0, getHeight() - 116));
+}
+} // namespace Tonvia::UI::Layout
