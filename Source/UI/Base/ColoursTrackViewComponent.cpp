@@ -4,9 +4,9 @@
 
 namespace Tonvia::UI::Components
 {
-ColoursTrackViewComponent::ColoursTrackViewComponent (Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Sequencer::Track>& track,
+ColoursTrackViewComponent::ColoursTrackViewComponent (Plugin::PluginAudioProcessor& processorToUse, const std::shared_ptr<Sequencer::Track>& trackToShow,
                                                       Base::TrackComponent::ClipSelection* selection)
-    : TrackViewComponent (processor, track, selection, 0.0f, true)
+    : TrackViewComponent (processorToUse, trackToShow, selection, 0.0f, true)
 {
     setScrollbarShowing (false);
     setEdgeGap (false);

@@ -33,13 +33,14 @@ constexpr std::array<Caption, ModalInterchangeComponent::numChordTypes> chordTyp
                                                                                        { "11th", 118, 44 },
                                                                                        { "13th", 118, 46 } } };
 
-// The mode names end six pixels left of the rows.
+// The mode names end six pixels left of the rows, in the order the manager fills the modes of
+// the scale's family.
 constexpr std::array<Caption, ModalInterchangeComponent::numModes> modes { { { "Major", 287, 53 },
                                                                              { "Dorian", 282, 58 },
                                                                              { "Phrygian", 269, 71 },
-                                                                             { "Minor", 287, 53 },
                                                                              { "Lydian", 282, 58 },
                                                                              { "Mixolydian", 258, 82 },
+                                                                             { "Minor", 287, 53 },
                                                                              { "Locrian", 277, 63 } } };
 
 std::shared_ptr<Sequencer::Track> modeTrack (Plugin::PluginAudioProcessor& processor, int mode)

@@ -60,6 +60,7 @@ public:
     juce::Button& getChordTypeButton (int chordType) noexcept { return radioButtons[static_cast<size_t> (chordType)]; }
     juce::Label& getChordTypeLabel (int chordType) noexcept { return chordTypeLabels[static_cast<size_t> (chordType)]; }
     ModalInterchangeTrackViewComponent& getRow (int mode) noexcept { return *rows[static_cast<size_t> (mode)]; }
+    juce::Label& getModeLabel (int mode) noexcept { return modeLabels[static_cast<size_t> (mode)]; }
 
 private:
     Plugin::PluginAudioProcessor& processor;
