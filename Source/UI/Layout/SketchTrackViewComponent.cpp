@@ -90,8 +90,12 @@ void SketchTrackViewComponent::paint (juce::Graphics& g)
     for (auto step = 0; step < maximumSlots && x < static_cast<float> (getWidth()); ++step, x += slot)
         g.fillRoundedRectangle (x + 1.0f - viewX, 1.0f, well, 50.0f, 4.0f);
 
-    if (shown->getNumClips() < static_cast<size_t> (maximumSlots))
-        g.drawImage (suggestionIcon, { suggestionArea.getX() - viewX + (well - static_cast<float> (iconWidth)) / 2.0f,
+    if (shown->getNumClips() >= static_cast<size_t> (maximumSlots))
+        return;
+
+    // Images take the opacity of the current colour: the icon's own is full.
+    g.setOpacity (1.0f);
+    g.drawImage (suggestionIcon, { suggestionArea.getX() - viewX + (well - static_cast<float> (iconWidth)) / 2.0f,
                                        suggestionArea.getY() + 18.0f, static_cast<float> (iconWidth), static_cast<float> (iconHeight) });
 }
 
