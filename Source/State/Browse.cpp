@@ -21,11 +21,14 @@ constexpr int colourSettingsIndex = 1;
 template <class Call>
 void Browse::callListeners (Call&& call)
 {
-    // Inlined, the list's registration of its own stack iterator reads to GCC 12 as a dangling
-    // pointer; the iterator takes itself off again before the call returns.
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
-    listeners.call (std::forward<Call> (call));
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    // The framework's list calls the newest listener first; the track fillers, added first, must
+    // have rebuilt their rows before the pages hear of a change. A listener removed during the
+    // notification is skipped, one added during it waits for the next.
+    const auto snapshot = listeners.getListeners();
+
+    for (auto* listener : snapshot)
+        if (listeners.contains (listener))
+            call (*listener);
 }
 
 bool isSelected (const MusicTheory::ScaleId& scaleId) noexcept

@@ -60,6 +60,39 @@ TEST_F (BrowseTest, TheChordSetLockAnalysesTheSetBeforeAnnouncingItAndKeepsTheSc
     EXPECT_EQ (browse.getScale()->getName(), "D Major scale");
 }
 
+TEST_F (BrowseTest, ListenersHearInTheOrderTheyWereAddedAndOneRemovedMeanwhileHearsNothing)
+{
+    // The track fillers register first and must rebuild their rows before the pages hear.
+    juce::StringArray heard;
+
+    struct Named : Browse::Listener
+    {
+        Named (juce::String nameToUse, juce::StringArray& heardBy) : name (std::move (nameToUse)), heard (heardBy) {}
+        void chordSetChanged (Browse::ChordSetPtr) override
+        {
+            heard.add (name);
+
+            if (onHeard)
+                onHeard();
+        }
+        juce::String name;
+        juce::StringArray& heard;
+        std::function<void()> onHeard;
+    };
+
+    Named first ("first", heard), second ("second", heard), third ("third", heard);
+    first.onHeard = [&] { browse.removeListener (&third); };
+
+    for (auto* listener : { &first, &second, &third })
+        browse.addListener (listener);
+
+    browse.setChordSet (anyChordSet());
+    EXPECT_EQ (heard, juce::StringArray ({ "first", "second" }));
+
+    browse.removeListener (&first);
+    browse.removeListener (&second);
+}
+
 TEST_F (BrowseTest, NullSelectionsAndEmptyAnalysesAreIgnoredSilently)
 {
     browse.setChordSet (juce::Uuid::null());

@@ -4,17 +4,18 @@
 
 namespace Tonvia::Test
 {
-/** Paints a component (and its children) into an ARGB image at its size, without a window.
-    With a name, the image is also written as a PNG into the build's "renders" folder (set by
-    TONVIA_RENDER_DIR), for people to look at. */
-inline juce::Image renderComponent (juce::Component& component, const juce::String& name = {})
+/** Paints a component (and its children) over a background colour into an ARGB image at its
+    size, without a window, as it shows over its parent's fill. With a name, the image is also
+    written as a PNG into the build's "renders" folder (set by TONVIA_RENDER_DIR), for people to
+    look at. */
+inline juce::Image renderComponentOver (juce::Component& component, juce::Colour background, const juce::String& name = {})
 {
     juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
     {
         juce::Graphics g (image);
+        g.fillAll (background);
         component.paintEntireComponent (g, true);
     }
-
 #ifdef TONVIA_RENDER_DIR
     if (name.isNotEmpty())
     {
@@ -25,8 +26,13 @@ inline juce::Image renderComponent (juce::Component& component, const juce::Stri
         juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 #endif
-
     return image;
+}
+
+/** As above over a transparent background. */
+inline juce::Image renderComponent (juce::Component& component, const juce::String& name = {})
+{
+    return renderComponentOver (component, juce::Colours::transparentBlack, name);
 }
 
 /** Paints into a fresh transparent image with a drawing function. */

@@ -134,6 +134,10 @@ public:
     /** "Scale Notes : " and the sharp names of the scale's notes. */
     static juce::String makeTooltip (const MusicTheory::Scale& scale);
 
+    /** A press on the tooltip child, which takes the mouse to show the tooltip, selects the row
+        as a press on the row itself does. */
+    void mouseDown (const juce::MouseEvent& event) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 

@@ -61,9 +61,7 @@ void List::timerCallback()
 
 Row* List::createNewListRow (const ScaleListEntry&)
 {
-    auto* row = new ScaleListRow (processor);
-    row->onPreparePreview = [row] { row->createPreviewTrack(); };
-    return row;
+    return new ScaleListRow (processor);
 }
 
 void List::paintListBoxItem (int, juce::Graphics& g, int width, int height, bool)
@@ -84,6 +82,7 @@ Row::ScaleListRow (Plugin::PluginAudioProcessor& processorToUse)
 {
     addAndMakeVisible (tooltipComponent);
     addAndMakeVisible (playToggle);
+    onPreparePreview = [this] { createPreviewTrack(); };
 
     // The preview exists before the toggle's own state handling queues it.
     playToggle.onStateChange = [this, toggleOwn = playToggle.onStateChange]
@@ -203,6 +202,15 @@ void Row::deletePreviewTrack (const Sequencer::ActionContext& context)
         arrangement->deleteTrack (previewTrackUid, context);
 
     previewTrackUid = 0;
+}
+
+void Row::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.originalComponent != &tooltipComponent)
+        return;
+
+    if (auto* box = findParentComponentOfClass<juce::ListBox>())
+        box->selectRowsBasedOnModifierKeys (box->getRowNumberOfComponent (getParentComponent()), event.mods, false);
 }
 
 void Row::paint (juce::Graphics& g)

@@ -1,0 +1,217 @@
+#include "MusicTheory/Scale.h"
+#include "Plugin/PluginEditor.h"
+#include "Sequencer/Transforms/Modifiers/Semitones.h"
+#include "State/CreateArrangementManager.h"
+#include "UI/Base/ChordComponent.h"
+#include "UI/Layout/ChordSetComponent.h"
+#include "UI/Layout/ChordSetList.h"
+#include "UI/Layout/CurrentScaleComponent.h"
+#include "UI/Layout/MainEditorComponent.h"
+#include "UI/Layout/MainTrackComponent.h"
+#include "UI/Layout/ScaleComponent.h"
+#include "UI/Style/Colours.h"
+#include "Utilities/Constants.h"
+
+#include "Support/ComponentRender.h"
+#include "Support/MenuItems.h"
+#include "Support/OpenEditor.h"
+#include "Support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Tonvia::UI::Components::ChordComponent;
+
+// The plug-in's editor on the display, driven through its window's peer as the user's mouse
+// and keys would drive it.
+class BrowseEndToEndTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (editor.get(), nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        ASSERT_NE (editor->getPeer(), nullptr);
+    }
+
+    void TearDown() override { editor.close(); }
+
+    void send (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        const auto inWindow = editor->getLocalPoint (&component, at);
+        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+                                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                             juce::Time::getMillisecondCounter());
+    }
+
+    /** Pressed at the first point of the component, moved through the others, released at the last. */
+    void drag (juce::Component& component, std::initializer_list<juce::Point<float>> path, bool release = true)
+    {
+        const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        send (component, *path.begin(), {});
+        send (component, *path.begin(), held);
+
+        for (const auto& at : path)
+            send (component, at, held);
+
+        if (release)
+        {
+            send (component, *std::prev (path.end()), {});
+            juce::ModifierKeys::currentModifiers = {};
+        }
+
+        Tonvia::Test::drainPostedMessages();
+    }
+
+    void click (juce::Component& component, juce::Point<float> at) { drag (component, { at }); }
+
+    void release (juce::Component& component, juce::Point<float> at)
+    {
+        send (component, at, {});
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    unsigned int playingClip()
+    {
+        fixture.runBlock();
+        auto& live = processor.getLivePlaybackEngine();
+        live.timerCallback();
+        return live.getCurrentlyPlayingClip().clipUid;
+    }
+
+    ChordComponent& tile (Tonvia::UI::Base::TrackViewComponent& row, size_t index)
+    {
+        auto* chord = dynamic_cast<ChordComponent*> (row.getTrackComponent().getClipComponents().at (index).get());
+        EXPECT_NE (chord, nullptr);
+        return *chord;
+    }
+
+    std::vector<int> semitonesOf (const Tonvia::Sequencer::Arrangement& arrangement)
+    {
+        std::vector<int> values;
+
+        for (const auto uid : arrangement.getMasterTrack()->getClips())
+            if (const auto transform = arrangement.getClip (uid)->getNoteSequence()->getTransformOfType (
+                                           typeid (Tonvia::Sequencer::Transforms::Modifiers::Semitones), false)
+                                           .lock())
+                values.push_back (transform->properties.getOrDefault ("semitones", 0));
+
+        return values;
+    }
+
+    Tonvia::Test::ProcessorFixture fixture;
+    Tonvia::Plugin::PluginAudioProcessor& processor = *fixture.processor;
+    ParameterManager& parameters = processor.getParameterManager();
+    Tonvia::Test::OpenEditor editor { processor };
+};
+
+TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBack)
+{
+    ASSERT_EQ (editor->getWidth(), 1292);
+    ASSERT_EQ (editor->getHeight(), 855);
+    auto& main = editor->getMainComponent();
+    auto& page = *main.getBrowse();
+    ASSERT_TRUE (page.isShowing());
+    auto& list = *page.getChordSetList();
+    auto& browse = processor.getBrowseState();
+    auto& undoManager = processor.getUndoManager();
+
+    // "Genres" and its first chord set: the row shows the set's chords.
+    click (list.getCategoryMenu(), { 40.0f, 3 * 44.0f + 20.0f });
+    ASSERT_EQ (list.getCurrentCategory(), "Genres");
+    click (list.getEntries(), { 40.0f, 20.0f });
+    const auto chosen = browse.getChordSet();
+    ASSERT_NE (chosen, nullptr);
+    EXPECT_EQ (chosen, list.getEntries().getEntries().front());
+    EXPECT_EQ (parameters.getAPVTS()->state.getProperty (Tonvia::Plugin::Constants::CATEGORY_ID).toString(), "Genres");
+    auto& row = *page.getChordSetRow();
+    ASSERT_EQ (row.getTrackComponent().getClipComponents().size(), chosen->voicings.size());
+    EXPECT_EQ (page.getHeader()->getSelector().getText(), chosen->name);
+
+    // A press on a tile plays it live until the release.
+    auto& first = tile (row, 0);
+    drag (first, { { 30.0f, 25.0f } }, false);
+    EXPECT_EQ (playingClip(), first.getClipUid());
+    release (first, { 30.0f, 25.0f });
+    Tonvia::Test::drainPostedMessages();
+
+    // Two semitones up in the header: every chord follows, and the best scale is selected.
+    page.getHeader()->getTransposeControl().setValue (2.0, juce::sendNotificationSync);
+    const auto semitones = semitonesOf (*processor.getChordSetArrangement());
+    EXPECT_EQ (semitones, std::vector<int> (chosen->voicings.size(), 2));
+    ASSERT_NE (browse.getAnalysis(), nullptr);
+    EXPECT_EQ (browse.getScaleId(), browse.getAnalysis()->front().getScale()->getScaleId());
+
+    // "All Scales" and "dor" typed into its search: after the pause only "dor" names remain.
+    click (list.getCategoryMenu(), { 40.0f, 20.0f });
+    auto& panel = *page.getScalePanel();
+    auto& allScales = panel.getAllScalesList();
+    ASSERT_TRUE (allScales.isShowing());
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return ! allScales.getEntries().empty(); }));
+    auto& search = list.getAllScalesComponent().getSearchEditor();
+    click (search, { 40.0f, 10.0f });
+
+    for (const auto key : { 'd', 'o', 'r' })
+        editor->getPeer()->handleKeyPress (juce::KeyPress (key, {}, key));
+
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return allScales.filterText == "dor" && ! allScales.isTimerRunning(); }));
+    ASSERT_FALSE (allScales.getFilteredEntries().empty());
+
+    for (const auto& entry : allScales.getFilteredEntries())
+        EXPECT_TRUE (entry.text.containsIgnoreCase ("dor")) << entry.text;
+
+    // A click on a row selects its scale: the header names it, the scale-chord row holds its chords.
+    auto* scaleRow = allScales.getListBox().getComponentForRowNumber (1);
+    ASSERT_NE (scaleRow, nullptr);
+    click (*scaleRow, { 300.0f, 22.0f });
+    const auto picked = allScales.getFilteredEntries()[1].scale;
+    ASSERT_NE (browse.getScale(), nullptr);
+    EXPECT_EQ (browse.getScale()->getName(), picked->getName());
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&panel, &picked] { return panel.getHeader().getSelector().getText() == picked->getName(); }));
+    const auto scaleChords = processor.getScaleChordSetArrangement()->getMasterTrack();
+    EXPECT_EQ (scaleChords->getNumClips(), picked->getNotes().size());
+
+    // A tile dragged onto the Main Track strip: one more chord there, in one step.
+    auto& mainMaster = *processor.getArrangement()->getMasterTrack();
+    const auto mainBefore = mainMaster.getNumClips();
+    auto& strip = *main.getMainTrack();
+    const auto into = strip.getView().getLocalBounds().getCentre().toFloat().withX (120.0f);
+    auto& dragged = tile (row, 0);
+    drag (dragged, { { 30.0f, 25.0f }, { 50.0f, 40.0f }, { 60.0f, 80.0f },
+                     dragged.getLocalPoint (&strip.getView(), into.translated (-4.0f, 0.0f)), dragged.getLocalPoint (&strip.getView(), into) });
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&main] { return ! main.isDragAndDropActive(); }));
+    EXPECT_EQ (mainMaster.getNumClips(), mainBefore + 1);
+    EXPECT_EQ (undoManager.getUndoDescription(), "TrackComponent::clipDropped");
+
+    // The second tile to the first Sketch row through its menu.
+    auto& second = tile (row, 1);
+    click (second, { 30.0f, 25.0f });
+    const auto items = Tonvia::Test::itemsOf (second.buildPopUpMenu());
+    const auto sketch = std::find_if (items.begin(), items.end(), [] (const auto& item) { return item.second == "Add To Sketch: Progression 1"; });
+    ASSERT_NE (sketch, items.end());
+    second.handleMenu (sketch->first);
+    const auto sketchRow = processor.getCreateArrangementManager()->getSketchArrangement (0).lock();
+    ASSERT_NE (sketchRow, nullptr);
+    ASSERT_EQ (sketchRow->getMasterTrack()->getNumClips(), 1u);
+    const auto copy = sketchRow->getClip (sketchRow->getMasterTrack()->getClips().front());
+    EXPECT_EQ (copy->getNoteSequence()->getChordName (false), second.getSequencerClip()->getNoteSequence()->getChordName (false));
+    EXPECT_EQ (parameters.getValue ("main_tabs"), 1.0f);
+    EXPECT_EQ (parameters.getValue ("create_mode"), 4.0f);
+    EXPECT_EQ (undoManager.getUndoDescription(), "ChordComponent::handleMenu");
+
+    // Both steps undone: the tracks are as they were.
+    ASSERT_TRUE (undoManager.undo());
+    EXPECT_EQ (sketchRow->getMasterTrack()->getNumClips(), 0u);
+    EXPECT_EQ (undoManager.getUndoDescription(), "TrackComponent::clipDropped");
+    ASSERT_TRUE (undoManager.undo());
+    EXPECT_EQ (mainMaster.getNumClips(), mainBefore);
+
+    parameters.setValueFloat ("main_tabs", 0.0f, true);
+    Tonvia::Test::drainPostedMessages();
+    ASSERT_EQ (page.getWidth(), 1290);
+    ASSERT_EQ (page.getHeight(), 585);
+    Tonvia::Test::renderComponentOver (page, Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowsePageJourney");
+}
+} // namespace
