@@ -195,6 +195,9 @@ void Transform::notifyNeedsReapply()
 
 void Transform::onPropertyChanged (const Properties&, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue)
 {
+    if (writingControlValue)
+        return;
+
     const auto notifyPropertyChanged = [&]
     { notify<Observer> ([&] (Observer* observer) { observer->onTransformPropertyChanged (*this, key, value, oldValue); }); };
 
@@ -245,7 +248,12 @@ void Transform::onPropertyChanged (const Properties&, const std::string& key, co
 
 void Transform::writeProperty (const ParameterManager::ParamData& description, const std::any& stored)
 {
-    properties.setAny (description.paramID.toStdString(), stored, { true, false, true, true });
+    // Notified, so that its undo and redo, which repeat the edit's choices, reach the notes and
+    // the attachments too; the edit itself tells only that the transform needs reapplying.
+    {
+        const juce::ScopedValueSetter<bool> writing (writingControlValue, true);
+        properties.setAny (description.paramID.toStdString(), stored, { true, true, true, true });
+    }
     notifyNeedsReapply();
 }
 

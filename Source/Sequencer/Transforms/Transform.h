@@ -203,6 +203,8 @@ private:
     };
 
     bool ignoreAttachmentChanges = false;
+    // Set while a control's value is stored: its own property notice is no news to anyone.
+    bool writingControlValue = false;
     Project& project;
     std::unique_ptr<ScopedObserver<Transform, Properties>> propertiesObserver;
     // While any parameter is pending, no attachment is built.

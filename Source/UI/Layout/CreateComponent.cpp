@@ -18,8 +18,9 @@ namespace
 {
 const juce::String keyFretMode { "key_fret_mode" };
 
-/** Makes the clip the selection's only item, telling its observers. */
-void selectOnly (CreateComponent::ClipSelection& selection, const std::shared_ptr<Sequencer::Clip>& clip)
+/** Makes the clip the selection's only item, telling its observers. Taken by value: the clip may
+    be the selection's own item, which clearing it lets go of. */
+void selectOnly (CreateComponent::ClipSelection& selection, std::shared_ptr<Sequencer::Clip> clip)
 {
     selection.clearSelection();
     selection.addItem (clip, true);

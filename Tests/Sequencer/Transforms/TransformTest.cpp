@@ -112,6 +112,29 @@ TEST_F (ParameterBindingTest, ControlChangesAreOneUndoStepWithoutAnEcho)
     EXPECT_EQ (octaves->properties.getOrDefault ("octave", 0), 0);
 }
 
+// Undo and redo repeat the control change's choices: they must still reach the control and the notes.
+TEST_F (ParameterBindingTest, UndoingAControlChangeMovesTheControlBackAndReapplies)
+{
+    octaves->properties.set ("octave", 0, InvisibleAction);
+    const auto& attachments = octaves->getAttachments();
+    const auto control = std::find_if (attachments.begin(), attachments.end(),
+                                       [] (const auto& attachment) { return attachment->getParamData().paramID == "octave"; });
+    ASSERT_NE (control, attachments.end());
+    (*control)->setValue (2.0f, true, true);
+
+    TransformLog log (*octaves);
+    for (const auto& [redo, expected] : { std::pair { false, 0.0f }, std::pair { true, 2.0f } })
+    {
+        log.events.clear();
+        if (redo)
+            undoManager.redo();
+        else
+            undoManager.undo();
+        EXPECT_FLOAT_EQ ((*control)->getParamData().value, expected) << (redo ? "redo" : "undo");
+        EXPECT_EQ (log.events, (std::vector<std::string> { "reapply", "property octave" }));
+    }
+}
+
 TEST_F (ParameterBindingTest, ResetRecordsOneStepOnlyInANewTransaction)
 {
     octaves->properties.set ("octave", 2, InvisibleAction);
