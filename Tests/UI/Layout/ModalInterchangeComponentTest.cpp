@@ -95,12 +95,12 @@ TEST (ModalInterchangeComponentTest, EachRowIsNamedAfterTheModeItShows)
 
     // The modes of C: the third chord tells them apart.
     for (const auto& [row, mode, third] : { Case { 0, "Major", "E min" }, Case { 3, "Lydian", "E min" },
-                                            Case { 4, "Mixolydian", "E dim" }, Case { 5, "Minor", "D# maj" } })
+                                            Case { 4, "Mixolydian", "E dim" }, Case { 5, "Minor", "D#/Eb maj" } })
     {
         EXPECT_EQ (fixture.view->getModeLabel (row).getText(), mode);
         EXPECT_EQ (fixture.chordNames (fixture.manager().getModalInterchangeArrangement (row))[2], third) << mode;
     }
-    EXPECT_EQ (fixture.chordNames (fixture.manager().getModalInterchangeArrangement (3))[3], "F# dim") << "Lydian's raised fourth";
+    EXPECT_EQ (fixture.chordNames (fixture.manager().getModalInterchangeArrangement (3))[3], "F#/Gb dim") << "Lydian's raised fourth";
 }
 
 TEST (ModalInterchangeComponentTest, TheRowsAndCaptionsSitWhereTheOffsetPutsThem)
