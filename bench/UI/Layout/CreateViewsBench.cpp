@@ -1,5 +1,6 @@
 #include "../../PluginManager/BenchEnvironment.h"
 #include "MusicTheory/Chord.h"
+#include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Plugin/PluginProcessor.h"
 #include "State/CreateArrangementManager.h"
@@ -244,7 +245,6 @@ void BM_LassoDragStep (benchmark::State& state)
     }
 
     page.mouseUp (event (at (2), from));
-    page.stopTimer();
 }
 BENCHMARK (BM_LassoDragStep)->Unit (benchmark::kMicrosecond);
 } // namespace
