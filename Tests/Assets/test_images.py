@@ -59,6 +59,8 @@ SIZES = {
     **{f"sound_{state}_icon": (32, 32) for state in ("off", "on")}, "explore_lines": (10, 244),
     **{f"lock_{state}_icon": (50, 50) for state in ("off", "on")}, "prog_arrow_mod": (18, 86), "prog_arrow_dest": (48, 43),
     "tonvia_logo_credits": (198, 47),
+    **{f"{side}_chord_{state}_icon": (44, 44) for side in ("prev", "next") for state in ("off", "on")},
+    "modal_radio_frame": (96, 136),
 }
 
 

@@ -397,6 +397,30 @@ def chord_close_icon(on):
 
 VIEWS_RENDERED = {f"chord_close_{state}_icon": chord_close_icon(state == "on") for state in ("off", "on")}
 
+
+def chord_step_icon(right, on):
+    """The secondary-scale cells' previous or next step, 44 x 44: a chevron in a ring, dimmed
+    white while off, teal while pressed."""
+    colour, opacity = (TEAL, 1.0) if on else (WHITE, 0.45)
+    tip, back = (25, 19) if right else (19, 25)
+    return svg(44, 44, f'<g fill="none" stroke="{colour}" stroke-opacity="{opacity:g}" stroke-width="2" '
+               'stroke-linecap="round" stroke-linejoin="round">'
+               '<circle cx="22" cy="22" r="12"/>'
+               f'<path d="M{back} 16 L{tip} 22 L{back} 28"/></g>')
+
+
+def modal_radio_frame():
+    """The well behind the Modal Interchange chord-type buttons, 96 x 136."""
+    return svg(96, 136, '<rect x="1" y="1" width="94" height="134" rx="8" fill="#000000" fill-opacity="0.25" '
+               'stroke="#FFFFFF" stroke-opacity="0.08" stroke-width="1"/>')
+
+
+MODULATION_RENDERED = {
+    **{f"{side}_chord_{state}_icon": chord_step_icon(side == "next", state == "on")
+       for side in ("prev", "next") for state in ("off", "on")},
+    "modal_radio_frame": modal_radio_frame(),
+}
+
 LANE_VECTOR = {"playhead_icon.svg": playhead_icon()}
 
 
@@ -777,6 +801,7 @@ RENDERED = {
     **ARRANGE_RENDERED,
     **CREATE_RENDERED,
     **ABOUT_RENDERED,
+    **MODULATION_RENDERED,
 }
 
 # Embedded as SVG.

@@ -22,7 +22,7 @@ const juce::Rectangle<int> rowBounds { 442, 8, 647, 60 };
 } // namespace
 
 BrowseComponent::BrowseComponent (Plugin::PluginAudioProcessor& processorToUse, ClipSelection* clipSelection)
-    : processor (processorToUse), selection (clipSelection)
+    : PageLassoSource (*this, clipSelection), processor (processorToUse), selection (clipSelection)
 {
     processor.getBrowseState().addListener (this);
 
@@ -72,6 +72,7 @@ void BrowseComponent::load()
 
     scalePanel->addMouseListener (this, true);
     header->addMouseListener (this, true);
+    lasso.bringToFront();
 
     header->setComboNextFunction ([this] { chordSetList->setNextEntry(); });
     header->setComboPreviousFunction ([this] { chordSetList->setPreviousEntry(); });
@@ -189,18 +190,80 @@ void BrowseComponent::onSelectedItemsChanged (const std::shared_ptr<Sequencer::C
 }
 
 //==============================================================================
-void BrowseComponent::mouseDown (const juce::MouseEvent&)
+Base::TrackViewComponent* BrowseComponent::getVisibleRow() const
 {
+    return chordSetRow != nullptr && chordSetRow->isVisible() ? chordSetRow.get() : analysedRow.get();
+}
+
+bool BrowseComponent::beginsLasso (const juce::MouseEvent& event) const
+{
+    // The scale panel runs a lasso of its own over its presses.
+    if (scalePanel != nullptr && (event.originalComponent == scalePanel.get() || scalePanel->isParentOf (event.originalComponent)))
+        return false;
+
+    for (auto* row : { chordSetRow.get(), analysedRow.get() })
+        if (row != nullptr && (event.eventComponent == row || event.eventComponent == &row->getTrackComponent()))
+            return true;
+
+    return dynamic_cast<juce::ImageComponent*> (event.originalComponent) != nullptr;
+}
+
+void BrowseComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (! beginsLasso (event))
+        return;
+
+    if (auto* row = getVisibleRow())
+        lassoStartViewPosition = static_cast<float> (row->getTrackViewPort().getViewPositionX());
+
+    lasso.begin (event);
 }
 
 void BrowseComponent::mouseDrag (const juce::MouseEvent& event)
 {
     if (scalePanel != nullptr && event.eventComponent != nullptr && event.eventComponent->getParentComponent() == scalePanel.get())
         layOutChordSetList();
+
+    if (! lasso.drag (event))
+        return;
+
+    beginDragAutoRepeat (33);
+
+    if (chordSetRow == nullptr)
+        return;
+
+    const auto position = event.getEventRelativeTo (&chordSetRow->getTrackViewPort()).getPosition();
+
+    for (auto* row : { chordSetRow.get(), analysedRow.get() })
+        if (row != nullptr)
+            row->getTrackViewPort().autoScroll (position.x, position.y, 20, 10);
 }
 
 void BrowseComponent::mouseUp (const juce::MouseEvent&)
 {
+    lasso.end();
+}
+
+void BrowseComponent::findLassoItemsInArea (juce::Array<PageLasso::ClipView>& results, const juce::Rectangle<int>& area)
+{
+    auto corrected = area;
+
+    // The rows may have scrolled since the press: stretch the band back over what lay under its start.
+    if (auto* row = getVisibleRow())
+    {
+        const auto scrolled = juce::roundToInt (lassoStartViewPosition) - row->getTrackViewPort().getViewPositionX();
+
+        if (scrolled < 0)
+            corrected = corrected.withLeft (corrected.getX() + scrolled);
+        else if (scrolled > 0)
+            corrected = corrected.withRight (corrected.getRight() + scrolled);
+    }
+
+    const auto screenArea = lasso.toScreenArea (corrected);
+
+    for (auto* row : { chordSetRow.get(), analysedRow.get() })
+        if (row != nullptr)
+            PageLasso::addViewsOverlapping (results, row->getTrackComponent(), screenArea, true);
 }
 
 void BrowseComponent::resized()

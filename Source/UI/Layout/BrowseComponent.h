@@ -5,6 +5,7 @@
 #include "Sequencer/ScopedObserver.h"
 #include "State/Browse.h"
 #include "UI/Base/TrackViewComponent.h"
+#include "UI/Layout/PageLassoSource.h"
 #include "UI/Utility/MultiSelectedItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -30,6 +31,7 @@ class BrowseComponent : public juce::Component,
                         public ParameterManager::Listener,
                         public juce::AsyncUpdater,
                         public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer,
+                        public PageLassoSource,
                         public State::Browse::Listener
 {
 public:
@@ -95,7 +97,14 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
 
+    /** The page lasso over both chord rows, begun by a press on a row, its lane or a header
+        picture (presses inside the scale panel are the panel's); the band keeps covering what
+        lay under its start while the rows scroll. */
+    void findLassoItemsInArea (juce::Array<PageLasso::ClipView>& results, const juce::Rectangle<int>& area) override;
+
 private:
+    bool beginsLasso (const juce::MouseEvent& event) const;
+    Base::TrackViewComponent* getVisibleRow() const;
     void layOutChordSetList();
     std::unique_ptr<Base::TrackViewComponent> makeRow (const std::shared_ptr<Sequencer::Arrangement>& arrangement);
 
@@ -112,6 +121,7 @@ private:
     int heightReduction = 0;
     int semitoneOffset = 0;
     int lastKeyFretMode = -1;
+    float lassoStartViewPosition = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseComponent)
 };

@@ -9,6 +9,7 @@
 #include "UI/Layout/ColoursComponent.h"
 #include "UI/Layout/CurrentScaleComponent.h"
 #include "UI/Layout/ExploreComponent.h"
+#include "UI/Layout/MediantsComponent.h"
 #include "UI/Layout/ModulationComponent.h"
 #include "UI/Layout/SketchComponent.h"
 
@@ -40,18 +41,20 @@ std::shared_ptr<Sequencer::Clip> getFirstMasterClip (const std::shared_ptr<Seque
 } // namespace
 
 CreateComponent::CreateComponent (Plugin::PluginAudioProcessor& processorToUse, ClipSelection* selection)
-    : processor (processorToUse), clipSelection (selection)
+    : PageLassoSource (*this, selection), processor (processorToUse), clipSelection (selection)
 {
     listen (true);
 
     if (clipSelection != nullptr)
         selectionObservation = std::make_unique<Sequencer::ScopedObserver<CreateComponent, ClipSelection>> (*this, *clipSelection);
 
+    addMouseListener (this, true);
     handleAsyncUpdate();
 }
 
 CreateComponent::~CreateComponent()
 {
+    removeMouseListener (this);
     unload();
 }
 
@@ -96,6 +99,7 @@ void CreateComponent::load()
     addAndMakeVisible (*header);
     scaleChordRow->setScrollbarShowing (false);
     addAndMakeVisible (*scaleChordRow);
+    lasso.bringToFront();
 
     listen (true);
     handleAsyncUpdate();
@@ -228,5 +232,82 @@ void CreateComponent::resized()
     // Its views take a new offset only when laid out, which unchanged bounds would not do.
     if (modulation != nullptr)
         modulation->resized();
+}
+//==============================================================================
+void CreateComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (! PageLasso::pressesClipViewOrControl (event.originalComponent, *this))
+        lasso.begin (event);
+}
+
+void CreateComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (lasso.drag (event))
+        beginDragAutoRepeat (33);
+}
+
+void CreateComponent::mouseUp (const juce::MouseEvent&)
+{
+    lasso.end();
+}
+
+void CreateComponent::findLassoItemsInArea (juce::Array<PageLasso::ClipView>& results, const juce::Rectangle<int>& area)
+{
+    const auto screenArea = lasso.toScreenArea (area);
+
+    if (const auto* lane = findLassoLane (screenArea))
+        PageLasso::addViewsOverlapping (results, *lane, screenArea, false);
+    else if (scaleChordRow != nullptr)
+        PageLasso::addViewsOverlapping (results, scaleChordRow->getTrackComponent(), screenArea, false);
+}
+
+const Base::TrackComponent* CreateComponent::findLassoLane (juce::Rectangle<int> screenArea) const
+{
+    const auto manager = processor.getCreateArrangementManager();
+    const auto lastPlayed = manager != nullptr ? manager->getMediantArrangement (State::CreateArrangementManager::LastPlayedChords).lock() : nullptr;
+
+    for (auto* child : getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+
+        // The Modulation page holds its views behind a tab bar: the visible view is searched.
+        auto* container = child;
+
+        if (child == modulation.get())
+            for (auto* view : child->getChildren())
+                if (view->isVisible() && dynamic_cast<Components::TopMenuComponent*> (view) == nullptr)
+                {
+                    container = view;
+                    break;
+                }
+
+        const auto isMediants = dynamic_cast<MediantsComponent*> (container) != nullptr;
+
+        for (auto* rowChild : container->getChildren())
+        {
+            const auto* row = dynamic_cast<Base::TrackViewComponent*> (rowChild);
+
+            if (row == nullptr || ! row->getScreenBounds().intersects (screenArea))
+                continue;
+
+            for (auto* viewport : row->getChildren())
+            {
+                const auto* shown = dynamic_cast<Components::ViewportWithScrollbar*> (viewport);
+                const auto* lane = shown != nullptr ? dynamic_cast<const Base::TrackComponent*> (shown->getViewedComponent()) : nullptr;
+
+                if (lane == nullptr || lane->getNumClips() == 0)
+                    continue;
+
+                const auto first = lane->getClipComponents().front()->getSequencerClip();
+                const auto inLastPlayed = first != nullptr && lastPlayed != nullptr && first->getLiveArrangement() == lastPlayed.get();
+
+                if (! isMediants || inLastPlayed)
+                    return lane;
+            }
+        }
+    }
+
+    return nullptr;
 }
 } // namespace Tonvia::UI::Layout

@@ -3,6 +3,7 @@
 #include "Plugin/ParameterManager.h"
 #include "Sequencer/Clip.h"
 #include "Sequencer/ScopedObserver.h"
+#include "UI/Layout/PageLassoSource.h"
 #include "UI/Utility/MultiSelectedItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,7 +43,8 @@ class SketchComponent;
 class CreateComponent : public juce::Component,
                         public ParameterManager::Listener,
                         public juce::AsyncUpdater,
-                        public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer
+                        public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer,
+                        public PageLassoSource
 {
 public:
     /** The editor-wide clip selection. */
@@ -96,6 +98,14 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
 
+    /** The page lasso: any press of the page or its descendants but one on a clip view or a
+        control begins it; it selects from one lane of the visible sub-page (of the Mediants
+        view only its "Last Played Chords" row), else from the scale-chord row. */
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void findLassoItemsInArea (juce::Array<PageLasso::ClipView>& results, const juce::Rectangle<int>& area) override;
+
     /** The offset of the sub-pages while the instrument panel is collapsed. */
     static constexpr int collapsedPanelOffset = 52;
 
@@ -104,6 +114,7 @@ private:
     void selectForCircleOfFifths();
     void selectForExplore();
     int getMode() const;
+    const Base::TrackComponent* findLassoLane (juce::Rectangle<int> screenArea) const;
 
     Plugin::PluginAudioProcessor& processor;
     ClipSelection* clipSelection;

@@ -16,7 +16,8 @@ constexpr int columnPositions[] { 55, 343, 505, 666, 942 };
 } // namespace
 
 BrowseComponent::ScaleComponent::ScaleComponent (Plugin::PluginAudioProcessor& processorToUse, ClipSelection* clipSelection)
-    : processor (processorToUse),
+    : PageLassoSource (*this, clipSelection),
+      processor (processorToUse),
       analysisList (std::make_unique<ScaleList> (processorToUse)),
       allScalesList (std::make_unique<ScaleList> (processorToUse)),
       allScalesManager (std::make_unique<AllScalesListManager> (*allScalesList, processorToUse.getScaleFiltersState(),
@@ -53,12 +54,42 @@ BrowseComponent::ScaleComponent::ScaleComponent (Plugin::PluginAudioProcessor& p
 
     if (selection != nullptr)
         selectionObservation = std::make_unique<Sequencer::ScopedObserver<ScaleComponent, ClipSelection>> (*this, *selection);
+
+    addMouseListener (this, true);
+    lasso.bringToFront();
 }
 
 BrowseComponent::ScaleComponent::~ScaleComponent()
 {
     processor.getBrowseState().removeListener (this);
     grip.removeMouseListener (this);
+    removeMouseListener (this);
+}
+
+void BrowseComponent::ScaleComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &scaleChordRow.getTrackViewPort() || dynamic_cast<juce::ImageComponent*> (event.originalComponent) != nullptr
+        || dynamic_cast<Base::TrackComponent*> (event.originalComponent) != nullptr)
+        lasso.begin (event);
+}
+
+void BrowseComponent::ScaleComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (lasso.drag (event))
+    {
+        const auto position = event.getEventRelativeTo (analysisList.get()).getPosition();
+        analysisList->autoScroll (position.x, position.y, 20, 10);
+    }
+}
+
+void BrowseComponent::ScaleComponent::mouseUp (const juce::MouseEvent&)
+{
+    lasso.end();
+}
+
+void BrowseComponent::ScaleComponent::findLassoItemsInArea (juce::Array<PageLasso::ClipView>& results, const juce::Rectangle<int>& area)
+{
+    PageLasso::addViewsOverlapping (results, scaleChordRow.getTrackComponent(), lasso.toScreenArea (area), false);
 }
 
 void BrowseComponent::ScaleComponent::fillWithCatalogue()

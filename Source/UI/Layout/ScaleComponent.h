@@ -9,6 +9,7 @@
 #include "UI/Components/PlayToggle.h"
 #include "UI/Layout/BrowseComponent.h"
 #include "UI/Layout/CurrentScaleComponent.h"
+#include "UI/Layout/PageLassoSource.h"
 
 #include <atomic>
 #include <functional>
@@ -26,7 +27,8 @@ namespace Tonvia::UI::Layout
     Message thread only. */
 class BrowseComponent::ScaleComponent : public juce::Component,
                                         public State::Browse::Listener,
-                                        public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer
+                                        public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer,
+                                        public PageLassoSource
 {
 public:
     /** One row's data: the scale and the five column texts; `text`, the scale's name, is what
@@ -81,6 +83,13 @@ public:
     /** The heading band under the header. */
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** The panel's lasso over its scale-chord row, begun by a press on the row's viewport, on
+        a lane or on a header picture; dragging scrolls the analysis list. */
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void findLassoItemsInArea (juce::Array<PageLasso::ClipView>& results, const juce::Rectangle<int>& area) override;
 
 private:
     void fillWithCatalogue();

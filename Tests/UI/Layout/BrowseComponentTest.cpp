@@ -197,7 +197,8 @@ TEST_F (BrowsePageTest, AllScalesSwapsTheListsAndItsSearchAppliesOnceAfterThePau
 TEST_F (BrowsePageTest, UnloadLeavesOnlyThePageAndLoadBuildsItAgain)
 {
     page->unload();
-    EXPECT_EQ (page->getNumChildComponents(), 0);
+    ASSERT_EQ (page->getNumChildComponents(), 1) << "only the page lasso, which lives as long as the page";
+    EXPECT_EQ (page->getChildComponent (0), &page->getPageLasso().getBand());
     EXPECT_EQ (page->getScalePanel(), nullptr);
 
     page->load();

@@ -125,7 +125,8 @@ TEST_F (CreateComponentTest, UnloadLetsGoOfEveryViewAndIgnoresLaterNotices)
 {
     const auto page = makePage();
     page->unload();
-    EXPECT_EQ (page->getNumChildComponents(), 0);
+    ASSERT_EQ (page->getNumChildComponents(), 1) << "only the page lasso, which lives as long as the page";
+    EXPECT_EQ (page->getChildComponent (0), &page->getPageLasso().getBand());
     EXPECT_EQ (page->getCircleFifths(), nullptr);
 
     std::thread ([] { parameters().setValueFloat ("create_mode", 3.0f, true); }).join();
