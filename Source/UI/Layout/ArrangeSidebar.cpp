@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
 
 namespace Tonvia::UI::Layout
 {
@@ -194,6 +195,26 @@ void ArrangeSidebar::rebuild()
     removeAllChildren();
     items.clear();
 
+    {
+        // Each new control echoes its value into its transform: the clips derive their notes once.
+        std::list<Sequencer::NoteSequence::ScopedUpdateBatch> batches;
+        for (const auto& clip : selectedClips)
+            if (const auto& sequence = clip->getNoteSequence())
+                batches.emplace_back (*sequence);
+
+        addRowsForSelection();
+    }
+
+    resized();
+    repaint();
+
+    if (onControlsRebuilt)
+        onControlsRebuilt();
+}
+
+void ArrangeSidebar::addRowsForSelection()
+{
+
     if (selectedClips.size() == 1)
     {
         const auto& clip = *selectedClips.begin();
@@ -236,12 +257,6 @@ void ArrangeSidebar::rebuild()
 
         rebuildForSeveralClips();
     }
-
-    resized();
-    repaint();
-
-    if (onControlsRebuilt)
-        onControlsRebuilt();
 }
 
 void ArrangeSidebar::addRow (ComponentAndLabel row)
