@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <list>
+#include <utility>
 
 namespace Tonvia::UI::Layout
 {
@@ -193,7 +194,9 @@ void ArrangeSidebar::rebuild()
 
     cancelPendingUpdate();
     removeAllChildren();
-    items.clear();
+
+    // The old rows go once the new ones exist, so no new row takes a freed row's address.
+    const auto previousItems = std::exchange (items, {});
 
     {
         // Each new control echoes its value into its transform: the clips derive their notes once.
