@@ -104,8 +104,9 @@ void FakePluginInstance::changeProgramName (int, const juce::String&) {}
 
 void FakePluginInstance::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Copying an empty block hands memcpy a null pointer.
     if (behaviour.state)
-        destData = state;
+        destData.replaceAll (state.getData(), state.getSize());
 }
 
 void FakePluginInstance::setStateInformation (const void* data, int sizeInBytes)

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
+#include <utility>
 
 namespace Tonvia::UI::Layout
 {
@@ -192,7 +194,29 @@ void ArrangeSidebar::rebuild()
 
     cancelPendingUpdate();
     removeAllChildren();
-    items.clear();
+
+    // The old rows go once the new ones exist, so no new row takes a freed row's address.
+    const auto previousItems = std::exchange (items, {});
+
+    {
+        // Each new control echoes its value into its transform: the clips derive their notes once.
+        std::list<Sequencer::NoteSequence::ScopedUpdateBatch> batches;
+        for (const auto& clip : selectedClips)
+            if (const auto& sequence = clip->getNoteSequence())
+                batches.emplace_back (*sequence);
+
+        addRowsForSelection();
+    }
+
+    resized();
+    repaint();
+
+    if (onControlsRebuilt)
+        onControlsRebuilt();
+}
+
+void ArrangeSidebar::addRowsForSelection()
+{
 
     if (selectedClips.size() == 1)
     {
@@ -236,12 +260,6 @@ void ArrangeSidebar::rebuild()
 
         rebuildForSeveralClips();
     }
-
-    resized();
-    repaint();
-
-    if (onControlsRebuilt)
-        onControlsRebuilt();
 }
 
 void ArrangeSidebar::addRow (ComponentAndLabel row)

@@ -116,6 +116,7 @@ private:
     void handleAsyncUpdate() override;
     void addRow (ComponentAndLabel row);
     void addRowsForTransform (Sequencer::Transform& transform, const Attachments& attachments, bool isLast, RowState& state);
+    void addRowsForSelection();
     void rebuildForSeveralClips();
     juce::String tooltipFor (const juce::String& id, const Sequencer::Transform* transform) const;
     void stepPattern (bool isGlobal, const std::set<std::shared_ptr<Sequencer::Clip>>& clips, int direction);
