@@ -99,13 +99,13 @@ TEST_F (PluginManagerTest, BuildPluginListReadsTheCacheAndNotifiesLater)
 {
     manager->buildPluginList (false);
     EXPECT_TRUE (listener.events.isEmpty());
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 1; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 1; }, Tonvia::Test::scanTimeoutMs));
     EXPECT_EQ (listener.events[0], "list 0");
 
     addFake ("amp", {});
     loadCache();
     EXPECT_EQ (manager->getAvailablePlugins().size(), 1);
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 2; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 2; }, Tonvia::Test::scanTimeoutMs));
     EXPECT_EQ (listener.events[1], "list 1");
 }
 
@@ -239,12 +239,12 @@ TEST_F (PluginManagerTest, ACompletedResultIsCachedAndAnEmptyOneKeepsTheCache)
 {
     addFake ("amp", {});
     loadCache();
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 1; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 1; }, Tonvia::Test::scanTimeoutMs));
     listener.events.clear();
 
     manager->scanFinished ({}, true);
     EXPECT_EQ (manager->getAvailablePlugins().size(), 1);
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 3; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 3; }, Tonvia::Test::scanTimeoutMs));
     EXPECT_EQ (listener.events, juce::StringArray ({ "stopped", "list 0", "list 1" }));
 
     const auto synth = FakePluginFormat::describe (FakePluginFormat::write (folder, "synth", { "instrument", "two types" }));

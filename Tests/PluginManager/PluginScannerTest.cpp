@@ -65,7 +65,7 @@ protected:
     {
         const auto before = result.finishedCount;
         ASSERT_TRUE (scanner.scan (known, clearBadList));
-        ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount > before; }));
+        ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount > before; }, Tonvia::Test::scanTimeoutMs));
     }
 
     juce::String fake (const juce::String& name, const juce::StringArray& behaviours)
@@ -216,7 +216,7 @@ TEST_F (PluginScannerTest, RefusesASecondScanWhileOneRuns)
     ASSERT_TRUE (scanner->scan ({}, true));
     EXPECT_FALSE (scanner->scan ({}, true));
     EXPECT_TRUE (logLines().contains ("PluginScanner::scan() - ignored, already scanning"));
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount == 1; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount == 1; }, Tonvia::Test::scanTimeoutMs));
 
     scanAndWait (*scanner);
     EXPECT_EQ (result.names(), juce::StringArray ({ "amp" }));
@@ -364,7 +364,7 @@ TEST_F (PluginScannerTest, TwoScannersOfOneProcessNeverScanTogether)
 
     ASSERT_TRUE (first->scan ({}, true));
     EXPECT_FALSE (second->scan ({}, true));
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount == 1; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return result.finishedCount == 1; }, Tonvia::Test::scanTimeoutMs));
     EXPECT_EQ (result.names(), juce::StringArray ({ "amp", "zz slow" }));
 
     scanAndWait (*second);
@@ -443,7 +443,7 @@ TEST_F (PluginScannerTest, ARefusedScanOfTheManagerStillEnds)
 
     manager.buildPluginList (true);
     manager.findNewPlugins();
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 6; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.events.size() == 6; }, Tonvia::Test::scanTimeoutMs));
     EXPECT_EQ (listener.events, juce::StringArray ({ "started", "stopped", "list", "started", "stopped", "list" }));
     manager.removeListener (&listener);
 }

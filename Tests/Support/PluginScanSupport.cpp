@@ -29,16 +29,6 @@ juce::File fileFromEnvironment (const char* variable)
     return value != nullptr ? juce::File (value) : juce::File();
 }
 
-bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
-
-    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-    return condition();
-}
-
 juce::StringArray readLines (const juce::File& file)
 {
     juce::StringArray lines;

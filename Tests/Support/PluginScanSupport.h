@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessagePump.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -15,8 +17,8 @@ void installProbe (const juce::File& executable);
 /** The file named by an environment variable that CTest sets; the empty file when unset. */
 juce::File fileFromEnvironment (const char* variable);
 
-/** Runs the message loop until the condition holds or the time is up; returns the condition. */
-bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 60000);
+/** How long a scan test waits for the scanner's notices: each probe may take seconds. */
+inline constexpr int scanTimeoutMs = 60000;
 
 /** The lines of a text file, without empty ones. */
 juce::StringArray readLines (const juce::File& file);

@@ -108,7 +108,7 @@ void FindNewPluginsAllKnownLv2 (benchmark::State& state)
     {
         waiter.stopped = false;
         manager.findNewPlugins();
-        Tonvia::Test::pumpMessagesUntil ([&] { return waiter.stopped; });
+        Tonvia::Test::pumpMessagesUntil ([&] { return waiter.stopped; }, Tonvia::Test::scanTimeoutMs);
     }
 
     manager.removeListener (&waiter);
@@ -148,7 +148,7 @@ void FindNewPluginsAllKnownFake1000 (benchmark::State& state)
     {
         waiter.count = -1;
         scanner.scan (known, false);
-        Tonvia::Test::pumpMessagesUntil ([&] { return waiter.count >= 0; });
+        Tonvia::Test::pumpMessagesUntil ([&] { return waiter.count >= 0; }, Tonvia::Test::scanTimeoutMs);
         if (waiter.count != cacheEntries)
             state.SkipWithError ("a known file was dropped or probed");
     }

@@ -128,7 +128,7 @@ TEST_F (EndToEndScanTest, QuenbarScansInIsolationAndTheManagerPlaysTheResult)
     ListCounter listener;
     manager.addListener (&listener);
     manager.buildPluginList (false);
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.lastSize == 0; }));
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.lastSize == 0; }, Tonvia::Test::scanTimeoutMs));
 
     // Where "Rescan" looks for it.
     const auto installedQuenbar = PluginScanner::getDataFolder().getChildFile ("Quenbar");
