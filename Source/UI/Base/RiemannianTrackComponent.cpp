@@ -84,7 +84,7 @@ void RiemannianTrackComponent::clipDropped (ClipPtr clip, juce::Point<int> posit
     {
         const auto chord = sequence->getChord();
         const auto internal = chord != nullptr ? chord->getInternalChord (false) : nullptr;
-        const auto dropped = internal != nullptr ? std::make_shared<MusicTheory::Chord> (*internal) : nullptr;
+        const auto dropped = internal != nullptr ? std::make_shared<MusicTheory::Chord> (internal) : nullptr;
 
         // The refill rewrites the row at once, as every Create row does: no undo step.
         const Sequencer::UndoManager::ScopedSuspend unrecorded (getLaneProcessor().getUndoManager());

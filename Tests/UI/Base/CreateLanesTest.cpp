@@ -4,6 +4,7 @@
 #include "Support/LaneFixture.h"
 #include "UI/Base/ChordComponent.h"
 #include "UI/Base/ExploreTrackViewComponent.h"
+#include "UI/Base/NeoRiemannianTrackViewComponent.h"
 #include "UI/Base/RiemannianTrackComponent.h"
 #include "UI/Style/Tooltips.h"
 #include "UI/Utility/DraggedItemInfo.h"
@@ -117,5 +118,26 @@ TEST_F (CreateLanesTest, TheExploreCircleSeatsSixteenTiles)
     EXPECT_FALSE (view.getTrackComponent().isInterestedInDragSource (at (chord, 10)));
     Tonvia::Test::renderComponent (view, "explore circle");
 }
+
+TEST_F (CreateLanesTest, AChordDroppedOnAnEmptyRowOfItsViewLeadsWithTheChordsNotes)
+{
+    const auto chord = scaledChord();
+    NeoRiemannianTrackViewComponent view (processor(), neoRow (0), &selection);
+    view.setSize (1194, 60);
+    ASSERT_EQ (neoRow (0)->getNumClips(), 0u);
+
+    auto& lane = view.getTrackComponent();
+    lane.itemDragEnter (at (chord, 40));
+    lane.itemDragMove (at (chord, 40));
+    lane.itemDropped (at (chord, 40));
+
+    const auto& row = neoRow (0)->getArrangement();
+    const auto uids = neoRow (0)->getClips();
+    ASSERT_EQ (uids.size(), 6u) << "the chord and its five transformations";
+
+    for (const auto uid : uids)
+        EXPECT_EQ (row.getClip (uid)->getNoteSequence()->getNotes().size(), 3u) << uid;
+}
+
 } // namespace
 } // namespace Tonvia::UI::Components

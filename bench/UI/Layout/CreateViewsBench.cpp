@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace
 {
 using namespace Tonvia;
@@ -225,15 +227,35 @@ void BM_LassoDragStep (benchmark::State& state)
 
     auto& lane = page.getChordSetRow()->getTrackComponent();
     const auto& views = lane.getClipComponents();
-    const auto at = [&] (size_t index) { return views.at (juce::jmin (index, views.size() - 1))->getBounds().getCentre().toFloat(); };
+
+    // A row of another size would measure another band.
+    if (views.size() != 8)
+    {
+        state.SkipWithError (("the chord set row shows " + std::to_string (views.size()) + " tiles, not 8").c_str());
+        return;
+    }
+
+    // Below the centre: a band as flat as the press would cover nothing.
+    const auto at = [&] (size_t index) { return views.at (index)->getBounds().getCentre().toFloat() + juce::Point<float> (0.0f, 10.0f); };
     const auto event = [&] (juce::Point<float> position, juce::Point<float> from) {
         const auto now = juce::Time::getCurrentTime();
         return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier, 0.0f,
                                  0.0f, 0.0f, 0.0f, 0.0f, &lane, &lane, now, from, now, 1, true);
     };
 
-    const auto from = at (0);
+    const auto from = views.front()->getBounds().getCentre().toFloat();
     page.mouseDown (event (from, from));
+    page.mouseDrag (event (at (5), from));
+    page.getLassoSelection().dispatchPendingMessages();
+
+    // A band that selects nothing would measure a press the page ignored.
+    if (selection.getItems().size() != 6)
+    {
+        state.SkipWithError (("the band over six tiles selects " + std::to_string (selection.getItems().size())).c_str());
+        page.mouseUp (event (at (5), from));
+        return;
+    }
+
     auto wide = false;
 
     for (auto _ : state)
