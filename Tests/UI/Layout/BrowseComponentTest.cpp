@@ -168,10 +168,12 @@ TEST_F (BrowsePageTest, AllScalesSwapsTheListsAndItsSearchAppliesOnceAfterThePau
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return ! allScales.getEntries().empty(); }));
     panel.getAllScalesManager().timerCallback();
     auto updates = 0;
+    juce::StringArray filtersAtUpdate;
     const auto layOut = allScales.onListUpdated;
-    allScales.onListUpdated = [&updates, layOut]
+    allScales.onListUpdated = [&updates, &filtersAtUpdate, &allScales, layOut]
     {
         ++updates;
+        filtersAtUpdate.add (allScales.filterText);
         layOut();
     };
 
@@ -180,10 +182,10 @@ TEST_F (BrowsePageTest, AllScalesSwapsTheListsAndItsSearchAppliesOnceAfterThePau
     for (const auto* text : { "d", "do", "dor" })
         search.setText (text, true);
 
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return allScales.filterText == "dor"; }));
-    EXPECT_EQ (updates, 0);
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&updates] { return updates > 0; }));
     EXPECT_EQ (updates, 1);
+    // Only the last key's text is ever applied, however slow the machine.
+    EXPECT_EQ (filtersAtUpdate, juce::StringArray { "dor" });
     EXPECT_FALSE (allScales.isTimerRunning());
 
     for (const auto& entry : allScales.getFilteredEntries())
