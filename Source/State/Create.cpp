@@ -85,20 +85,23 @@ void Create::setSelectedScale (const MusicTheory::ScaleId& scaleId)
     notifySelectedScale (nullptr);
 }
 
-void Create::setSelectedCO5Scale (const std::shared_ptr<MusicTheory::Note>& tonic, bool minor, bool flat)
+Create::ScalePtr Create::getKeyScale (const std::shared_ptr<MusicTheory::Note>& tonic, bool minor, bool flat)
 {
     if (tonic == nullptr)
-        return;
+        return nullptr;
 
-    const auto& scales = MusicTheory::ScalesData::get();
     const auto name = (flat ? tonic->getFlatName() : tonic->getName()) + (minor ? " Minor scale" : " Major scale");
-    const auto scale = scales.getScaleFromName (name);
+    const auto scale = MusicTheory::ScalesData::get().getScaleFromName (name);
+    return scale != nullptr && isSelected (scale->getScaleId()) ? scale : nullptr;
+}
 
-    if (scale == nullptr || ! isSelected (scale->getScaleId()))
-        return;
-
-    selectedScale = scale->getScaleId();
-    notifySelectedScale (scales.getScaleFromName ("C Major scale"));
+void Create::setSelectedCO5Scale (const std::shared_ptr<MusicTheory::Note>& tonic, bool minor, bool flat)
+{
+    if (const auto scale = getKeyScale (tonic, minor, flat))
+    {
+        selectedScale = scale->getScaleId();
+        notifySelectedScale (MusicTheory::ScalesData::get().getScaleFromName ("C Major scale"));
+    }
 }
 
 void Create::setSelectedDestinationScale (const MusicTheory::ScaleId& scaleId)

@@ -91,6 +91,10 @@ public:
     /** Chooses a circle-of-fifths scale; an id with a null UUID is ignored. */
     void setSelectedScale (const MusicTheory::ScaleId& scaleId);
 
+    /** The catalogue's major or minor scale on a circle-of-fifths key, its tonic spelled flat when
+        asked; null for a null tonic, a name the catalogue lacks or an id with a null UUID. */
+    static ScalePtr getKeyScale (const std::shared_ptr<MusicTheory::Note>& tonic, bool minor, bool flat);
+
     /** Chooses the catalogue's major or minor scale on the tonic, spelled flat when asked; a name the
         catalogue lacks changes nothing. The Browse scale passed on is "C Major scale" when Browse has none. */
     void setSelectedCO5Scale (const std::shared_ptr<MusicTheory::Note>& tonic, bool minor, bool flat);

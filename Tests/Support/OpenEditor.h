@@ -2,12 +2,13 @@
 
 #include "Plugin/PluginEditor.h"
 #include "Plugin/PluginProcessor.h"
+#include "Support/ProcessorFixture.h"
 
 #include <memory>
 
 namespace Tonvia::Test
 {
-/** A processor's editor as a host holds it: created by the processor, which knows it as its active editor,, and
+/** A processor's editor as a host holds it: created by the processor, which knows it as its active editor, and
     announced to it before it is deleted. */
 class OpenEditor
 {
@@ -18,6 +19,16 @@ public:
     }
 
     ~OpenEditor() { close(); }
+
+    /** Puts the editor on the desktop as a window, visible at its design size (even on a display
+        smaller than the one it would shrink to fit), and delivers what that posts. */
+    void showAtDesignSize()
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        editor->setSize (1292, 855);
+        drainPostedMessages();
+    }
 
     /** Deletes the editor as a host closes its window. */
     void close()

@@ -25,12 +25,14 @@ enum ListColourIds : int
     built at a time). */
 using RowColours = std::array<juce::Colour, 8>;
 
-/** The row colours a component holds. */
+/** The row colours a component holds; transparent for one neither it nor its look and feel sets
+    yet (a list reads them while it is built and as each colour is set). */
 inline RowColours readRowColours (const juce::Component& component)
 {
     RowColours colours;
     for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = component.findColour (rowStrokeColourId + static_cast<int> (i));
+        if (const auto id = rowStrokeColourId + static_cast<int> (i); component.isColourSpecified (id) || component.getLookAndFeel().isColourSpecified (id))
+            colours[i] = component.findColour (id);
     return colours;
 }
 

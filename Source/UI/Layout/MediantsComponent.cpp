@@ -4,6 +4,7 @@
 #include "Sequencer/Arrangement.h"
 #include "UI/Layout/ClipChord.h"
 #include "State/CreateArrangementManager.h"
+#include "UI/Layout/RowLines.h"
 #include "UI/Layout/ViewLabel.h"
 #include "UI/Style/Colours.h"
 #include "UI/Style/Tooltips.h"
@@ -80,16 +81,8 @@ void MediantsComponent::setOffset (int newOffset)
 
 void MediantsComponent::paint (juce::Graphics& g)
 {
-    const auto width = getWidth();
     g.fillAll (Colours::ContentFill);
-
-    g.setColour (Colours::SeparatorStrokeDark);
-    for (const auto y : lineY)
-        g.fillRect (0, y + offset, width, 1);
-
-    g.setColour (Colours::SeparatorStrokeDimmed);
-    for (size_t row = 0; row + 1 < lineY.size(); ++row)
-        g.fillRect (0, lineY[row] + 1 + offset, width, 1);
+    paintRowLines (g, getWidth(), lineY, offset);
 
     // A mark on the line under a row points from its chosen chord to the row that chord filled.
     g.setColour (Colours::SecHighlightBright);

@@ -73,6 +73,7 @@ public:
     Components::NeoRiemannianTrackViewComponent& getRow (int row) noexcept { return *rows[static_cast<size_t> (row)]; }
     juce::Button& getMinimizeButton() noexcept { return minimizeButton; }
     juce::Button& getTriadsButton() noexcept { return triadsButton; }
+    juce::Button& getSelectToggle() noexcept { return selectToggle; }
     juce::Label& getMinimizeLabel() noexcept { return minimizeLabel; }
     juce::Label& getTriadsLabel() noexcept { return triadsLabel; }
     juce::Button& getClearButton() noexcept { return clearButton; }

@@ -2,7 +2,6 @@
 
 #include "MusicTheory/Note.h"
 #include "MusicTheory/Scale.h"
-#include "MusicTheory/ScalesData.h"
 #include "Plugin/PluginProcessor.h"
 #include "State/CreateArrangementManager.h"
 #include "UI/Style/Colours.h"
@@ -81,22 +80,13 @@ ProgressionComponent::~ProgressionComponent()
 
 void ProgressionComponent::keySelected (const std::shared_ptr<MusicTheory::Note>& note, bool isMinor, bool isFlat)
 {
-    if (note == nullptr)
-        return;
-
-    const auto name = (isFlat ? note->getFlatName() : note->getName()) + (isMinor ? " Minor scale" : " Major scale");
-    const auto scale = MusicTheory::ScalesData::get().getScaleFromName (name);
+    const auto scale = State::Create::getKeyScale (note, isMinor, isFlat);
 
     if (scale == nullptr)
         return;
 
-    const auto id = scale->getScaleId();
-
-    if (id.getRootUuid().isNull() || id.getTypeUuid().isNull())
-        return;
-
     circle.playChord (note, isMinor);
-    processor.getCreateState().setSelectedCO5DestinationScale (id);
+    processor.getCreateState().setSelectedCO5DestinationScale (scale->getScaleId());
     circle.refreshUI (false);
 }
 

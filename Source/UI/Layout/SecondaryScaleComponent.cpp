@@ -2,7 +2,6 @@
 
 #include "MusicTheory/Note.h"
 #include "MusicTheory/Scale.h"
-#include "MusicTheory/ScalesData.h"
 #include "Plugin/PluginProcessor.h"
 #include "Sequencer/Arrangement.h"
 #include "State/CreateArrangementManager.h"
@@ -212,22 +211,13 @@ void SecondaryScaleComponent::updateDestination()
 
 void SecondaryScaleComponent::keySelected (const std::shared_ptr<MusicTheory::Note>& note, bool minor, bool flat)
 {
-    if (note == nullptr)
-        return;
-
-    const auto name = (flat ? note->getFlatName() : note->getName()) + " " + (minor ? "Minor scale" : "Major scale");
-    const auto scale = MusicTheory::ScalesData::get().getScaleFromName (name);
+    const auto scale = State::Create::getKeyScale (note, minor, flat);
 
     if (scale == nullptr)
         return;
 
-    const auto id = scale->getScaleId();
-
-    if (id.getRootUuid().isNull() || id.getTypeUuid().isNull())
-        return;
-
     circle.playChord (note, minor);
-    processor.getCreateState().setSelectedCO5DestinationScale (id);
+    processor.getCreateState().setSelectedCO5DestinationScale (scale->getScaleId());
     circle.refreshUI (false);
 }
 

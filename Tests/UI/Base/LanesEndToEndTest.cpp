@@ -1,6 +1,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/LaneFixture.h"
 #include "Support/MessagePump.h"
+#include "Support/WindowMouse.h"
 #include "UI/Base/TrackViewComponent.h"
 #include "UI/Utility/ClipDropTarget.h"
 
@@ -54,26 +55,8 @@ protected:
 
     void TearDown() override { window.removeFromDesktop(); }
 
-    // The mouse as the window's peer hears it: pressed at the first point, moved through the
-    // others with the left button held, released at the last.
-    void drag (std::initializer_list<juce::Point<float>> path)
-    {
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods) {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, juce::Time::getMillisecondCounter());
-        };
-        const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        send (*path.begin(), {});
-        send (*path.begin(), held);
-        for (const auto& at : path)
-            send (at, held);
-        send (*std::prev (path.end()), {});
-        juce::ModifierKeys::currentModifiers = {};
-        Tonvia::Test::drainPostedMessages();
-    }
-
+    // Points are the window's.
+    void drag (std::initializer_list<juce::Point<float>> path) { mouse.drag (window, path); }
     void click (juce::Point<float> at) { drag ({ at }); }
 
     std::shared_ptr<Sequencer::Arrangement> row = addArrangement ("Circle of Fifths");
@@ -83,6 +66,7 @@ protected:
     TrackViewComponent notesView { processor(), notes, &selection, 8.0f, false };
     ChordDragSource source;
     Window window;
+    Tonvia::Test::WindowMouse mouse { window };
 };
 
 TEST_F (LanesEndToEndTest, DragTrimCutAndAddUndoAndRedoAsFourSteps)

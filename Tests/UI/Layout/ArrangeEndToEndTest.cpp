@@ -4,10 +4,9 @@
 #include "UI/Layout/EditorMixerWrapper.h"
 #include "UI/Layout/MainEditorComponent.h"
 
-#include "Support/ComponentRender.h"
+#include "Support/ArrangePageOnScreen.h"
 #include "Support/LaneFixture.h"
 #include "Support/MenuItems.h"
-#include "Support/OpenEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,60 +33,25 @@ protected:
                 followerClips.push_back (placeNotes (**follower, 3840.0 * i, 3840.0));
         }
 
-        auto& parameters = processor().getParameterManager();
-        parameters.setValue ("main_tabs", 2, true);
-        parameters.setValue ("arrange_edit_mode", 0, true);
-        parameters.setValue ("key_fret_mode", 0, true);
-
-        editor = std::make_unique<Tonvia::Test::OpenEditor> (processor());
-        (*editor)->addToDesktop (0);
-        (*editor)->setVisible (true);
-        (*editor)->setSize (1292, 855);
-        Tonvia::Test::drainPostedMessages();
-        page = (*editor)->getMainComponent().getArrange();
+        screen = std::make_unique<Tonvia::Test::ArrangePageOnScreen> (processor());
+        page = screen->page;
     }
 
-    void TearDown() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        editor.reset();
-    }
+    void TearDown() override { screen.reset(); }
 
-    juce::ComponentPeer& peer() { return *(*editor)->getPeer(); }
+    juce::ComponentPeer& peer() { return screen->peer(); }
 
-    // A point of the page in the window's coordinates.
-    juce::Point<float> onWindow (juce::Point<float> inPage)
-    {
-        return (*editor)->getLocalPoint (page, inPage);
-    }
-
-    void send (juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onWindow (at), mods, juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation, juce::Time::getMillisecondCounter());
-    }
-
+    // Points are the page's.
     void drag (std::initializer_list<juce::Point<float>> path, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
-        send (*path.begin(), {});
-        send (*path.begin(), button);
-        for (const auto& at : path)
-            send (at, button);
-        send (*std::prev (path.end()), {});
-        juce::ModifierKeys::currentModifiers = {};
-        Tonvia::Test::drainPostedMessages();
+        screen->mouse.drag (*page, path, button);
     }
 
-    void snapshot (const juce::String& step)
-    {
-        const auto image = Tonvia::Test::renderComponent (*editor->get(), "arrange journey " + step);
-        EXPECT_EQ (image.getWidth(), 1292);
-        EXPECT_EQ (image.getHeight(), 855);
-    }
+    void snapshot (const juce::String& step) { screen->snapshot ("arrange journey " + step); }
 
     std::shared_ptr<Sequencer::Track> first, second;
     std::vector<ClipPtr> followerClips;
-    std::unique_ptr<Tonvia::Test::OpenEditor> editor;
+    std::unique_ptr<Tonvia::Test::ArrangePageOnScreen> screen;
     ArrangeComponent* page = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "Support/MenuItems.h"
 #include "Support/OpenEditor.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/WindowMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -37,41 +38,6 @@ protected:
     }
 
     void TearDown() override { editor.close(); }
-
-    void send (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        const auto inWindow = editor->getLocalPoint (&component, at);
-        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
-                                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                             juce::Time::getMillisecondCounter());
-    }
-
-    /** Pressed at the first point of the component, moved through the others, released at the last. */
-    void drag (juce::Component& component, std::initializer_list<juce::Point<float>> path, bool release = true)
-    {
-        const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        send (component, *path.begin(), {});
-        send (component, *path.begin(), held);
-
-        for (const auto& at : path)
-            send (component, at, held);
-
-        if (release)
-        {
-            send (component, *std::prev (path.end()), {});
-            juce::ModifierKeys::currentModifiers = {};
-        }
-
-        Tonvia::Test::drainPostedMessages();
-    }
-
-    void click (juce::Component& component, juce::Point<float> at) { drag (component, { at }); }
-
-    void release (juce::Component& component, juce::Point<float> at)
-    {
-        send (component, at, {});
-        juce::ModifierKeys::currentModifiers = {};
-    }
 
     unsigned int playingClip()
     {
@@ -105,6 +71,7 @@ protected:
     Tonvia::Plugin::PluginAudioProcessor& processor = *fixture.processor;
     ParameterManager& parameters = processor.getParameterManager();
     Tonvia::Test::OpenEditor editor { processor };
+    Tonvia::Test::WindowMouse mouse { *editor.get() };
 };
 
 TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBack)
@@ -119,9 +86,9 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
     auto& undoManager = processor.getUndoManager();
 
     // "Genres" and its first chord set: the row shows the set's chords.
-    click (list.getCategoryMenu(), { 40.0f, 3 * 44.0f + 20.0f });
+    mouse.click (list.getCategoryMenu(), { 40.0f, 3 * 44.0f + 20.0f });
     ASSERT_EQ (list.getCurrentCategory(), "Genres");
-    click (list.getEntries(), { 40.0f, 20.0f });
+    mouse.click (list.getEntries(), { 40.0f, 20.0f });
     const auto chosen = browse.getChordSet();
     ASSERT_NE (chosen, nullptr);
     EXPECT_EQ (chosen, list.getEntries().getEntries().front());
@@ -132,9 +99,9 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
 
     // A press on a tile plays it live until the release.
     auto& first = tile (row, 0);
-    drag (first, { { 30.0f, 25.0f } }, false);
+    mouse.drag (first, { { 30.0f, 25.0f } }, juce::ModifierKeys::leftButtonModifier, false);
     EXPECT_EQ (playingClip(), first.getClipUid());
-    release (first, { 30.0f, 25.0f });
+    mouse.release (first, { 30.0f, 25.0f });
     Tonvia::Test::drainPostedMessages();
 
     // Two semitones up in the header: every chord follows, and the best scale is selected.
@@ -145,13 +112,13 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
     EXPECT_EQ (browse.getScaleId(), browse.getAnalysis()->front().getScale()->getScaleId());
 
     // "All Scales" and "dor" typed into its search: after the pause only "dor" names remain.
-    click (list.getCategoryMenu(), { 40.0f, 20.0f });
+    mouse.click (list.getCategoryMenu(), { 40.0f, 20.0f });
     auto& panel = *page.getScalePanel();
     auto& allScales = panel.getAllScalesList();
     ASSERT_TRUE (allScales.isShowing());
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return ! allScales.getEntries().empty(); }));
     auto& search = list.getAllScalesComponent().getSearchEditor();
-    click (search, { 40.0f, 10.0f });
+    mouse.click (search, { 40.0f, 10.0f });
 
     for (const auto key : { 'd', 'o', 'r' })
         editor->getPeer()->handleKeyPress (juce::KeyPress (key, {}, key));
@@ -165,7 +132,7 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
     // A click on a row selects its scale: the header names it, the scale-chord row holds its chords.
     auto* scaleRow = allScales.getListBox().getComponentForRowNumber (1);
     ASSERT_NE (scaleRow, nullptr);
-    click (*scaleRow, { 300.0f, 22.0f });
+    mouse.click (*scaleRow, { 300.0f, 22.0f });
     const auto picked = allScales.getFilteredEntries()[1].scale;
     ASSERT_NE (browse.getScale(), nullptr);
     EXPECT_EQ (browse.getScale()->getName(), picked->getName());
@@ -179,7 +146,7 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
     auto& strip = *main.getMainTrack();
     const auto into = strip.getView().getLocalBounds().getCentre().toFloat().withX (120.0f);
     auto& dragged = tile (row, 0);
-    drag (dragged, { { 30.0f, 25.0f }, { 50.0f, 40.0f }, { 60.0f, 80.0f },
+    mouse.drag (dragged, { { 30.0f, 25.0f }, { 50.0f, 40.0f }, { 60.0f, 80.0f },
                      dragged.getLocalPoint (&strip.getView(), into.translated (-4.0f, 0.0f)), dragged.getLocalPoint (&strip.getView(), into) });
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&main] { return ! main.isDragAndDropActive(); }));
     EXPECT_EQ (mainMaster.getNumClips(), mainBefore + 1);
@@ -187,7 +154,7 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
 
     // The second tile to the first Sketch row through its menu.
     auto& second = tile (row, 1);
-    click (second, { 30.0f, 25.0f });
+    mouse.click (second, { 30.0f, 25.0f });
     const auto items = Tonvia::Test::itemsOf (second.buildPopUpMenu());
     const auto sketch = std::find_if (items.begin(), items.end(), [] (const auto& item) { return item.second == "Add To Sketch: Progression 1"; });
     ASSERT_NE (sketch, items.end());

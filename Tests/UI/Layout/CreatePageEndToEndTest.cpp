@@ -6,8 +6,14 @@
 #include "UI/Layout/CreateComponent.h"
 #include "UI/Layout/ExploreComponent.h"
 #include "UI/Layout/MainEditorComponent.h"
+#include "UI/Layout/MainTrackComponent.h"
+#include "UI/Layout/MediantsComponent.h"
 #include "UI/Layout/ModulationComponent.h"
+#include "UI/Layout/NeoRiemannianComponent.h"
+#include "UI/Layout/BrowseComponent.h"
 #include "UI/Layout/SketchComponent.h"
+#include "UI/Style/Colours.h"
+#include "UI/Base/ChordComponent.h"
 
 #include "KeyState/KeyboardStateManager.h"
 #include "MusicTheory/Chord.h"
@@ -21,7 +27,9 @@
 #include "Support/CreatePageFixture.h"
 #include "Support/MouseEvents.h"
 #include "Support/OpenEditor.h"
+#include "Support/MenuItems.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/WindowMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +55,31 @@ std::vector<ClipPtr> clipsOf (const std::weak_ptr<Tonvia::Sequencer::Arrangement
     return Tonvia::Test::masterClipsOf (row.lock());
 }
 
+std::vector<juce::String> namesOf (const std::vector<ClipPtr>& clips)
+{
+    std::vector<juce::String> names;
+    for (const auto& clip : clips)
+        names.push_back (clip->getNoteSequence()->getChordName (false));
+    return names;
+}
+
+// The clip views of a row, in its clips' order.
+template <typename Row>
+const std::vector<std::unique_ptr<Tonvia::UI::Components::ClipComponent>>& viewsOf (Row& row)
+{
+    return row.getTrackComponent().getClipComponents();
+}
+
+Tonvia::UI::Components::ClipComponent& viewOf (Tonvia::UI::Base::TrackViewComponent& row, const ClipPtr& clip)
+{
+    for (const auto& view : viewsOf (row))
+        if (view->getSequencerClip() == clip)
+            return *view;
+
+    ADD_FAILURE() << "no view shows the clip";
+    return *viewsOf (row).front();
+}
+
 // A musician on the Create page in the editor on screen: each sub-page from the left menu, a Main
 // Track chord edited and auditioned on the Circle of Fifths, a Colours row stepped, an Explore
 // genre chosen and a modulation destination picked.
@@ -64,10 +97,7 @@ TEST (CreatePageEndToEnd, AMusicianWalksThroughTheCreatePage)
 
     Tonvia::Test::OpenEditor editor (processor);
     ASSERT_NE (editor.get(), nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    // At the design size even on a display smaller than the one the editor would shrink to fit.
-    editor->setSize (1292, 855);
+    editor.showAtDesignSize();
     EXPECT_EQ (editor->getBounds().getWidth(), 1292);
     EXPECT_EQ (editor->getBounds().getHeight(), 855);
     auto& main = editor->getMainComponent();
@@ -204,5 +234,154 @@ TEST (CreatePageEndToEnd, AMusicianWalksThroughTheCreatePage)
     choose (4);
     Tonvia::Test::renderComponent (*page->getSketch(), "journey_sketch");
     Tonvia::Test::renderComponent (*editor.get(), "journey_editor");
+}
+
+// A musician builds a Sketch from the Browse page and walks the Modulation views, with the mouse
+// through the editor window's peer: an eight-chord set lassoed and sent to the first Sketch row, a
+// Main Track chord dragged in front of it and undone, an empty row filled from its suggestion
+// icon, a Neo-Riemannian chain and a band over the Mediants.
+TEST (CreatePageEndToEnd, ASetLassoedIntoASketchThenChainedThroughTheModulationViews)
+{
+    Tonvia::Test::ProcessorFixture fixture;
+    auto& processor = *fixture.processor;
+    auto& parameters = processor.getParameterManager();
+    auto& undo = processor.getUndoManager();
+    auto& manager = *processor.getCreateArrangementManager();
+    const std::vector<ClipPtr> chords { fixture.addChord ({ 60, 64, 67 }, 0.0, 3840.0), fixture.addChord ({ 57, 60, 64 }, 3840.0, 3840.0),
+                                        fixture.addChord ({ 53, 57, 60 }, 7680.0, 3840.0) };
+    const auto sets = processor.getTonviaData().chordSets.getEntriesForCategory ("Genres", {});
+    const auto eight = std::find_if (sets.begin(), sets.end(), [] (const auto& set) { return set->getChords (3).size() == 8; });
+    ASSERT_NE (eight, sets.end());
+    processor.getBrowseState().setChordSet ((*eight)->uuid);
+    undo.clearUndoHistory();
+
+    Tonvia::Test::OpenEditor editor (processor);
+    ASSERT_NE (editor.get(), nullptr);
+    editor.showAtDesignSize();
+    Tonvia::Test::WindowMouse mouse (*editor.get());
+    auto& main = editor->getMainComponent();
+    auto& selection = main.getClipSelection();
+    auto& mainRow = main.getMainTrack()->getView();
+    const auto dragOnto = [&] (const ClipPtr& chord, juce::Component& target, juce::Point<float> at)
+    {
+        auto& tile = viewOf (mainRow, chord);
+        const juce::Point<float> from { 20.0f, 20.0f };
+        mouse.drag (tile, { from, from.translated (8.0f, 0.0f), from.translated (20.0f, 30.0f), tile.getLocalPoint (&target, at.translated (-4.0f, 0.0f)),
+                            tile.getLocalPoint (&target, at) });
+        ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&main] { return ! main.isDragAndDropActive(); }));
+    };
+
+    // Browse: a band from under the first chord of the set's row to the eighth selects the row.
+    auto& browse = *main.getBrowse();
+    ASSERT_TRUE (browse.isShowing());
+    auto& setRow = *browse.getChordSetRow();
+    const auto& tiles = viewsOf (setRow);
+    ASSERT_EQ (tiles.size(), 8u);
+    auto& lane = setRow.getTrackComponent();
+    const auto shown = lane.getLocalArea (&setRow.getTrackViewPort(), setRow.getTrackViewPort().getLocalBounds());
+    ASSERT_TRUE (shown.contains (tiles.back()->getBounds())) << "the whole set in view";
+    const auto leftOfRow = juce::Point<int> (setRow.getX() - 6, setRow.getBottom() - 10).toFloat();
+    ASSERT_NE (dynamic_cast<juce::ImageComponent*> (browse.getComponentAt (leftOfRow.roundToInt())), nullptr) << "the header's picture";
+    mouse.drag (browse, { leftOfRow, leftOfRow.translated (60.0f, -10.0f), browse.getLocalPoint (&lane, tiles.back()->getBounds().getCentre().toFloat()) });
+    std::set<ClipPtr> setChords;
+    std::vector<ClipPtr> setOrder;
+    for (const auto& tile : tiles)
+    {
+        setChords.insert (tile->getSequencerClip());
+        setOrder.push_back (tile->getSequencerClip());
+    }
+    EXPECT_EQ (selection.getItems(), setChords);
+    EXPECT_FALSE (browse.getPageLasso().getBand().isVisible()) << "the band ends with the release";
+    Tonvia::Test::renderComponentOver (browse, Tonvia::UI::Stylesheet::Colours::EditorFill, "create journey 1 browse lassoed");
+
+    // "Add To Sketch: Progression 1" from a tile's menu: the Sketch view, its first row the set.
+    auto* tile = dynamic_cast<Tonvia::UI::Components::ChordComponent*> (tiles[3].get());
+    ASSERT_NE (tile, nullptr);
+    const auto items = Tonvia::Test::itemsOf (tile->buildPopUpMenu());
+    const auto add = std::find_if (items.begin(), items.end(), [] (const auto& item) { return item.second == "Add To Sketch: Progression 1"; });
+    ASSERT_NE (add, items.end());
+    tile->handleMenu (add->first);
+    Tonvia::Test::drainPostedMessages();
+    auto* page = main.getCreate();
+    ASSERT_NE (page, nullptr);
+    auto& sketch = *page->getSketch();
+    EXPECT_TRUE (sketch.isShowing());
+    const auto setNames = namesOf (setOrder);
+    const auto firstRow = [&] { return namesOf (clipsOf (manager.getSketchArrangement (0))); };
+    ASSERT_EQ (firstRow(), setNames);
+
+    // A Main Track chord dragged onto the first slot leads the row; the old eighth is gone.
+    auto& sketchRow = *sketch.getRowView (0);
+    const auto steps = undo.getUndoDescriptions().size();
+    dragOnto (chords[0], sketchRow.getTrackComponent(), { 6.0f, 25.0f });
+    auto pushed = setNames;
+    pushed.insert (pushed.begin(), chords[0]->getNoteSequence()->getChordName (false));
+    pushed.pop_back();
+    EXPECT_EQ (firstRow(), pushed);
+    EXPECT_EQ (undo.getUndoDescriptions().size(), steps + 1) << "the drop and its slot rules are one step";
+
+    // Undo by key brings all eight back, redo repeats the drop.
+    auto& peer = *editor->getPeer();
+    EXPECT_TRUE (peer.handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (firstRow(), setNames);
+    EXPECT_TRUE (peer.handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ (firstRow(), pushed);
+
+    // The second row's suggestion icon fills it in one step.
+    auto& emptyRow = *sketch.getRowView (1);
+    ASSERT_TRUE (clipsOf (manager.getSketchArrangement (1)).empty());
+    const auto before = undo.getUndoDescriptions().size();
+    mouse.click (emptyRow, emptyRow.getSuggestionArea().getCentre());
+    const auto suggested = clipsOf (manager.getSketchArrangement (1));
+    EXPECT_FALSE (suggested.empty());
+    EXPECT_LE (suggested.size(), 8u);
+    EXPECT_EQ (undo.getUndoDescriptions().size(), before + 1);
+    EXPECT_EQ (undo.getUndoDescription(), "SketchTrackViewComponent::fillWithSuggestions");
+    Tonvia::Test::renderComponent (sketch, "create journey 2 sketch");
+
+    // Neo-Riemannian: the A minor dropped on the first row's drop zone (its first cell), then select on click chains rows 2 and 3
+    // through the third cell.
+    parameters.setValueFloat ("create_mod_mode", 4.0f, true);
+    parameters.setValueFloat ("create_mode", 1.0f, true);
+    Tonvia::Test::drainPostedMessages();
+    auto& neoRiemannian = page->getModulation()->getNeoRiemannian();
+    ASSERT_TRUE (neoRiemannian.isShowing());
+    const auto neoRow = [&] (int row) { return clipsOf (manager.getNeoRiemannianArrangement (row)); };
+    dragOnto (chords[1], neoRiemannian.getRow (0).getTrackComponent(), { 40.0f, 25.0f });
+    ASSERT_EQ (neoRow (0).size(), 6u) << "the chord and its five transformations";
+    EXPECT_EQ (neoRiemannian.getRelations (0),
+               (juce::StringArray { "Parallel Major", "Leading Tone", "Relative Major", "Maj. Dominant", "Common Third" }));
+
+    auto& selectToggle = neoRiemannian.getSelectToggle();
+    mouse.click (selectToggle, selectToggle.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (parameters.getValue ("neo_riemannian_select_on_click"), 1.0f);
+    for (const auto row : { 0, 1 })
+    {
+        auto& cell = *viewsOf (neoRiemannian.getRow (row)).at (2);
+        mouse.click (cell, cell.getLocalBounds().getCentre().toFloat());
+        const auto next = neoRow (row + 1);
+        ASSERT_EQ (next.size(), 6u) << "row " << row + 2;
+        EXPECT_EQ (namesOf (next).front(), namesOf (neoRow (row))[2]);
+    }
+    EXPECT_TRUE (neoRow (3).empty());
+    Tonvia::Test::renderComponent (neoRiemannian, "create journey 3 neo riemannian");
+
+    // Mediants: two chords of the chain chosen, then a band over every row selects only the
+    // last-played chords.
+    parameters.setValueFloat ("create_mod_mode", 3.0f, true);
+    Tonvia::Test::drainPostedMessages();
+    auto& mediants = page->getModulation()->getMediants();
+    ASSERT_TRUE (mediants.isShowing());
+    for (const auto& [row, cell] : { std::pair { 0, size_t { 2 } }, std::pair { 1, size_t { 1 } } })
+    {
+        auto& chord = *viewsOf (mediants.getMediantRow (row)).at (cell);
+        mouse.click (chord, chord.getLocalBounds().getCentre().toFloat());
+    }
+    auto& lastPlayed = viewsOf (mediants.getLastPlayedRow());
+    ASSERT_EQ (lastPlayed.size(), 2u);
+    mouse.drag (mediants, { { 350.0f, 30.0f }, { 600.0f, 200.0f }, { 900.0f, 440.0f } });
+    EXPECT_EQ (selection.getItems(), (std::set<ClipPtr> { lastPlayed[0]->getSequencerClip(), lastPlayed[1]->getSequencerClip() }));
+    Tonvia::Test::renderComponent (mediants, "create journey 4 mediants");
+    Tonvia::Test::renderComponent (*editor.get(), "create journey 5 editor");
 }
 } // namespace

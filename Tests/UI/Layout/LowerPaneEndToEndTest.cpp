@@ -5,9 +5,8 @@
 #include "UI/Layout/EditorMixerWrapper.h"
 #include "UI/Layout/MainEditorComponent.h"
 
-#include "Support/ComponentRender.h"
+#include "Support/ArrangePageOnScreen.h"
 #include "Support/LaneFixture.h"
-#include "Support/OpenEditor.h"
 #include "Support/ProcessorFakePlugins.h"
 
 #include "pluginmanager/PluginInstance.h"
@@ -42,50 +41,19 @@ protected:
         host.runBlock();
         undoManager().clearUndoHistory();
 
-        auto& parameters = processor().getParameterManager();
-        parameters.setValue ("main_tabs", 2, true);
-        parameters.setValue ("arrange_edit_mode", 0, true);
-        parameters.setValue ("key_fret_mode", 0, true);
-
-        editor = std::make_unique<Tonvia::Test::OpenEditor> (processor());
-        (*editor)->addToDesktop (0);
-        (*editor)->setVisible (true);
-        (*editor)->setSize (1292, 855);
-        Tonvia::Test::drainPostedMessages();
-        page = (*editor)->getMainComponent().getArrange();
+        screen = std::make_unique<Tonvia::Test::ArrangePageOnScreen> (processor());
+        page = screen->page;
     }
 
     void TearDown() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
-        editor.reset();
+        screen.reset();
         pluginmanager::PluginInstance::setWindowFactory ({});
     }
 
-    juce::ComponentPeer& peer() { return *(*editor)->getPeer(); }
+    juce::ComponentPeer& peer() { return screen->peer(); }
     PlaybackEngine& engineOf (const Sequencer::Track& track) { return *processor().getPlaybackEngine().lock()->getEngineForTrack (track.getUid()); }
     ArrangeComponent::EditorMixerWrapper::EditorMixerComponent& pane() { return page->getLowerPane()->getContent(); }
-
-    void send (juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        const auto inWindow = (*editor)->getLocalPoint (&target, at);
-        (*editor)->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods, juce::MouseInputSource::defaultPressure,
-                                                juce::MouseInputSource::defaultOrientation, juce::Time::getMillisecondCounter());
-    }
-
-    void drag (juce::Component& target, std::initializer_list<juce::Point<float>> path)
-    {
-        send (target, *path.begin(), {});
-        send (target, *path.begin(), juce::ModifierKeys::leftButtonModifier);
-        for (const auto& at : path)
-        {
-            send (target, at, juce::ModifierKeys::leftButtonModifier);
-            Tonvia::Test::drainPostedMessages();
-        }
-        send (target, *std::prev (path.end()), {});
-        juce::ModifierKeys::currentModifiers = {};
-        Tonvia::Test::drainPostedMessages();
-    }
 
     // The loudest sample of the next blocks.
     float renderedPeak (int blocks)
@@ -96,18 +64,13 @@ protected:
         return peak;
     }
 
-    void snapshot (const juce::String& step)
-    {
-        const auto image = Tonvia::Test::renderComponent (*editor->get(), "lower pane journey " + step);
-        EXPECT_EQ (image.getWidth(), 1292);
-        EXPECT_EQ (image.getHeight(), 855);
-    }
+    void snapshot (const juce::String& step) { screen->snapshot ("lower pane journey " + step); }
 
     Tonvia::Test::ProcessorFakePlugins fakes { processor() };
     juce::String effect;
     std::shared_ptr<Sequencer::Track> follower, other;
     ClipPtr clip;
-    std::unique_ptr<Tonvia::Test::OpenEditor> editor;
+    std::unique_ptr<Tonvia::Test::ArrangePageOnScreen> screen;
     ArrangeComponent* page = nullptr;
 };
 
@@ -133,7 +96,7 @@ TEST_F (LowerPaneEndToEndTest, EditAFollowerInTheMIDIEditorThenMixIt)
     const juce::Point<float> at { midiEditor.seqTimeToXFloat (700.0), (120.0f - 73.0f + 0.5f) * row };
     auto& viewport = midiEditor.getNotesViewport();
     viewport.setViewPosition (0, static_cast<int> (at.y) - viewport.getViewHeight() / 2);
-    drag (grid, { at });
+    screen->mouse.drag (grid, { at });
     auto& sequence = *clip->getNoteSequence();
     EXPECT_TRUE (sequence.properties.getOrDefault ("detached", false));
     const auto notes = sequence.getNotesSorted();
@@ -162,7 +125,7 @@ TEST_F (LowerPaneEndToEndTest, EditAFollowerInTheMIDIEditorThenMixIt)
     const auto before = loud();
     const auto meterBefore = engineOf (*follower).getLastOutputLevel (0);
     const auto centre = fader.getLocalBounds().getCentre().toFloat();
-    drag (fader, { centre, centre + juce::Point<float> (0.0f, 10.0f), centre + juce::Point<float> (0.0f, 40.0f) });
+    screen->mouse.drag (fader, { centre, centre + juce::Point<float> (0.0f, 10.0f), centre + juce::Point<float> (0.0f, 40.0f) });
     EXPECT_LT (fader.getValue(), 0.0) << "inst_vol_id went down";
     host.runBlock();
     const auto after = loud();
@@ -177,7 +140,7 @@ TEST_F (LowerPaneEndToEndTest, EditAFollowerInTheMIDIEditorThenMixIt)
     auto& target = mixer.getChannels()[2]->getInsertSlot (0);
     const auto from = juce::Point<float> (source.getWidth() / 2.0f, source.getHeight() / 2.0f);
     const auto to = source.getLocalPoint (&target, from);
-    drag (source, { from, from + juce::Point<float> (8.0f, 0.0f), (from + to) / 2.0f, to });
+    screen->mouse.drag (source, { from, from + juce::Point<float> (8.0f, 0.0f), (from + to) / 2.0f, to });
     EXPECT_EQ (engineOf (*other).getInsertId (0), effect);
     EXPECT_EQ (engineOf (*follower).getInsertId (0), effect) << "copied, not moved";
     snapshot ("5 insert copied");

@@ -81,10 +81,7 @@ protected:
                 windowRequests.add (title);
                 return std::unique_ptr<juce::DocumentWindow>();
             });
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        editor->setSize (1292, 855);
-        Tonvia::Test::drainPostedMessages();
+        editor.showAtDesignSize();
     }
 
     ~PopUpsEndToEndTest() override { pluginmanager::PluginInstance::setWindowFactory ({}); }
