@@ -307,5 +307,19 @@ TEST_F (Lists, RowsDrawSelectionHoverArrowsAndTheDisabledLook)
     EXPECT_TRUE (near (image.getPixelAt (10, 66), Colours::PopUpContentFill)) << "no hover while disabled";
     EXPECT_FALSE (arrowInk (image, 1));
 }
+
+// A list reads its row colours while it is built and as each is set: one not set yet is
+// transparent, not the framework's black for an unknown colour.
+TEST (ListRowColours, UnsetColoursAreTransparentAndSetOnesAreRead)
+{
+    juce::Component list;
+    for (const auto colour : readRowColours (list))
+        EXPECT_EQ (colour, juce::Colour());
+
+    list.setColour (rowTextColourId, juce::Colours::red);
+    const auto colours = readRowColours (list);
+    EXPECT_EQ (rowColour (colours, rowTextColourId), juce::Colours::red);
+    EXPECT_EQ (rowColour (colours, rowBackgroundColourId), juce::Colour());
+}
 } // namespace
 } // namespace Tonvia::UI::Components
