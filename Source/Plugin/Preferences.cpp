@@ -116,6 +116,7 @@ bool Preferences::loadFromDisk()
 {
     if (file.existsAsFile())
     {
+        const auto editsBefore = edits.load();
         const auto identity = Utilities::FileIdentity::of (file);
         auto loaded = readFile();
 
@@ -124,6 +125,10 @@ bool Preferences::loadFromDisk()
 
         {
             const juce::ScopedWriteLock scope (lock);
+
+            if (edits.load() != editsBefore)
+                return false;
+
             tree = loaded;
         }
 
@@ -210,6 +215,7 @@ int Preferences::useTimeSlice()
 
 void Preferences::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
 {
+    ++edits;
     const Change change = [path = pathOf (node), property, stored = node.getPropertyPointer (property) != nullptr,
                            value = node.getProperty (property)] (juce::ValueTree& root)
     {
@@ -226,6 +232,7 @@ void Preferences::valueTreePropertyChanged (juce::ValueTree& node, const juce::I
 
 void Preferences::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
+    ++edits;
     const Change change = [path = pathOf (parent), added = child.createCopy()] (juce::ValueTree& root)
     {
         auto target = follow (root, path, true);
@@ -240,6 +247,7 @@ void Preferences::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&
 
 void Preferences::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
 {
+    ++edits;
     const Change change = [path = pathOf (parent), removed = child.createCopy()] (juce::ValueTree& root)
     {
         auto target = follow (root, path, false);
@@ -258,6 +266,7 @@ void Preferences::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTre
 
 void Preferences::valueTreeChildOrderChanged (juce::ValueTree&, int, int)
 {
+    ++edits;
     const Change keepTheirs = [] (juce::ValueTree&) {};
     save (&keepTheirs);
 }

@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <functional>
 
 namespace Tonvia
@@ -36,7 +37,9 @@ public:
     juce::var getProperty (const juce::String& name, juce::var defaultValue);
 
     /** Replaces the tree by the file's, which must be a whole "preferences" tree; creates a missing
-        file. True when the tree was replaced or a new file written. */
+        file. True when the tree was replaced or a new file written; false also when the tree was
+        edited while the file was read (that edit's save reached the file, which a later check
+        reloads). */
     bool loadFromDisk();
 
     /** Writes the whole tree, replacing the file atomically; false when the file does not exist or
@@ -68,6 +71,10 @@ private:
     const juce::File file;
     const juce::File lockFile;
     juce::TimeSliceThread* const watcherThread;
+
+    // Counts the tree's own edits (made under `lock`): a reload whose count moved while it read the
+    // file holds an older version than the tree.
+    std::atomic<juce::uint64> edits { 0 };
 
     juce::CriticalSection identityLock;
     Utilities::FileIdentity lastSeenIdentity; // the version the last check saw

@@ -345,6 +345,32 @@ TEST_F (PreferencesTest, ThreadWatcherReloadReachesTheListsOnTheMessageThread)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 
+// Another store keeps writing, so the watcher keeps reloading: a favourite added meanwhile stays in
+// the tree, never replaced by a copy of the file read before it.
+TEST_F (PreferencesTest, AnEditDuringAThreadReloadIsNotUndoneByTheCopyRead)
+{
+    Preferences preferences (file.getFullPathName(), nullptr), other (file.getFullPathName(), nullptr);
+    FavoritesManager presets (preferences, "FavoritesPresets"), otherMotions (other, "FavoritesMotions");
+    std::atomic<bool> running { true };
+    std::thread watcher ([&] { while (running) preferences.useTimeSlice(); });
+    std::thread writer ([&] { for (auto i = 0; running; ++i) otherMotions.setFavorite ("Motion " + juce::String (i % 8), {}, i % 16 < 8); });
+
+    auto lost = 0;
+    for (auto i = 0; i < 80; ++i)
+    {
+        const juce::Identifier key ("Preset " + juce::String (i));
+        presets.setFavorite (key.toString(), {}, true);
+        const juce::ScopedReadLock scope (preferences.lock);
+        lost += preferences.tree.getChildWithName ("FavoritesPresets").getChildWithName (key).isValid() ? 0 : 1;
+    }
+
+    running = false;
+    watcher.join();
+    writer.join();
+    EXPECT_EQ (lost, 0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
 //==============================================================================
 namespace
 {

@@ -12,13 +12,17 @@
 namespace Tonvia::Test
 {
 /** The processor's editor on the display at its design size, showing the Arrange page in its
-    select mode with the keyboard below, and the mouse of its window. Message thread only. */
+    select mode with the keyboard below, the parameters' reactions run, and the mouse of its
+    window. Message thread only. */
 class ArrangePageOnScreen
 {
 public:
     explicit ArrangePageOnScreen (Plugin::PluginAudioProcessor& processor) : editor (showArrangePage (processor))
     {
         editor.showAtDesignSize();
+        // The parameters' reactions, which a timer would run at some later step of the journey.
+        ProcessorLocks::runPendingReactions (processor);
+        page = editor->getMainComponent().getArrange();
     }
 
     ~ArrangePageOnScreen() { juce::PopupMenu::dismissAllActiveMenus(); }
@@ -36,7 +40,8 @@ public:
 
     OpenEditor editor;
     WindowMouse mouse { *editor.get() };
-    UI::Layout::ArrangeComponent* const page = editor->getMainComponent().getArrange();
+    /** The page, as the editor shows it. */
+    UI::Layout::ArrangeComponent* page = nullptr;
 
 private:
     static Plugin::PluginAudioProcessor& showArrangePage (Plugin::PluginAudioProcessor& processor)
