@@ -283,14 +283,10 @@ TEST (CreatePageEndToEnd, ASetLassoedIntoASketchThenChainedThroughTheModulationV
     const auto leftOfRow = juce::Point<int> (setRow.getX() - 6, setRow.getBottom() - 10).toFloat();
     ASSERT_NE (dynamic_cast<juce::ImageComponent*> (browse.getComponentAt (leftOfRow.roundToInt())), nullptr) << "the header's picture";
     mouse.drag (browse, { leftOfRow, leftOfRow.translated (60.0f, -10.0f), browse.getLocalPoint (&lane, tiles.back()->getBounds().getCentre().toFloat()) });
-    std::set<ClipPtr> setChords;
     std::vector<ClipPtr> setOrder;
     for (const auto& tile : tiles)
-    {
-        setChords.insert (tile->getSequencerClip());
         setOrder.push_back (tile->getSequencerClip());
-    }
-    EXPECT_EQ (selection.getItems(), setChords);
+    EXPECT_EQ (selection.getItems(), std::set<ClipPtr> (setOrder.begin(), setOrder.end()));
     EXPECT_FALSE (browse.getPageLasso().getBand().isVisible()) << "the band ends with the release";
     Tonvia::Test::renderComponentOver (browse, Tonvia::UI::Stylesheet::Colours::EditorFill, "create journey 1 browse lassoed");
 
