@@ -22,6 +22,7 @@ target_link_libraries(tonvia_juce
         juce::juce_core
     PUBLIC
         juce::juce_recommended_config_flags
+        tonvia_debug_info
         PkgConfig::TONVIA_AUDIO_CODECS)
 
 # Debian's JUCE decodes images with the system libpng and libjpeg.
@@ -46,6 +47,12 @@ target_include_directories(tonvia_juce SYSTEM INTERFACE
 target_compile_definitions(tonvia_juce INTERFACE
     $<TARGET_PROPERTY:tonvia_juce,COMPILE_DEFINITIONS>)
 target_compile_options(tonvia_juce PRIVATE -w)
+
+# The undefined-behaviour checks are for our code, JUCE's headers included; in JUCE's own units
+# they tripled the size of every sanitized test. AddressSanitizer stays on for them.
+if(TONVIA_SANITIZE)
+    target_compile_options(tonvia_juce PRIVATE -fno-sanitize=undefined)
+endif()
 
 # Detection reads "*.mp3" files. Only the module unit that registers the formats needs the
 # decoder; no header we use changes with it, so the other units keep their flags (and caches).

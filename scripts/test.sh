@@ -4,17 +4,21 @@
 # threads under ThreadSanitizer, then the full suite.
 source "$(dirname "$0")/common.sh"
 
-configure "$root/build/sanitize" Debug -DTONVIA_SANITIZE=ON -DTONVIA_BUILD_PLUGINS=OFF
-cmake --build "$root/build/sanitize" -j "$jobs"
-
-configure "$root/build/tsan" Debug -DTONVIA_SANITIZE_THREAD=ON -DTONVIA_BUILD_PLUGINS=OFF
-cmake --build "$root/build/tsan" -j "$jobs"
-
-configure "$root/build/debug" Debug
-cmake --build "$root/build/debug" -j "$jobs"
-
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
-ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs"
-ctest --test-dir "$root/build/debug" --output-on-failure -j "$jobs"
+
+# build_and_test <build folder> <cmake options...>
+build_and_test() {
+    local folder=$1
+    shift
+    configure "$folder" Debug "$@"
+    cmake --build "$folder" -j "$jobs"
+    ctest --test-dir "$folder" --output-on-failure -j "$jobs"
+}
+
+# The sanitized tree is the largest by far: once its suite has passed it is removed, so a
+# run needs little more disk than that tree alone (ccache makes the next one quick again).
+build_and_test "$root/build/sanitize" -DTONVIA_SANITIZE=ON -DTONVIA_BUILD_PLUGINS=OFF
+rm -rf "$root/build/sanitize"
+build_and_test "$root/build/tsan" -DTONVIA_SANITIZE_THREAD=ON -DTONVIA_BUILD_PLUGINS=OFF
+build_and_test "$root/build/debug"
