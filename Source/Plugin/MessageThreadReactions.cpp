@@ -33,11 +33,21 @@ std::function<void (float)> MessageThreadReactions::onMessageThread (std::functi
 
 void MessageThreadReactions::runPendingReactions()
 {
-    if (! anyRaised.exchange (false, std::memory_order_acquire))
+    if (holds.load (std::memory_order_acquire) > 0 || ! anyRaised.exchange (false, std::memory_order_acquire))
         return;
 
     for (const auto& slot : slots)
         if (slot->raised.exchange (false, std::memory_order_acquire))
             slot->reaction (slot->value);
+}
+
+void MessageThreadReactions::hold() noexcept
+{
+    holds.fetch_add (1, std::memory_order_acq_rel);
+}
+
+void MessageThreadReactions::release() noexcept
+{
+    holds.fetch_sub (1, std::memory_order_acq_rel);
 }
 } // namespace Tonvia::Plugin

@@ -29,8 +29,17 @@ public:
         last value. */
     std::function<void (float)> onMessageThread (std::function<void (float)> reaction);
 
-    /** Message thread: runs every reaction raised since the last call; the timer calls it. */
+    /** Message thread: runs every reaction raised since the last call, unless they are held;
+        the timer calls it. */
     void runPendingReactions();
+
+    /** Any thread: holds the reactions back until release() has been called as often. A state
+        restore posted to the message thread holds them, so that what the blocks raise meanwhile
+        applies to the restored model, not to the one it replaces. */
+    void hold() noexcept;
+
+    /** Any thread: ends one hold(). */
+    void release() noexcept;
 
 private:
     struct Slot
@@ -44,6 +53,7 @@ private:
 
     std::vector<std::unique_ptr<Slot>> slots;
     std::atomic<bool> anyRaised { false };
+    std::atomic<int> holds { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageThreadReactions)
 };

@@ -80,6 +80,9 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
 {
+    // A save holds every parameter change a block has seen, whether the timer has come or not.
+    messageThreadReactions.runPendingReactions();
+
     const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
     auto* state = parameterManager.getAPVTS();
 
@@ -132,6 +135,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
         ++pendingRestores;
     }
 
+    messageThreadReactions.hold();
+
     juce::MemoryBlock body (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize));
     const auto posted = juce::MessageManager::callAsync (
         [processor = juce::WeakReference<PluginAudioProcessor> (this), body = std::move (body)]
@@ -139,6 +144,7 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
             if (auto* target = processor.get())
             {
                 target->deserialize (body);
+                target->messageThreadReactions.release();
                 const juce::ScopedLock pending (target->pendingStateLock);
                 --target->pendingRestores;
             }
@@ -146,6 +152,7 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (! posted)
     {
+        messageThreadReactions.release();
         const juce::ScopedLock pending (pendingStateLock);
         --pendingRestores;
     }

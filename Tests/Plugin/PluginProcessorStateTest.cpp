@@ -1,6 +1,7 @@
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Sequencer/SerializedData.h"
+#include "Sequencer/Transforms/Expressions.h"
 #include "Support/ProcessorFixture.h"
 #include "Utilities/ValueTreeReader.h"
 
@@ -237,6 +238,35 @@ TEST_F (PluginProcessorStateTest, ASaveBeforeThePostedRestoreRanGivesTheAccepted
 
     Tonvia::Test::drainPostedMessages();
     EXPECT_EQ (restored.getArrangement()->getMasterTrack()->getClips().size(), 2u);
+}
+
+// The blocks hand their parameter reactions to a message-thread timer, which may come before a
+// restore posted earlier: the reactions must still reach the restored project, and a save made
+// before the timer came must carry them.
+TEST_F (PluginProcessorStateTest, TheBlocksParameterReactionsReachTheRestoredProjectAndTheSave)
+{
+    const auto resolutionOf = [] (PluginAudioProcessor& instance)
+    {
+        const auto motion = instance.getProject().getGlobalTransformWithType<Tonvia::Sequencer::Expression::ExpressionTransform>().lock();
+        return motion != nullptr ? motion->properties.getOrDefault ("resolution", -1) : -2;
+    };
+    ASSERT_EQ (resolutionOf (*processor), -1) << "no block has run yet";
+    const auto unapplied = save (*processor);
+
+    PluginAudioProcessor restored;
+    prepare (restored);
+    runBlock (restored); // the first block raises every reaction
+    restored.setStateInformation (unapplied.getData(), static_cast<int> (unapplied.getSize()));
+    Tonvia::Test::ProcessorLocks::runPendingReactions (restored); // the timer, before the restore
+    Tonvia::Test::drainPostedMessages();
+    Tonvia::Test::ProcessorLocks::runPendingReactions (restored);
+    EXPECT_EQ (resolutionOf (restored), 2);
+
+    processor->getParameterManager().setValueFloat ("global_motion_expression_timing", 4.0f, true);
+    runBlock();
+    PluginAudioProcessor reloaded; // runs no block, so only the saved project can carry it
+    restore (reloaded, save (*processor));
+    EXPECT_EQ (resolutionOf (reloaded), 4);
 }
 
 TEST_F (PluginProcessorStateTest, AValidTreeWithoutAProjectKeepsTheProjectAndACreateManager)
