@@ -100,6 +100,9 @@ juce::Result PluginAudioProcessor::ExportThread::renderToFile (int blockSize, in
         return juce::Result::fail ("WAV files are written with 16, 24 or 32 bits.");
 
     auto& transport = processor.transport;
+    // The export's blocks tell the transport that the host is stopped. Told first, it lets go of
+    // a host that played until now: while it follows one, it ignores the locate and the start.
+    transport.setPlayheadInfo (processor.hostPosition, 0, true);
     transport.stop();
     transport.setTransportPosition (render.startInQuarterNotes);
     transport.start();
