@@ -391,6 +391,33 @@ TEST_F (PluginProcessorExportsTest, ANoteEndingInsideItsClipEndsOneTickEarlyAndN
     EXPECT_EQ (notes[0].off, 1919.0);
 }
 
+TEST_F (PluginProcessorExportsTest, ALoopThatHoldsNothingIsRefusedAlikeByTheMidiAndTheAudioExport)
+{
+    fourBars();
+
+    struct Row
+    {
+        const char* name;
+        float start, end;
+    };
+    const Row rows[] { { "empty", 8.0f, 8.0f }, { "reversed", 12.0f, 4.0f } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        processor->getTransport().setLoopPoint (row.start, row.end);
+        const auto mid = file ("loop.mid"), wav = file ("loop.wav");
+
+        const auto midiExport = processor->exportMidi ({ mid, 1, false });
+        const auto audio = exportAudio ({ wav, 24, 48000.0, true, 1 });
+        ASSERT_TRUE (audio->result->failed());
+        EXPECT_TRUE (midiExport.failed());
+        EXPECT_EQ (midiExport.getErrorMessage(), audio->result->getErrorMessage());
+        EXPECT_FALSE (mid.exists());
+        EXPECT_FALSE (wav.exists());
+    }
+}
+
 TEST_F (PluginProcessorExportsTest, AFailedMidiWriteKeepsTheOldFile)
 {
     fourBars();
