@@ -33,11 +33,6 @@ bool holdsAllSamples (const juce::File& file, juce::int64 numSamples, int numCha
 {
     return file.getSize() >= numSamples * numChannels * (bitDepth / 8);
 }
-
-juce::Result cannotWrite (const juce::File& file)
-{
-    return juce::Result::fail ("The file \"" + file.getFullPathName() + "\" could not be written.");
-}
 } // namespace
 
 PluginAudioProcessor::ExportThread::ExportThread (PluginAudioProcessor& owner, Render whatToRender, std::function<void (float)> progressCallback,
@@ -93,13 +88,17 @@ juce::Result PluginAudioProcessor::ExportThread::renderToFile (int blockSize, in
 {
     const auto& options = render.options;
 
-    if (options.range == 1 && ! (render.lengthInQuarterNotes > 0.0))
-        return juce::Result::fail ("The loop is empty: there is nothing to export.");
+    if (options.range == 1)
+        if (const auto loop = checkLoopLength (render.lengthInQuarterNotes); loop.failed())
+            return loop;
 
     if (options.bitDepth != 16 && options.bitDepth != 24 && options.bitDepth != floatBits)
         return juce::Result::fail ("WAV files are written with 16, 24 or 32 bits.");
 
     auto& transport = processor.transport;
+    // The export's blocks tell the transport that the host is stopped. Told first, it lets go of
+    // a host that played until now: while it follows one, it ignores the locate and the start.
+    transport.setPlayheadInfo (processor.hostPosition, 0, true);
     transport.stop();
     transport.setTransportPosition (render.startInQuarterNotes);
     transport.start();
@@ -221,6 +220,19 @@ juce::Result PluginAudioProcessor::ExportThread::renderBlocks (juce::AudioFormat
         return cannotWrite (render.options.file);
 
     return juce::Result::ok();
+}
+
+juce::Result PluginAudioProcessor::ExportThread::checkLoopLength (double lengthInQuarterNotes)
+{
+    if (lengthInQuarterNotes > 0.0)
+        return juce::Result::ok();
+
+    return juce::Result::fail ("The loop is empty: there is nothing to export.");
+}
+
+juce::Result PluginAudioProcessor::ExportThread::cannotWrite (const juce::File& file)
+{
+    return juce::Result::fail ("The file \"" + file.getFullPathName() + "\" could not be written.");
 }
 
 void PluginAudioProcessor::ExportThread::post (std::function<void()> call) const

@@ -29,6 +29,12 @@ public:
 
     void run() override;
 
+    /** Ok for a loop that holds some time; otherwise the failure every export of the loop reports. */
+    static juce::Result checkLoopLength (double lengthInQuarterNotes);
+
+    /** The failure every export reports for a file it could not write. */
+    static juce::Result cannotWrite (const juce::File& file);
+
 private:
     juce::Result renderToFile (int blockSize, int numChannels);
     juce::Result renderBlocks (juce::AudioFormatWriter& writer, int blockSize, int numChannels, juce::int64 numSamples, float& peak);

@@ -320,8 +320,9 @@ public:
                       std::function<void (const juce::Result&)> completion = {});
 
     /** Writes "arrange" as a type-1 MIDI file at 960 ticks per quarter note, note events on
-        channel 1 only; false when the file could not be written, which then stays as it was. */
-    bool exportMidi (MidiExportOptions options);
+        channel 1 only. Fails, and leaves the file as it was, for a loop range that holds nothing
+        and when the file could not be written; the audio export says the same in both cases. */
+    juce::Result exportMidi (MidiExportOptions options);
 
     /** Writes the recognised chords of the listed clips of the arrangement (every clip of its
         master track when the list is empty) as a user chord set, then reloads the user sets. */

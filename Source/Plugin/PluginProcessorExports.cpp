@@ -75,18 +75,22 @@ bool PluginAudioProcessor::exportAudio (AudioExportOptions options, std::functio
     return true;
 }
 
-bool PluginAudioProcessor::exportMidi (MidiExportOptions options)
+juce::Result PluginAudioProcessor::exportMidi (MidiExportOptions options)
 {
     const auto arrangement = arrangements.arrange;
 
     if (arrangement == nullptr)
-        return false;
+        return ExportThread::cannotWrite (options.file);
 
     auto start = 0.0, end = getContentLength (*arrangement);
 
     if (options.range != 0)
     {
         const auto loop = transport.getLoopPointsPPQ();
+
+        if (const auto check = ExportThread::checkLoopLength (static_cast<double> (loop.end) - static_cast<double> (loop.start)); check.failed())
+            return check;
+
         start = loop.start * ticksPerQuarterNote;
         end = loop.end * ticksPerQuarterNote;
     }
@@ -129,7 +133,11 @@ bool PluginAudioProcessor::exportMidi (MidiExportOptions options)
 
     // A failed write keeps the old file.
     Utilities::AtomicFileWriter writer (options.file);
-    return writer.getStream() != nullptr && file.writeTo (*writer.getStream(), 1) && writer.commit();
+
+    if (writer.getStream() == nullptr || ! file.writeTo (*writer.getStream(), 1) || ! writer.commit())
+        return ExportThread::cannotWrite (options.file);
+
+    return juce::Result::ok();
 }
 
 void PluginAudioProcessor::exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids)

@@ -2,6 +2,7 @@
 
 #include "Playback/PlaybackEngineManager.h"
 #include "Sampler/SoundManager.h"
+#include "Support/AudioFixtures.h"
 #include "Support/EngineTestSupport.h"
 #include "Utilities/FileLocations.h"
 
@@ -9,12 +10,7 @@ namespace Tonvia::Test
 {
 std::vector<float> renderWithSampler (const std::vector<std::vector<int>>& chords, int soundUid)
 {
-    const auto sounds = Utilities::FileLocations::getSamplesDirectory();
-    juce::ChildProcess renderer;
-
-    if (! renderer.start (juce::StringArray { "python3", juce::String (TONVIA_SOUND_TOOLS) + "/render.py", "--out", sounds.getFullPathName(),
-                                              "--only", juce::String (soundUid), "--jobs", "1" })
-        || ! renderer.waitForProcessToFinish (120000) || renderer.getExitCode() != 0)
+    if (! renderLibrarySound (soundUid, Utilities::FileLocations::getSamplesDirectory()))
         return {};
 
     FakeEngineHost host;

@@ -257,4 +257,50 @@ TEST_F (PluginProcessorAudioTest, SteadyBlocksAllocateNothing)
     EXPECT_EQ (counts.allocations, 0u);
     EXPECT_EQ (counts.deallocations, 0u);
 }
+
+// The default sound as the sample-library generator makes it, in place before the instance loads it.
+struct RenderedSound41
+{
+    ~RenderedSound41() { folder.deleteRecursively(); }
+
+    const juce::File folder = Tonvia::Utilities::FileLocations::getSamplesDirectory().getChildFile ("FeltPiano");
+    const bool rendered = Tonvia::Test::renderLibrarySound (41, Tonvia::Utilities::FileLocations::getSamplesDirectory());
+};
+
+class PluginProcessorLevelTest : public ::testing::Test, public RenderedSound41, public ProcessorFixture
+{
+protected:
+    // The loudest sample of both channels while the keys are held for two seconds and after they
+    // are let go.
+    float peakOfLivePlayed (const std::vector<int>& keys)
+    {
+        constexpr int heldBlocks = static_cast<int> (2.0 * sampleRate / blockSize), allBlocks = 2 * heldBlocks;
+        float peak = 0.0f;
+
+        for (int block = 0; block < allBlocks; ++block)
+        {
+            midi.clear();
+            for (const auto key : keys)
+                if (block == 0 || block == heldBlocks)
+                    midi.addEvent (block == 0 ? juce::MidiMessage::noteOn (1, key, static_cast<juce::uint8> (100))
+                                              : juce::MidiMessage::noteOff (1, key),
+                                   0);
+            runBlock();
+            peak = std::max (peak, buffer.getMagnitude (0, blockSize));
+        }
+        return peak;
+    }
+};
+
+TEST_F (PluginProcessorLevelTest, ChordsOfTheDefaultSoundAtVelocity100PeakBelowMinusOneDecibel)
+{
+    ASSERT_TRUE (rendered);
+    const std::vector<int> chords[] { { 60, 64, 67 }, { 60, 64, 67, 71 }, { 48, 52, 55, 60 }, { 36, 43, 48, 52 }, { 72, 76, 79, 84 } };
+
+    for (const auto& keys : chords)
+    {
+        const auto peak = juce::Decibels::gainToDecibels (peakOfLivePlayed (keys));
+        EXPECT_LT (peak, -1.0f) << "keys from " << keys.front();
+    }
+}
 } // namespace

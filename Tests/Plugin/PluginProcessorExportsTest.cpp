@@ -154,6 +154,42 @@ TEST_F (PluginProcessorExportsTest, RendersTheWholeArrangementPaddedToTheHostBlo
     }
 }
 
+TEST_F (PluginProcessorExportsTest, AnExportWhileTheHostPlaysRendersItsRangeFromItsStart)
+{
+    // Two bars of C major, then two of A minor; the loop holds the A minor bars.
+    addChord ({ 60, 64, 67 }, 0.0, 2 * bar);
+    addChord ({ 57, 60, 64 }, 2 * bar, 2 * bar);
+    processor->getTransport().setLoopPoint (8.0f, 16.0f);
+
+    struct Row
+    {
+        const char* name;
+        int range;
+        int samples;
+        std::vector<int> notes;
+    };
+    const Row rows[] { { "loop", 1, 192000, { 57, 60, 64 } }, { "whole arrangement", 0, 384000, { 60, 64, 67 } } };
+
+    playHead.position.setIsPlaying (true);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        // The host plays on between the exports, and the transport follows it.
+        render (8);
+        ASSERT_TRUE (processor->getTransport().isRunning());
+
+        const auto wav = file ("playing.wav");
+        const auto report = exportAudio ({ wav, 24, 48000.0, false, row.range });
+        ASSERT_TRUE (report->result->wasOk()) << report->result->getErrorMessage();
+
+        const auto read = readWav (wav);
+        ASSERT_EQ (read.samples.getNumSamples(), row.samples);
+        EXPECT_GT (read.samples.getMagnitude (0, 0, 512), 1.0e-3f) << "the range sounds from the first block";
+        const auto peaks = Tonvia::Test::findStrongestPeaks (read.samples.getReadPointer (0), row.samples, row.samples / 4, sampleRate, 3);
+        EXPECT_TRUE (Tonvia::Test::peaksMatchNotes (peaks, row.notes, 15.0));
+    }
+}
+
 TEST_F (PluginProcessorExportsTest, AnArrangementWithoutClipsGivesAFileWithoutSamples)
 {
     const auto wav = file ("empty.wav");
@@ -353,6 +389,33 @@ TEST_F (PluginProcessorExportsTest, ANoteEndingInsideItsClipEndsOneTickEarlyAndN
     EXPECT_EQ (notes[0].key, 60);
     EXPECT_EQ (notes[0].on, 0.0);
     EXPECT_EQ (notes[0].off, 1919.0);
+}
+
+TEST_F (PluginProcessorExportsTest, ALoopThatHoldsNothingIsRefusedAlikeByTheMidiAndTheAudioExport)
+{
+    fourBars();
+
+    struct Row
+    {
+        const char* name;
+        float start, end;
+    };
+    const Row rows[] { { "empty", 8.0f, 8.0f }, { "reversed", 12.0f, 4.0f } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        processor->getTransport().setLoopPoint (row.start, row.end);
+        const auto mid = file ("loop.mid"), wav = file ("loop.wav");
+
+        const auto midiExport = processor->exportMidi ({ mid, 1, false });
+        const auto audio = exportAudio ({ wav, 24, 48000.0, true, 1 });
+        ASSERT_TRUE (audio->result->failed());
+        EXPECT_TRUE (midiExport.failed());
+        EXPECT_EQ (midiExport.getErrorMessage(), audio->result->getErrorMessage());
+        EXPECT_FALSE (mid.exists());
+        EXPECT_FALSE (wav.exists());
+    }
 }
 
 TEST_F (PluginProcessorExportsTest, AFailedMidiWriteKeepsTheOldFile)

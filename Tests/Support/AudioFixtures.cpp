@@ -61,6 +61,14 @@ bool writeDcFlac (const juce::File& file, float level, int numFrames, int numCha
     return writeFlac (file, audio, sampleRate);
 }
 
+bool renderLibrarySound (int uid, const juce::File& samplesDirectory)
+{
+    juce::ChildProcess renderer;
+    return renderer.start (juce::StringArray { "python3", juce::String (TONVIA_SOUND_TOOLS) + "/render.py", "--out",
+                                               samplesDirectory.getFullPathName(), "--only", juce::String (uid), "--jobs", "1" })
+           && renderer.waitForProcessToFinish (120000) && renderer.getExitCode() == 0;
+}
+
 juce::File FixtureSound::getFile (const juce::File& samplesDirectory, const juce::String& note, int octave) const
 {
     return samplesDirectory.getChildFile (getFolder()).getChildFile (getFolder() + "-" + note + juce::String (octave) + ".flac");

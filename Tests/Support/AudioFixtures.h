@@ -69,6 +69,11 @@ int getFixtureRootNote (const juce::String& note, int octave);
 /** Writes a mono 16-bit FLAC file of a sine at the frequency. */
 bool writeSineFlac (const juce::File& file, double frequency, float amplitude, int numFrames, double sampleRate = 44100.0);
 
+/** Renders the built-in sound of the uid into the sample folder with the project's own generator,
+    tools/sounds/render.py (fluidsynth and sox, which scripts/setup.sh installs), as a set-up does;
+    false when that fails. */
+bool renderLibrarySound (int uid, const juce::File& samplesDirectory);
+
 /** A sound's files below a sample folder while it lives; its folder is deleted afterwards. */
 class ScopedFixtureSound
 {

@@ -2,7 +2,7 @@
 """Renders the sample library of the built-in sounds from Debian's General MIDI sound font.
 
 Each file is one MIDI note rendered by fluidsynth, then trimmed, levelled (one gain per sound, its loudest
-file at -1 dBFS), faded out and encoded as 16-bit FLAC by sox, in mono when both channels are equal. Each
+file at -12 dBFS), faded out and encoded as 16-bit FLAC by sox, in mono when both channels are equal. Each
 sound is made in a temporary folder and renamed into place; a stamp of its table row, the fluidsynth version
 and the font's checksum skips it when nothing changed."""
 
@@ -29,7 +29,10 @@ FONT_COPYRIGHT = Path("/usr/share/doc/fluid-soundfont-gm/copyright")
 STAMP_NAME = ".render-stamp"
 TICKS_PER_QUARTER = 480
 TICKS_PER_SECOND = TICKS_PER_QUARTER * 2  # at the default 120 BPM
-PEAK_TARGET_DB = -1.0
+# The notes of a chord add up. Through the sampler at the default settings (velocity 100 of 127, the dry side
+# of its reverb x 1.7, its fixed -12 dB output stage), a note of the loudest sound (gain 2.4) from a file at
+# -12 dBFS peaks at 0.203 at most: four of them stay at -1.8 dBFS even when their peaks meet.
+PEAK_TARGET_DB = -12.0
 SILENT_DB = -60.0
 FADE_SECONDS = 0.05
 

@@ -41,8 +41,8 @@ void ExportMidiComponent::exportPressed()
 
 void ExportMidiComponent::writeFile (const juce::File& file)
 {
-    if (! processor.exportMidi (makeOptions (file, rangeId, formatId)))
-        dialogs.reportFailure (file, "the file could not be written");
+    if (const auto result = processor.exportMidi (makeOptions (file, rangeId, formatId)); result.failed())
+        dialogs.reportFailure (file, result.getErrorMessage());
 }
 
 void ExportMidiComponent::paint (juce::Graphics& g)

@@ -21,7 +21,7 @@ public:
     /** Asks for the file and writes it; a failed write is reported. */
     void exportPressed();
 
-    /** Writes the file with the current choices. */
+    /** Writes the file with the current choices; a refused or failed export is reported. */
     void writeFile (const juce::File& file);
 
     /** Replaces how files are asked for and failures shown. */

@@ -224,6 +224,26 @@ TEST_F (ExportPopUpTest, ReportsAfterTheEditorClosedAreDropped)
     folder.deleteRecursively();
 }
 
+TEST_F (ExportPopUpTest, AnEmptyLoopIsReportedAlikeByTheMidiAndTheAudioPage)
+{
+    host.addChord ({ 60, 64, 67 }, 0.0, 3840.0);
+    processor().getTransport().setLoopPoint (4.0f, 4.0f);
+    ASSERT_TRUE (folder.createDirectory());
+
+    // Both pages export the loop unless told otherwise.
+    nextFile = folder.getChildFile ("loop.wav");
+    ASSERT_TRUE (Tonvia::Test::clickButton (popUp->getAudioPage().getExportButton()));
+    ASSERT_TRUE (waitForAudioExport (nextFile));
+    nextFile = folder.getChildFile ("loop.mid");
+    ASSERT_TRUE (Tonvia::Test::clickButton (popUp->getMidiPage().getExportButton()));
+
+    ASSERT_EQ (failures.size(), 2);
+    EXPECT_TRUE (failures[1].contains ("The loop is empty")) << failures[1];
+    EXPECT_EQ (failures[1].replace ("loop.mid", "loop.wav"), failures[0]);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
+    folder.deleteRecursively();
+}
+
 TEST_F (ExportPopUpTest, MidiAndChordSetButtonsWriteTheirFilesAndReportAFailedWrite)
 {
     host.addChord ({ 60, 64, 67 }, 0.0, 1920.0);
