@@ -3,6 +3,7 @@
 #include "MusicTheory/ChordsData.h"
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/Voicing.h"
+#include "Support/DamagedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,8 @@ juce::String chord (std::initializer_list<const char*> notes)
     return text + "</CHORD>";
 }
 
-// The framework's XML parser loops for ever on the first and reads past the end of the second.
-constexpr std::string_view loopingDocument = "<CHORDSET><?x<?>x";
-constexpr std::string_view cutDocument = "<CHORDSET version=\"2\" uuid=\"x\">\xe2";
+const auto loopingDocument = Test::DamagedXml::looping ("CHORDSET");
+const auto cutDocument = Test::DamagedXml::cut ("CHORDSET");
 
 const juce::String twoChords = chord ({ "60", "64", "67" }) + chord ({ "57", "60", "64" });
 const juce::String olderLayout = R"(<CHORDSET name="Song"><VOICINGS><INTERVALS note0="0" note1="4" note2="7"/>)"
@@ -68,7 +68,7 @@ public:
     juce::File writeBytes (const juce::String& path, std::string_view bytes) const
     {
         const auto file = folder().getChildFile (path);
-        file.replaceWithData (bytes.data(), bytes.size());
+        Test::DamagedXml::write (file, bytes);
         return file;
     }
 
