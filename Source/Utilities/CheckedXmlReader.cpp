@@ -70,8 +70,10 @@ public:
         {
             if (text[position] == '<')
                 scanMarkup();
-            else
+            else if (text[position] != '&')
                 ++position;
+            else if (! scanReference())
+                failure = "holds a malformed character or entity reference";
         }
 
         if (failure.isEmpty() && depth != 0)
@@ -97,10 +99,11 @@ private:
             ++position;
     }
 
-    // Moves past the terminator; false, staying put, when it is missing.
-    bool skipPast (std::string_view terminator)
+    // Moves past the opening and then past the terminator, which the opening never overlaps (as
+    // in "<!-->"); false, staying put, when the terminator is missing.
+    bool skipPast (std::string_view opening, std::string_view terminator)
     {
-        const auto found = text.find (terminator, position);
+        const auto found = text.find (terminator, position + opening.size());
 
         if (found == std::string_view::npos)
             return false;
@@ -109,21 +112,69 @@ private:
         return true;
     }
 
+    // One of the five predefined entities, or a character reference. The parser steps over the
+    // character after a broken reference, which may be the end of its text or a closing quote.
+    bool scanReference()
+    {
+        const auto end = text.find (';', position);
+
+        if (end == std::string_view::npos)
+            return false;
+
+        const auto body = text.substr (position + 1, end - position - 1);
+        position = end + 1;
+
+        for (const auto* entity : { "amp", "lt", "gt", "quot", "apos" })
+            if (body == entity)
+                return true;
+
+        return isCharacterReference (body);
+    }
+
+    // "#" and decimal digits or "#x" and hex digits, as many as the parser takes, naming a
+    // character other than NUL and the surrogates.
+    static bool isCharacterReference (std::string_view body)
+    {
+        if (! body.starts_with ("#"))
+            return false;
+
+        const auto hex = body.starts_with ("#x") || body.starts_with ("#X");
+        const auto digits = body.substr (hex ? 2 : 1);
+
+        if (digits.empty() || digits.size() > (hex ? 8u : 12u))
+            return false;
+
+        uint64_t codePoint = 0;
+
+        for (const auto c : digits)
+        {
+            const auto value = hex ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (c))
+                                   : (c >= '0' && c <= '9' ? c - '0' : -1);
+
+            if (value < 0)
+                return false;
+
+            codePoint = codePoint * (hex ? 16u : 10u) + static_cast<uint64_t> (value);
+        }
+
+        return codePoint != 0 && codePoint <= 0x10ffff && (codePoint < 0xd800 || codePoint > 0xdfff);
+    }
+
     void skipDeclaration()
     {
         skipSpaces();
 
         if (startsWith ("<?xml") && position + 5 < text.size() && (isSpace (text[position + 5]) || text[position + 5] == '?')
-            && ! skipPast ("?>"))
+            && ! skipPast ("<?xml", "?>"))
             failure = "holds an unterminated XML declaration";
     }
 
     void scanMarkup()
     {
         if (startsWith ("<!--"))
-            expectPast ("-->", "holds an unterminated comment");
+            expectPast ("<!--", "-->", "holds an unterminated comment");
         else if (startsWith ("<![CDATA["))
-            expectPast ("]]>", "holds unterminated character data");
+            expectPast ("<![CDATA[", "]]>", "holds unterminated character data");
         else if (startsWith ("<?"))
             failure = "holds a processing instruction";
         else if (startsWith ("<!"))
@@ -134,9 +185,9 @@ private:
             scanStartTag();
     }
 
-    void expectPast (std::string_view terminator, const char* reason)
+    void expectPast (std::string_view opening, std::string_view terminator, const char* reason)
     {
-        if (! skipPast (terminator))
+        if (! skipPast (opening, terminator))
             failure = reason;
     }
 
@@ -164,7 +215,7 @@ private:
         return position > start;
     }
 
-    // name = "value" or name = 'value'; a value holds no '<'.
+    // name = "value" or name = 'value'; a value holds no '<', and only whole references.
     bool scanAttribute()
     {
         scanName();
@@ -179,12 +230,20 @@ private:
         if (position >= text.size() || (text[position] != '"' && text[position] != '\''))
             return false;
 
-        const auto end = text.find (text[position], position + 1);
+        const auto quote = text[position++];
 
-        if (end == std::string_view::npos || text.find ('<', position + 1) < end)
+        while (position < text.size() && text[position] != quote && text[position] != '<')
+        {
+            if (text[position] != '&')
+                ++position;
+            else if (! scanReference())
+                return false;
+        }
+
+        if (position >= text.size() || text[position] != quote)
             return false;
 
-        position = end + 1;
+        ++position;
         return true;
     }
 

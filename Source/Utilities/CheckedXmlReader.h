@@ -10,12 +10,13 @@ namespace Tonvia::Utilities
 /** Reads XML documents that come from a user's folders, checking each one before the
     framework's parser sees it.
 
-    That parser trusts its input: it reads past the end of a cut UTF-8 sequence, can loop for
-    ever on a processing instruction inside an element, and recurses once per level of nesting.
-    So a document reaches it only when it is valid UTF-8 without NUL bytes, within a size bound,
-    and well formed in the plain XML that the system writes: elements with quoted attributes,
-    text, comments, character data and a leading XML declaration, nested no deeper than a bound.
-    Document type declarations and every other processing instruction are refused.
+    That parser trusts its input: it reads past the end of a cut UTF-8 sequence or a broken
+    character reference, can loop for ever on a processing instruction inside an element, and
+    recurses once per level of nesting. So a document reaches it only when it is valid UTF-8
+    without NUL bytes, within a size bound, and well formed in the plain XML that the system
+    writes: elements with quoted attributes, text, comments, character data and a leading XML
+    declaration, nested no deeper than a bound, with no references but the predefined entities
+    and characters. Document type declarations and every other processing instruction are refused.
 */
 class CheckedXmlReader
 {
