@@ -110,6 +110,31 @@ juce::Result AudioAnalyser::processFile (const juce::File& file)
     return juce::Result::ok();
 }
 
+std::unique_ptr<juce::AudioFormatReader> AudioAnalyser::createFileReader (const juce::File& file)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+        return nullptr;
+
+    // Uncompressed formats map their samples straight from the file; the part of the claimed
+    // range that the mapping reaches is what the file holds.
+    for (auto* format : formats)
+    {
+        if (format->getFormatName() != reader->getFormatName())
+            continue;
+
+        const std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+
+        if (mapped == nullptr || ! mapped->mapEntireFile() || mapped->getMappedSection().getEnd() >= reader->lengthInSamples)
+            break;
+
+        return std::make_unique<juce::AudioSubsectionReader> (reader.release(), 0, mapped->getMappedSection().getEnd(), true);
+    }
+
+    return reader;
+}
+
 void AudioAnalyser::startThreadOnce()
 {
     if (! isThreadRunning() && ! threadShouldExit())
@@ -147,7 +172,7 @@ void AudioAnalyser::runAudioDetectionForFile()
         }
 
         fileAnalyser->clear (true, true, true);
-        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        const auto reader = createFileReader (file);
 
         if (reader != nullptr && fileAnalyser->isReadyToUse())
         {

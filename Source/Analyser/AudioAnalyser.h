@@ -47,6 +47,11 @@ public:
         file is being analysed. */
     juce::Result processFile (const juce::File& file);
 
+    /** A reader of the file that stops where its samples really end: the header of an
+        uncompressed file may claim more than the file holds, and the framework's readers would
+        hand out silence for the rest. Null when no basic format reads the file. */
+    std::unique_ptr<juce::AudioFormatReader> createFileReader (const juce::File& file);
+
     /** Whether an accepted file's analysis has not finished. */
     bool isAnalysingFile() const noexcept { return isProcessingFile.load(); }
 

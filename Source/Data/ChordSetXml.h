@@ -8,9 +8,9 @@ namespace Tonvia::Data
 {
 /** One parsed user chord-set file, and the guarded reading and writing of such files.
 
-    The files come from outside (imports, shared folders), so they are read as text of bounded size
-    and nesting, with no document type declarations or entities; nothing outside the document is
-    ever resolved.
+    The files come from outside (imports, shared folders), so they are checked before they are
+    parsed (Utilities::CheckedXmlReader): bounded size and nesting, valid UTF-8, no document type
+    declarations or stray processing instructions; nothing outside the document is ever resolved.
 */
 struct ChordSetXml
 {
@@ -28,9 +28,6 @@ struct ChordSetXml
 
     /** Reads and parses a file; on failure the element stays empty and the result gives the reason. */
     static juce::Result read (const juce::File& file, std::unique_ptr<juce::XmlElement>& element);
-
-    /** Parses a document's text under the same limits as read. */
-    static juce::Result parse (const juce::String& text, std::unique_ptr<juce::XmlElement>& element);
 
     /** Whether the file's real location, symbolic links resolved, lies inside the folder's. */
     static bool isInside (const juce::File& file, const juce::File& folder);

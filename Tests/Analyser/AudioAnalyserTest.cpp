@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 using Tonvia::AudioAnalyserManager;
 using namespace Tonvia::Test;
@@ -30,6 +31,39 @@ juce::AudioBuffer<float> toBuffer (const std::vector<std::vector<float>>& channe
         buffer.copyFrom (static_cast<int> (c), 0, channels[c].data(), buffer.getNumSamples());
 
     return buffer;
+}
+
+// A 16-bit PCM WAV at 44.1 kHz whose data chunk claims the given size (the true one when none)
+// and holds that many silent frames, optionally followed by another chunk.
+bool writeWav (const juce::File& file, int channels, int heldFrames, std::optional<juce::uint32> claimedDataBytes, bool chunkAfterData)
+{
+    const auto blockAlign = channels * 2;
+    const auto heldBytes = static_cast<juce::uint32> (heldFrames * blockAlign);
+    const auto dataBytes = claimedDataBytes.value_or (heldBytes);
+    juce::MemoryOutputStream wav;
+
+    wav.write ("RIFF", 4);
+    wav.writeInt (static_cast<int> (dataBytes > 0xffffffffu - 36 ? 0xffffffffu : dataBytes + 36));
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort (1);
+    wav.writeShort (static_cast<short> (channels));
+    wav.writeInt (44100);
+    wav.writeInt (44100 * blockAlign);
+    wav.writeShort (static_cast<short> (blockAlign));
+    wav.writeShort (16);
+    wav.write ("data", 4);
+    wav.writeInt (static_cast<int> (dataBytes));
+    wav.writeRepeatedByte (0, heldBytes);
+
+    if (chunkAfterData)
+    {
+        wav.write ("LIST", 4);
+        wav.writeInt (4);
+        wav.write ("INFO", 4);
+    }
+
+    return file.replaceWithData (wav.getData(), wav.getDataSize());
 }
 
 class AudioAnalyserTest : public ::testing::Test
@@ -137,6 +171,38 @@ TEST_F (AudioAnalyserTest, FilesAreRefusedWithAReasonAndTheArrangementUntouched)
 
     ASSERT_TRUE (recorder.processFile (longFile).wasOk());
     EXPECT_EQ (recorder.processFile (longFile).getErrorMessage(), "Another file is being analysed");
+}
+
+TEST_F (AudioAnalyserTest, AFileIsReadOnlyAsFarAsItsSamplesReach)
+{
+    const struct
+    {
+        const char* description;
+        int channels, heldFrames;
+        std::optional<juce::uint32> claimedDataBytes;
+        bool chunkAfterData;
+    } rows[] {
+        { "a 44-byte header claiming 4 GiB", 1, 0, 0xfffffff0u, false },
+        { "a data size of 0xFFFFFFFF before 3000 stereo frames", 2, 3000, 0xffffffffu, false },
+        { "a true data size", 1, 3000, std::nullopt, false },
+        { "a true data size and a chunk after the data", 2, 3000, std::nullopt, true },
+    };
+
+    const auto file = folder.getChildFile ("crafted.wav");
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        ASSERT_TRUE (writeWav (file, row.channels, row.heldFrames, row.claimedDataBytes, row.chunkAfterData));
+
+        const auto reader = recorder.createFileReader (file);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, row.heldFrames);
+        EXPECT_EQ (reader->numChannels, static_cast<unsigned int> (row.channels));
+
+        // The analysis reads no more than that, and the next file is taken once it ends.
+        EXPECT_TRUE (analyse (file));
+    }
 }
 
 TEST_F (AudioAnalyserTest, MonoStereoAndMp3FilesGiveTheirChords)

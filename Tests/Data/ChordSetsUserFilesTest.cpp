@@ -3,11 +3,13 @@
 #include "MusicTheory/ChordsData.h"
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/Voicing.h"
+#include "Support/DamagedXml.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 namespace Tonvia::Data
 {
@@ -31,6 +33,9 @@ juce::String chord (std::initializer_list<const char*> notes)
 
     return text + "</CHORD>";
 }
+
+const auto loopingDocument = Test::DamagedXml::looping ("CHORDSET");
+const auto cutDocument = Test::DamagedXml::cut ("CHORDSET");
 
 const juce::String twoChords = chord ({ "60", "64", "67" }) + chord ({ "57", "60", "64" });
 const juce::String olderLayout = R"(<CHORDSET name="Song"><VOICINGS><INTERVALS note0="0" note1="4" note2="7"/>)"
@@ -57,6 +62,13 @@ public:
         const auto file = folder().getChildFile (path);
         file.getParentDirectory().createDirectory();
         file.replaceWithText (text, false, false, "\n");
+        return file;
+    }
+
+    juce::File writeBytes (const juce::String& path, std::string_view bytes) const
+    {
+        const auto file = folder().getChildFile (path);
+        Test::DamagedXml::write (file, bytes);
         return file;
     }
 
@@ -238,6 +250,19 @@ const UserFileCase userFileCases[] {
           EXPECT_TRUE (c.getEntriesForCategory ("User", {}).empty());
           EXPECT_FALSE (f.read ("Huge.xml").contains ("uuid="));
       } },
+    { "bytes the XML parser loops on or reads past are skipped, and the other files still load",
+      [] (UserFolder& f)
+      {
+          f.writeBytes ("Loop.xml", loopingDocument);
+          f.writeBytes ("Cut.xml", cutDocument);
+          f.write ("Good.xml", chordSetXml (uuidA, twoChords));
+      },
+      [] (const ChordSets& c, const UserFolder& f)
+      {
+          ASSERT_EQ (c.getEntriesForCategory ("User", {}).size(), 1u);
+          EXPECT_NE (setNamed (c, "Good"), nullptr);
+          EXPECT_EQ (f.folder().getChildFile ("Cut.xml").getSize(), static_cast<juce::int64> (cutDocument.size()));
+      } },
     { "a read-only file is loaded but not rewritten",
       [] (UserFolder& f) { f.write ("Locked.xml", chordSetXml ({}, twoChords)).setReadOnly (true); },
       [] (const ChordSets& c, const UserFolder& f)
@@ -329,6 +354,10 @@ TEST (ChordSetsUserFiles, Validation)
     EXPECT_FALSE (ChordSets::validateChordSetXMLV2 (nullptr));
     EXPECT_FALSE (ChordSets::validateChordSetXMLV2 (folder.folder().getChildFile ("Missing.xml")));
     EXPECT_FALSE (ChordSets::validateChordSetXMLV2 (folder.write ("Evil.xml", "<!DOCTYPE x>" + chordSetXml (uuidA, chord ({ "60" })))));
+    EXPECT_EQ (ChordSets::checkChordSetXMLV2 (folder.writeBytes ("Loop.xml", loopingDocument)).getErrorMessage(),
+               "holds a processing instruction");
+    EXPECT_EQ (ChordSets::checkChordSetXMLV2 (folder.writeBytes ("Cut.xml", cutDocument)).getErrorMessage(),
+               "not valid UTF-8");
     EXPECT_EQ (ChordSets::checkChordSetXMLV2 (juce::parseXML (chordSetXml (uuidA, chord ({ "128" }))).get()).getErrorMessage(),
                "MIDI \"128\" is not a note from 0 to 127");
 }

@@ -1,5 +1,6 @@
 #include "Data/ChordSets.h"
 #include "Support/AudioFixtures.h"
+#include "Support/DamagedXml.h"
 #include "Support/ProcessorFixture.h"
 #include "Support/ScopedFileSizeLimit.h"
 #include "Support/Spectrum.h"
@@ -461,5 +462,28 @@ TEST_F (PluginProcessorExportsTest, ChordSetsGoOutWithTheirRecognisedChordsAndCo
     ASSERT_TRUE (imported.replaceWithText ("older"));
     EXPECT_TRUE (processor->importChordSet (copy).wasOk());
     EXPECT_EQ (imported.loadFileAsString(), copy.loadFileAsString());
+}
+
+TEST_F (PluginProcessorExportsTest, AChordSetTheXmlParserCannotBeTrustedWithIsRefusedWithItsReason)
+{
+    using Tonvia::Test::DamagedXml;
+    const struct
+    {
+        const char* name;
+        std::string document;
+        const char* reason;
+    } rows[] {
+        { "Loop.xml", DamagedXml::looping ("CHORDSET"), "holds a processing instruction" },
+        { "Cut.xml", DamagedXml::cut ("CHORDSET"), "not valid UTF-8" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto damaged = file (row.name);
+        ASSERT_TRUE (DamagedXml::write (damaged, row.document));
+        EXPECT_EQ (processor->importChordSet (damaged).getErrorMessage(), row.reason);
+        EXPECT_FALSE (PluginAudioProcessor::getImportedUserChordSetsDirectory().getChildFile (row.name).exists());
+    }
 }
 } // namespace

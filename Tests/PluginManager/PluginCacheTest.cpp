@@ -1,3 +1,4 @@
+#include "Support/DamagedXml.h"
 #include "Support/PluginScanSupport.h"
 #include "Utilities/FileLocations.h"
 #include "pluginmanager/PluginScanner.h"
@@ -58,6 +59,32 @@ INSTANTIATE_TEST_SUITE_P (
                              "<PLUGIN name=\"b\" format=\"LV2\" file=\"urn:b\" uniqueId=\"2\"/><NOTAPLUGIN/></cachedPlugins>",
                     true, 2 }),
     [] (const auto& test) { return std::string (test.param.label); });
+
+TEST (PluginCache, RefusesACacheTheParserWouldLoopOnOverrunOrRecurseTooDeepIn)
+{
+    using Tonvia::Test::DamagedXml;
+    const struct
+    {
+        const char* description;
+        std::string document;
+    } rows[] {
+        { "a processing instruction inside the root", DamagedXml::looping ("cachedPlugins") },
+        { "a cut UTF-8 sequence at the end", DamagedXml::cut ("cachedPlugins") },
+        { "30,000 nested elements", DamagedXml::deep ("cachedPlugins") },
+        { "a plug-in list with a processing instruction", "<cachedPlugins><PLUGIN name=\"a\" format=\"VST3\" file=\"/a\"/><?x?></cachedPlugins>" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        Tonvia::Test::resetPluginDataFolder();
+        ASSERT_TRUE (DamagedXml::write (PluginScanner::getFileCachedPlugins(), row.document));
+
+        juce::Array<juce::PluginDescription> list { makeDescription ("stale", 1) };
+        EXPECT_FALSE (PluginScanner::loadFromCache (list));
+        EXPECT_TRUE (list.isEmpty());
+    }
+}
 
 TEST (PluginCache, SavesInListOrderAndReadsBackEveryField)
 {

@@ -1,3 +1,4 @@
+#include "Support/DamagedXml.h"
 #include "Support/FakePluginFormat.h"
 #include "Support/PluginScanSupport.h"
 #include "pluginmanager/PluginManager.h"
@@ -331,6 +332,26 @@ TEST_F (PluginScannerTest, TakesOnlyAnAnswerForTheFileProbed)
 
     // Each run had its answer file to itself, and none is left behind.
     EXPECT_EQ (PluginScanner::getDataFolder().getNumberOfChildFiles (juce::File::findFiles, "probecon*"), 0);
+}
+
+TEST_F (PluginScannerTest, ADamagedAnswerMakesTheFileBadAndTheScanEnds)
+{
+    using Tonvia::Test::DamagedXml;
+    const auto amp = fake ("amp", {});
+    const auto answerTemplate = PluginScanner::getDataFolder().getChildFile ("answer template");
+    installScriptProbe ("cat '" + answerTemplate.getFullPathName() + "' > \"$4\"");
+
+    for (const auto& document : { DamagedXml::looping ("probe"), DamagedXml::cut ("probe"), DamagedXml::deep ("probe") })
+    {
+        SCOPED_TRACE (document.substr (0, 40));
+        ASSERT_TRUE (DamagedXml::write (answerTemplate, document));
+
+        auto scanner = makeScanner();
+        scanAndWait (*scanner, {}, true);
+        EXPECT_TRUE (result.completed);
+        EXPECT_TRUE (result.found.isEmpty());
+        EXPECT_EQ (badList(), juce::StringArray ({ bad (amp) }));
+    }
 }
 
 TEST_F (PluginScannerTest, ATimedOutProbeTakesTheProcessesItStartedDown)

@@ -3,6 +3,7 @@
 #include "pluginmanager/MyPluginDirectoryScanner.h"
 #include "pluginmanager/SpawnedProcess.h"
 #include "Utilities/AtomicFileWriter.h"
+#include "Utilities/CheckedXmlReader.h"
 #include "Utilities/ScopedFileLock.h"
 
 #include <cmath>
@@ -15,9 +16,21 @@ constexpr juce::int64 logSizeLimit = 131072;
 constexpr int waveShellTimeoutFactor = 4;
 constexpr int threadStopTimeoutMilliseconds = 5000;
 
+// The cache and a probe's answer are a root of plug-in description elements without children;
+// a list of many thousand plug-ins stays far below these bounds.
+constexpr Tonvia::Utilities::CheckedXmlReader::Limits pluginListLimits { 32 << 20, 4 };
+
 // The shell's codes for a program it could not find or run.
 constexpr int cannotExecuteExitCode = 126;
 constexpr int notFoundExitCode = 127;
+
+// A file the user's folder holds, parsed only when it passes the checks; null otherwise.
+std::unique_ptr<juce::XmlElement> readPluginList (const juce::File& file)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    Tonvia::Utilities::CheckedXmlReader::read (file, pluginListLimits, xml);
+    return xml;
+}
 
 // The machine-wide scan lock, where every user's scanner finds it.
 juce::File getScanLockFile()
@@ -168,7 +181,7 @@ bool PluginScanner::loadFromCache (juce::Array<juce::PluginDescription>& list)
     if (! file.existsAsFile())
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = readPluginList (file);
     if (xml == nullptr || ! xml->hasTagName ("cachedPlugins") || xml->getNumChildElements() == 0)
         return false;
 
@@ -437,7 +450,7 @@ bool PluginScanner::CustomScanner::loadPlugin (juce::AudioPluginFormat& format,
                                                                            : timeoutMilliseconds;
 
     const auto ending = probe.waitForExit (timeout, shouldStop);
-    const auto xml = ending == SpawnedProcess::Ending::exited ? juce::parseXML (answer) : nullptr;
+    const auto xml = ending == SpawnedProcess::Ending::exited ? readPluginList (answer) : nullptr;
     answer.deleteFile();
 
     if (xml == nullptr && ending == SpawnedProcess::Ending::exited
