@@ -32,12 +32,20 @@ ExternalPluginWindow::ExternalPluginWindow (juce::AudioProcessor* processor, con
 ExternalPluginWindow::~ExternalPluginWindow()
 {
     setLookAndFeel (nullptr);
+
+    // The plug-in must forget its editor, or it hands the deleted one out again.
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getContentComponent()))
+        editor->processor.editorBeingDeleted (editor);
+
     clearContentComponent();
 }
 
-bool ExternalPluginWindow::hitTest (int, int y)
+bool ExternalPluginWindow::hitTest (int x, int y)
 {
-    return y <= getTitleBarHeight();
+    // With the native title bar the height is 0: an editor the framework draws needs the
+    // presses on it, an embedded native one receives its own from the display.
+    const auto* editor = getContentComponent();
+    return y <= getTitleBarHeight() || (editor != nullptr && editor->getBounds().contains (x, y));
 }
 
 bool ExternalPluginWindow::keyPressed (const juce::KeyPress& key)

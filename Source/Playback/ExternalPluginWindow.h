@@ -17,7 +17,7 @@ public:
     /** Deletes the editor before the window goes. */
     ~ExternalPluginWindow() override;
 
-    /** Only the title bar takes the mouse. */
+    /** The title bar and the hosted editor take the mouse. */
     bool hitTest (int x, int y) override;
 
     /** Escape hides the window; no key is consumed. */

@@ -78,6 +78,12 @@ void PopUpManager::openPopUp (Type type, std::optional<UI::Components::PopupSett
     }
 }
 
+void PopUpManager::onStateLoaded (PluginAudioProcessor&)
+{
+    guitarSettingsWindow.setVisible (false);
+    guitarChordsWindow.setVisible (false);
+}
+
 void PopUpManager::show (juce::Component& popUp)
 {
     popUp.setVisible (true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plugin/PluginProcessor.h"
+#include "Sequencer/ScopedObserver.h"
 #include "UI/Components/PopUpOpener.h"
 #include "UI/Components/PopupSettings.h"
 #include "UI/Layout/AboutPopUpComponent.h"
@@ -24,7 +26,8 @@ class PluginAudioProcessor;
 /** The editor's twelve pop-up windows, built with the editor and destroyed with it; at most one
     is shown at a time. The main editor component holds them as its children and gives them its
     area. It is the opener the widgets of its processor find. Message thread only. */
-class PopUpManager : public UI::Components::PopUpOpener
+class PopUpManager : public UI::Components::PopUpOpener,
+                     public PluginAudioProcessor::Observer
 {
 public:
     /** Builds the twelve pop-ups on the processor, in type order. */
@@ -45,6 +48,9 @@ public:
     /** All twelve, in type order. */
     juce::Array<juce::Component*> getPopUpComponents() const { return popUps; }
 
+    /** The guitar pop-ups close: what they showed belongs to the replaced state. */
+    void onStateLoaded (PluginAudioProcessor&) override;
+
 private:
     static void show (juce::Component& popUp);
 
@@ -62,6 +68,7 @@ private:
     UI::Layout::SuggestPopUpComponent suggestWindow;
     UI::Layout::AboutPopUpComponent aboutWindow;
     const juce::Array<juce::Component*> popUps;
+    Sequencer::ScopedObserver<PopUpManager, PluginAudioProcessor> processorObservation { *this, processor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopUpManager)
 };

@@ -90,6 +90,18 @@ public:
         setAny (key, std::any (value), context);
     }
 
+    /** As `set`, for a key whose absence reads as `defaultValue`: a key the bag does not hold
+        yet first takes that default, unrecorded and untold, so that undoing the change stores
+        the default again and the observers hear it (undoing a new key removes it silently). */
+    template <PropertyValue T>
+    void setOverDefault (std::string_view key, const T& value, const T& defaultValue, const ActionContext& context)
+    {
+        if (! has (key))
+            set (key, defaultValue, InvisibleAction);
+
+        set (key, value, context);
+    }
+
     /** Records an action whatever the key holds now. */
     void setAny (std::string_view key, const std::any& value, const ActionContext& context);
 

@@ -51,6 +51,7 @@ FakePluginFormat::Behaviour FakePluginFormat::Behaviour::read (const juce::File&
         behaviour.bypass |= line == "bypass";
         behaviour.state |= line == "state";
         behaviour.impulses |= line == "impulses";
+        behaviour.editor |= line == "editor";
     }
 
     return behaviour;

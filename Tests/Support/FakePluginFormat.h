@@ -19,7 +19,8 @@ namespace Tonvia::Test
     - "bypass": the plug-in has a bypass parameter of its own
     - "state": the plug-in keeps the state it is given
     - "impulses": an instrument adds note ÷ 128 at the sample of each note-on instead of
-      filling the block */
+      filling the block
+    - "editor": the plug-in has an editor, the framework's generic one */
 class FakePluginFormat : public juce::AudioPluginFormat
 {
 public:
@@ -41,6 +42,7 @@ public:
         bool bypass = false;
         bool state = false;
         bool impulses = false;
+        bool editor = false;
 
         /** Reads a fake file; a missing file gives the defaults with an empty name. */
         static Behaviour read (const juce::File& file);

@@ -94,8 +94,12 @@ void FakePluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 double FakePluginInstance::getTailLengthSeconds() const { return 0.0; }
 bool FakePluginInstance::acceptsMidi() const { return behaviour.isInstrument; }
 bool FakePluginInstance::producesMidi() const { return false; }
-juce::AudioProcessorEditor* FakePluginInstance::createEditor() { return nullptr; }
-bool FakePluginInstance::hasEditor() const { return false; }
+juce::AudioProcessorEditor* FakePluginInstance::createEditor()
+{
+    return behaviour.editor ? new juce::GenericAudioProcessorEditor (*this) : nullptr;
+}
+
+bool FakePluginInstance::hasEditor() const { return behaviour.editor; }
 int FakePluginInstance::getNumPrograms() { return 1; }
 int FakePluginInstance::getCurrentProgram() { return 0; }
 void FakePluginInstance::setCurrentProgram (int) {}

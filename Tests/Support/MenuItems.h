@@ -28,6 +28,22 @@ inline std::vector<std::pair<int, juce::String>> itemsOf (const juce::PopupMenu&
     return {};
 }
 
+/** The texts of the items of every pop-up menu on the screen, as a screen reader finds them. */
+inline juce::StringArray shownMenuItemTexts()
+{
+    juce::StringArray texts;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int index = 0; index < desktop.getNumComponents(); ++index)
+        if (auto* window = desktop.getComponent (index); window != nullptr && window->isVisible())
+            if (auto* menu = window->getAccessibilityHandler(); menu != nullptr && menu->getRole() == juce::AccessibilityRole::popupMenu)
+                for (auto* item : menu->getChildren())
+                    if (item->getRole() == juce::AccessibilityRole::menuItem)
+                        texts.add (item->getTitle());
+
+    return texts;
+}
+
 /** The identifiers of the ticked and of the disabled top-level items. */
 inline std::pair<std::vector<int>, std::vector<int>> tickedAndDisabledOf (const juce::PopupMenu& menu)
 {

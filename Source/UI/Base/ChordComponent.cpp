@@ -601,7 +601,12 @@ void ChordComponent::mouseDown (const juce::MouseEvent& event)
 
     if (juce::ModifierKeys::currentModifiers.isPopupMenu())
     {
-        createPopUpMenu();
+        // The selection manager hears this press after the tile: the menu waits until it has
+        // selected the tile, so that it offers what applies to the selection the press made.
+        juce::MessageManager::callAsync ([tile = juce::Component::SafePointer<ChordComponent> (this)] {
+            if (tile != nullptr)
+                tile->createPopUpMenu();
+        });
         return;
     }
 

@@ -117,6 +117,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void mouseEnter (const juce::MouseEvent& event) override;
+    /** A press with the pop-up menu button shows the menu once the press has selected the tile. */
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;

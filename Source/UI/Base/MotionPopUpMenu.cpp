@@ -13,6 +13,9 @@ MotionPopUpMenu::PreviewList::PreviewList (Plugin::PluginAudioProcessor& process
 
 MotionPopUpMenu::PreviewList::~PreviewList()
 {
+    // The rows die with the base's list box, after the release function: they let go of their
+    // clips now, as rows out of view do.
+    visibleAreaChanged ({});
     listBox.setModel (nullptr);
 }
 

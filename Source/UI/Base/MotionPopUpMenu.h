@@ -75,6 +75,7 @@ public:
         using ReleaseFunction = std::function<bool (unsigned int)>;
 
         PreviewList (Plugin::PluginAudioProcessor& processor, CreateFunction create, ReleaseFunction release);
+        /** Every row releases its preview clip before the release function goes. */
         ~PreviewList() override;
 
         PreviewListRow* createNewListRow (const PreviewListEntry& entry) override;

@@ -104,18 +104,22 @@ void TrackComponent::rebuild (bool notifyTimeline)
 
     const auto viewsBefore = clipViews.size();
     auto viewsChanged = false;
-
-    for (const auto uid : uids)
+    // A large track builds its views only on an empty list (its owner refills it whole): a
+    // rebuild over built views would add a second set.
+    if (! largeTrack || clipViews.empty())
     {
-        if (! largeTrack && withView.count (uid) > 0)
-            continue;
-
-        if (auto view = makeClipComponent (arrangement.getClip (uid)))
+        for (const auto uid : uids)
         {
-            addAndMakeVisible (view.get());
-            view->addMouseListener (this, true);
-            clipViews.push_back (std::move (view));
-            viewsChanged = true;
+            if (! largeTrack && withView.count (uid) > 0)
+                continue;
+
+            if (auto view = makeClipComponent (arrangement.getClip (uid)))
+            {
+                addAndMakeVisible (view.get());
+                view->addMouseListener (this, true);
+                clipViews.push_back (std::move (view));
+                viewsChanged = true;
+            }
         }
     }
 

@@ -225,11 +225,11 @@ void CircleOfFifths::playChordInternal (const std::shared_ptr<MusicTheory::Chord
         return;
 
     const auto arrangement = processor.getC05PreviewArrangement();
-    if (arrangement == nullptr)
+    const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+    if (master == nullptr)
         return;
 
     // An audition replaces the last one without touching the undo history.
-    const auto master = arrangement->getMasterTrack();
     for (const auto uid : master->getClips())
     {
         master->detachClip (uid, Sequencer::InvisibleUpdate);
@@ -238,7 +238,11 @@ void CircleOfFifths::playChordInternal (const std::shared_ptr<MusicTheory::Chord
 
     const auto duration = processor.getChordDurationInPpq();
     const auto uid = arrangement->createNoteSequenceClip ("Chord", true, Sequencer::InvisibleAction);
-    if (const auto& sequence = arrangement->getClip (uid)->getNoteSequence())
+    const auto clip = arrangement->getClip (uid);
+    if (clip == nullptr)
+        return;
+
+    if (const auto& sequence = clip->getNoteSequence())
         sequence->setChord (chord, Sequencer::InvisibleAction);
 
     master->attachClip (uid, 0.0, static_cast<double> (duration) * ticksPerQuarterNote, Sequencer::InvisibleUpdate);
@@ -248,10 +252,11 @@ void CircleOfFifths::playChordInternal (const std::shared_ptr<MusicTheory::Chord
 void CircleOfFifths::stopChord() const
 {
     const auto arrangement = processor.getC05PreviewArrangement();
-    if (arrangement == nullptr)
+    const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+    if (master == nullptr)
         return;
 
-    const auto clips = arrangement->getMasterTrack()->getClips();
+    const auto clips = master->getClips();
     if (clips.size() == 1)
         processor.getLivePlaybackEngine().stopClip (arrangement->getUid(), clips.front());
 }

@@ -313,7 +313,7 @@ void KeyboardComponent::stepSemitones (int step)
         const auto next = juce::jlimit (-semitoneLimit, semitoneLimit, current + step);
 
         if (next != current)
-            transform->properties.set ("semitones", next, userStep);
+            transform->properties.setOverDefault ("semitones", next, 0, userStep);
     }
 }
 

@@ -67,7 +67,14 @@ void MainTrackViewComponent::resized()
 
     const auto clips = shown->getClips();
     const auto x = clips.empty() ? 0.0f : seqTimeToXFloat (shown->getClipStart (clips.back()) + shown->getClipLength (clips.back()));
-    suggestionArea = { x, 0.0f, seqTimeToXFloat (oneBarOfQuarters), boxHeight };
+    const juce::Rectangle<float> area { x, 0.0f, seqTimeToXFloat (oneBarOfQuarters), boxHeight };
+
+    if (area == suggestionArea)
+        return;
+
+    // The box is painted here, under the lane: where it stood must be painted over too.
+    suggestionArea = area;
+    repaint();
 }
 
 void MainTrackViewComponent::paint (juce::Graphics& g)

@@ -191,6 +191,8 @@ private:
     const Data::ExpressionSets& expressionSets;
     Components::SearchTextEditor searchField;
     Components::TextList baseMenuList, levelOneList, levelTwoList, levelThreeList;
+    // Preview clip uid to the transform made for it; the list's rows release theirs through it.
+    std::unordered_map<unsigned int, unsigned int> previewTransforms;
     Components::MotionPopUpMenu::PreviewList previewList;
     std::unordered_map<juce::String, int> entryIndexByName;
     SelectionPath selectionPath;
@@ -198,8 +200,6 @@ private:
     int listMode = 0;
     bool showChordFollowMotion = false;
     std::vector<Components::MotionPopUpMenu::PreviewListEntry> fullList;
-    // Preview clip uid to the transform made for it.
-    std::unordered_map<unsigned int, unsigned int> previewTransforms;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MotionPopUpComponent)
 };

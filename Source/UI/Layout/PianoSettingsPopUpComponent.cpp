@@ -57,6 +57,12 @@ void PianoSettingsPopUpComponent::attachToTrackEngine (PlaybackEngine* engine)
 {
     controls.clear();
     attachedEngine = engine;
+    attachedTrackUid = engine != nullptr ? engine->getAttachedTrackUid() : 0;
+
+    // The engines belong to the main arrangement's tracks.
+    arrangementObservation.reset();
+    if (const auto arrangement = processor.getArrangement(); arrangement != nullptr && engine != nullptr)
+        arrangementObservation.emplace (*this, *arrangement);
 
     for (size_t i = 0; i < titles.size(); ++i)
         Components::setUpHeaderLabel (titles[i], titleTexts[i], 12.0f, Colours::LabelActive, juce::Justification::centred);
@@ -77,6 +83,24 @@ void PianoSettingsPopUpComponent::attachToTrackEngine (PlaybackEngine* engine)
         }
 
     resized();
+}
+
+void PianoSettingsPopUpComponent::detachAndClose()
+{
+    attachToTrackEngine (nullptr);
+    setVisible (false);
+}
+
+void PianoSettingsPopUpComponent::onStateLoaded (Plugin::PluginAudioProcessor&)
+{
+    if (attachedEngine != nullptr)
+        detachAndClose();
+}
+
+void PianoSettingsPopUpComponent::onTrackDeleted (Sequencer::Arrangement&, unsigned int trackUid)
+{
+    if (attachedEngine != nullptr && trackUid == attachedTrackUid)
+        detachAndClose();
 }
 
 void PianoSettingsPopUpComponent::paint (juce::Graphics& g)

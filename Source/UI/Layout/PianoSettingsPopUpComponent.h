@@ -1,15 +1,14 @@
 #pragma once
 
+#include "Plugin/PluginProcessor.h"
+#include "Sequencer/Arrangement.h"
+#include "Sequencer/ScopedObserver.h"
 #include "UI/Components/PopUpComponent.h"
 #include "UI/Components/SliderAttachedLabel.h"
 
 #include <array>
 #include <memory>
-
-namespace Tonvia::Plugin
-{
-class PluginAudioProcessor;
-}
+#include <optional>
 
 namespace Tonvia::Playback
 {
@@ -25,8 +24,11 @@ namespace Tonvia::UI::Layout
 {
 /** The sound settings of a track's playback engine: the built-in instrument's envelope, its filter
     cutoff, and the reverb and delay amounts, bound to the engine's values. Clicks outside the
-    window reach the editor. Pop-up type 5 of the pop-up manager, titled "Sound Settings". */
-class PianoSettingsPopUpComponent : public Components::PopUpComponent
+    window reach the editor. Pop-up type 5 of the pop-up manager, titled "Sound Settings".
+    When its engine goes (its track deleted, a state restored) it drops the controls and closes. */
+class PianoSettingsPopUpComponent : public Components::PopUpComponent,
+                                    public Plugin::PluginAudioProcessor::Observer,
+                                    public Sequencer::Arrangement::Observer
 {
 public:
     /** The frame with its 690 × 293 window and no controls. */
@@ -49,6 +51,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The restore replaced every engine. */
+    void onStateLoaded (Plugin::PluginAudioProcessor&) override;
+    /** The attached engine's track went, and its engine out of the block. */
+    void onTrackDeleted (Sequencer::Arrangement&, unsigned int trackUid) override;
+
 private:
     struct Control
     {
@@ -56,10 +63,15 @@ private:
         std::unique_ptr<Components::SliderAttachedLabel> value;
     };
 
+    void detachAndClose();
+
     Plugin::PluginAudioProcessor& processor;
     std::array<juce::Label, 4> titles;
     std::vector<Control> controls;
     Playback::PlaybackEngine* attachedEngine = nullptr;
+    unsigned int attachedTrackUid = 0;
+    Sequencer::ScopedObserver<PianoSettingsPopUpComponent, Plugin::PluginAudioProcessor> processorObservation { *this, processor };
+    std::optional<Sequencer::ScopedObserver<PianoSettingsPopUpComponent, Sequencer::Arrangement>> arrangementObservation;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoSettingsPopUpComponent)
 };

@@ -1,7 +1,9 @@
 #include "Support/ComponentRender.h"
 #include "Support/LaneFixture.h"
+#include "Support/MenuItems.h"
 #include "Support/MessagePump.h"
 #include "Support/WindowMouse.h"
+#include "UI/Base/ChordComponent.h"
 #include "UI/Base/TrackViewComponent.h"
 #include "UI/Utility/ClipDropTarget.h"
 
@@ -115,6 +117,28 @@ TEST_F (LanesEndToEndTest, DragTrimCutAndAddUndoAndRedoAsFourSteps)
     for (int step = 0; step < 4; ++step)
         ASSERT_TRUE (undoManager().redo());
     EXPECT_EQ (text(), last);
+}
+TEST_F (LanesEndToEndTest, ARightClickOnAnUnselectedChordOffersWhatAppliesToItAlone)
+{
+    const auto first = placeChord (*mainMaster(), 0, 3840);
+    const auto second = placeChord (*mainMaster(), 3840, 3840);
+    const auto third = placeChord (*mainMaster(), 7680, 3840);
+    selection.addItem (first, true);
+    selection.addItem (second, true);
+    auto* tile = masterView.getTrackComponent().getClipComponent (third);
+    ASSERT_NE (dynamic_cast<Components::ChordComponent*> (tile), nullptr);
+
+    const auto centre = tile->getLocalBounds().getCentre().toFloat();
+    mouse.send (*tile, centre, juce::ModifierKeys::rightButtonModifier);
+    mouse.release (*tile, centre);
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([] { return ! Tonvia::Test::shownMenuItemTexts().isEmpty(); }));
+    const auto items = Tonvia::Test::shownMenuItemTexts();
+    juce::PopupMenu::dismissAllActiveMenus();
+    Tonvia::Test::drainPostedMessages();
+
+    EXPECT_EQ (selection.getItems(), (std::set<ClipPtr> { third })) << "the press selected the chord alone";
+    EXPECT_TRUE (items.contains ("Edit Chord")) << items.joinIntoString (", ");
+    EXPECT_TRUE (items.contains ("Extract Voicing")) << items.joinIntoString (", ");
 }
 } // namespace
 } // namespace Tonvia::UI::Base

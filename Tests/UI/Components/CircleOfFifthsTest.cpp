@@ -160,6 +160,18 @@ TEST_F (CircleOfFifthsTest, AuditionsReplaceOneAnotherOutsideTheUndoHistory)
     EXPECT_EQ (previewClips(), clips) << "silent auditions leave the preview as it was";
 }
 
+TEST_F (CircleOfFifthsTest, AnAuditionIntoAPreviewWithoutAMasterTrackPlaysNothing)
+{
+    const auto preview = processor().getC05PreviewArrangement();
+    preview->deleteTrack (preview->getMasterTrack()->getUid(), Sequencer::InvisibleAction);
+    ASSERT_EQ (preview->getMasterTrack(), nullptr);
+
+    circle->onKeySelected = [this] (std::shared_ptr<MusicTheory::Note> note, bool minor, bool) { circle->playChord (note, minor); };
+    press (*circle, circle->getMajorButton (0));
+    circle->stopChord();
+    EXPECT_EQ (preview->getMasterTrack(), nullptr) << "nothing was made to play it";
+}
+
 TEST_F (CircleOfFifthsTest, DestinationModeMarksTheBrowseKeyAsOrigin)
 {
     processor().getBrowseState().setSelectedScale (scaleNamed ("A Minor scale")->getScaleId());

@@ -203,3 +203,24 @@ TEST_F (CircleFifthsComponentTest, AnEmptySuggestionsRowAsksForNotesOverEightSlo
         << "the caption";
 }
 } // namespace
+
+TEST_F (CircleFifthsComponentTest, ScaleChangesLeaveOneTilePerChordInEveryRow)
+{
+    const auto chords = addThreeChords();
+    selectOnly (chords[0]);
+    press (view.getCircle().getMajorButton (7));
+    view.getCircle().stopChord();
+    const auto& scales = Tonvia::MusicTheory::ScalesData::get();
+
+    for (const auto* name : { "D Major scale", "A Minor scale" })
+        processor().getBrowseState().setSelectedScale (scales.getScaleFromName (name)->getScaleId());
+
+    for (auto* row : { &view.getSuggestionsRow(), &view.getCircleRow(), &view.getSearchRow() })
+    {
+        auto& lane = row->getTrackComponent();
+        const auto track = lane.getSequencerTrack();
+        ASSERT_NE (track, nullptr);
+        EXPECT_EQ (lane.getNumClips(), static_cast<int> (track->getNumClips())) << track->getUid();
+    }
+    EXPECT_GT (view.getCircleRow().getTrackComponent().getNumClips(), 0) << "the circle's row has chords";
+}

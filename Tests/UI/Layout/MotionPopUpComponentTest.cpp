@@ -541,5 +541,44 @@ TEST_F (MotionPopUpTest, ScrollingTheWholeListLeavesNoTransformBehind)
         EXPECT_TRUE (project().getTransform (uid).expired()) << uid;
     EXPECT_EQ (processor().getPreviewArrangement()->getMasterTrack()->getNumClips(), 0u);
 }
+
+TEST_F (MotionPopUpTest, ClosingTheEditorWithPreviewsShownReleasesThemWhileTheBrowserIsWhole)
+{
+    // A second browser with its previews on screen, destroyed as the editor closes. Its rows'
+    // release function is wrapped: the wrapper's end is noted, and so is every call made after it.
+    struct Calls
+    {
+        bool wrapperGone = false;
+        int whileWhole = 0, afterwards = 0;
+    };
+    struct EndNotice
+    {
+        std::shared_ptr<Calls> calls;
+        EndNotice (std::shared_ptr<Calls> c) : calls (std::move (c)) {}
+        EndNotice (const EndNotice&) = default;
+        ~EndNotice() { calls->wrapperGone = true; }
+    };
+
+    auto browser = std::make_unique<MotionPopUpComponent> (processor());
+    browser->setBounds (0, 0, 1292, 855);
+    auto& list = browser->getPreviewList();
+    const auto calls = std::make_shared<Calls>();
+    list.releaseClip = [notice = EndNotice (calls), release = list.releaseClip] (unsigned int clip)
+    {
+        ++(notice.calls->wrapperGone ? notice.calls->afterwards : notice.calls->whileWhole);
+        return release (clip);
+    };
+    calls->wrapperGone = false;
+    browser->selectBaseMenu (MotionPopUpComponent::all);
+    ASSERT_TRUE (list.isVisible());
+    const auto preview = processor().getPreviewArrangement();
+    const auto shown = static_cast<int> (preview->getMasterTrack()->getNumClips());
+    ASSERT_GT (shown, 0) << "the rows on screen show their motions";
+
+    browser.reset();
+    EXPECT_EQ (calls->whileWhole, shown) << "every row let go of its clip";
+    EXPECT_EQ (calls->afterwards, 0) << "no row reached the browser after its parts were gone";
+    EXPECT_EQ (preview->getMasterTrack()->getNumClips(), 0u);
+}
 } // namespace
 } // namespace Tonvia::UI::Layout

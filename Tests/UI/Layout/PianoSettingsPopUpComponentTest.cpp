@@ -105,5 +105,44 @@ TEST_F (PianoSettingsPopUpTest, TheManagerShowsTitlesOnlyForATrackWithoutEngineA
     EXPECT_FALSE (popUp.hitTest (5, 5));
     EXPECT_TRUE (popUp.hitTest (646, 427));
 }
+TEST_F (PianoSettingsPopUpTest, ThePopUpsCloseWhenWhatTheyShowGoesAway)
+{
+    using Manager = Plugin::PopUpManager;
+    Manager manager (processor());
+    manager.setPopUpBounds ({ 0, 0, 1292, 855 });
+    auto& soundSettings = *dynamic_cast<PianoSettingsPopUpComponent*> (manager.getPopUpComponents()[Manager::pianoSettings]);
+    const auto openSoundSettings = [&] (unsigned int trackUid)
+    {
+        Components::PopupSettings settings;
+        settings.trackUid = trackUid;
+        manager.openPopUp (Manager::pianoSettings, settings);
+        EXPECT_EQ (soundSettings.getNumControls(), 7);
+    };
+
+    // Undoing the creation of the track whose sound is shown.
+    auto* second = secondTrackEngine();
+    ASSERT_NE (second, nullptr);
+    openSoundSettings (second->getAttachedTrackUid());
+    ASSERT_TRUE (processor().getUndoManager().undo());
+    EXPECT_FALSE (soundSettings.isVisible());
+    EXPECT_EQ (soundSettings.getNumControls(), 0);
+    EXPECT_EQ (soundSettings.getAttachedEngine(), nullptr);
+
+    // A preset or the host replacing the state: every engine is new, the guitar pop-ups' data too.
+    const auto state = Tonvia::Test::ProcessorFixture::save (processor());
+    for (const auto type : { Manager::pianoSettings, Manager::guitarChords, Manager::guitarSettings })
+    {
+        if (type == Manager::pianoSettings)
+            openSoundSettings (processor().getArrangement()->getMasterTrack()->getUid());
+        else
+            manager.openPopUp (type, std::nullopt);
+        auto& popUp = *manager.getPopUpComponents()[type];
+        ASSERT_TRUE (popUp.isVisible());
+
+        Tonvia::Test::ProcessorFixture::restore (processor(), state);
+        EXPECT_FALSE (popUp.isVisible()) << type;
+    }
+    EXPECT_EQ (soundSettings.getNumControls(), 0);
+}
 } // namespace
 } // namespace Tonvia::UI::Layout

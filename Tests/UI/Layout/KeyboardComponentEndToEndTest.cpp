@@ -1,0 +1,106 @@
+#include "MusicTheory/Chord.h"
+#include "Plugin/PluginEditor.h"
+#include "Sequencer/Chord.h"
+#include "Sequencer/NoteSequence.h"
+#include "UI/Base/ChordComponent.h"
+#include "UI/Layout/KeyboardComponent.h"
+#include "UI/Layout/MainEditorComponent.h"
+#include "UI/Layout/MainTrackComponent.h"
+#include "UI/Layout/MainTrackViewComponent.h"
+
+#include "Support/LaneFixture.h"
+#include "Support/OpenEditor.h"
+#include "Support/WindowMouse.h"
+
+#include <gtest/gtest.h>
+
+namespace Tonvia::UI::Layout
+{
+namespace
+{
+// Notes whether it was painted: it lies over a spot of the window that should be painted again.
+struct PaintProbe : juce::Component
+{
+    PaintProbe() { setInterceptsMouseClicks (false, false); }
+    void paint (juce::Graphics&) override { painted = true; }
+    bool painted = false;
+};
+
+// The editor on the display with three chords on the Main Track, each added as a step of its own.
+class KeyboardComponentEndToEndTest : public testing::Test, protected Tonvia::Test::LaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        for (int index = 0; index < 3; ++index)
+        {
+            const Sequencer::UndoManager::ScopedTransaction transaction (undoManager(), "KeyboardComponentEndToEndTest::addChord");
+            chords.push_back (placeChord (*mainMaster(), index * 3840.0, 3840.0));
+        }
+
+        editor.showAtDesignSize();
+    }
+
+    MainEditorComponent& mainComponent() { return editor->getMainComponent(); }
+    Components::MainTrackViewComponent& mainTrackView() { return mainComponent().getMainTrack()->getView(); }
+
+    // The sounding root and the tile's name of every chord, in track order.
+    std::vector<std::pair<int, juce::String>> shownChords()
+    {
+        std::vector<std::pair<int, juce::String>> shown;
+        const auto& views = mainTrackView().getTrackComponent().getClipComponents();
+        for (const auto& clip : chords)
+        {
+            const auto view = std::find_if (views.begin(), views.end(), [&clip] (const auto& candidate) { return candidate->getSequencerClip() == clip; });
+            const auto* tile = view != views.end() ? dynamic_cast<Components::ChordComponent*> (view->get()) : nullptr;
+            shown.emplace_back (clip->getNoteSequence()->getTransformedChord()->getInternalChord (true)->getMidiNotes().front(),
+                                tile != nullptr ? tile->getShownName() : juce::String());
+        }
+        return shown;
+    }
+
+    void undoByKey()
+    {
+        ASSERT_TRUE (editor->getPeer()->handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+        Tonvia::Test::drainPostedMessages();
+    }
+
+    std::vector<ClipPtr> chords;
+    Tonvia::Test::OpenEditor editor { processor() };
+    Tonvia::Test::WindowMouse mouse { *editor.get() };
+};
+
+TEST_F (KeyboardComponentEndToEndTest, EachUndoAfterThePlusTakesBackOneChordAndTheSuggestionBoxFollows)
+{
+    using Shown = std::vector<std::pair<int, juce::String>>;
+    const std::pair<int, juce::String> c { 60, "C maj" }, cSharp { 61, "C# maj" };
+    auto& plus = editor->getMainComponent().getInstrumentPanel()->getPlusButton();
+    mouse.click (plus, plus.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (shownChords(), (Shown { cSharp, cSharp, cSharp }));
+
+    // One chord back per undo, the last one first, heard and shown.
+    for (const auto& expected : { Shown { cSharp, cSharp, c }, Shown { cSharp, c, c }, Shown { c, c, c } })
+    {
+        undoByKey();
+        EXPECT_EQ (shownChords(), expected);
+    }
+
+    // The next undo takes the third chord away: the box moves behind the second and where it
+    // stood is painted over.
+    const auto oldBox = mainTrackView().getSuggestionArea();
+    PaintProbe probe;
+    editor->addAndMakeVisible (probe);
+    probe.setBounds (editor->getLocalArea (&mainTrackView(), oldBox.reduced (4.0f).getSmallestIntegerContainer()));
+    auto& peer = *editor->getPeer();
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { peer.performAnyPendingRepaintsNow(); return probe.painted; }));
+    probe.painted = false;
+
+    undoByKey();
+    ASSERT_EQ (mainMaster()->getNumClips(), 2u);
+    EXPECT_EQ (mainTrackView().getSuggestionArea().getX(), oldBox.getX() - oldBox.getWidth());
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { peer.performAnyPendingRepaintsNow(); return probe.painted; }))
+        << "the box's old place is painted again";
+    editor->removeChildComponent (&probe);
+}
+} // namespace
+} // namespace Tonvia::UI::Layout
