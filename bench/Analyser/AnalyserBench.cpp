@@ -185,8 +185,14 @@ void midiFileImport (benchmark::State& state)
     Tonvia::Analysis::MidiAnalyser importer (target.fixture.undoManager);
     importer.setTargetArrangement (target.arrangement);
 
+    // The whole import: the call and the ticks that finish writing its chords.
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize (importer.processMidiFile (temporary.getFile()).wasOk());
+
+        while (importer.isImporting())
+            importer.timerCallback();
+    }
 }
 BENCHMARK (midiFileImport)->Unit (benchmark::kMillisecond)->Iterations (3);
 
