@@ -28,7 +28,7 @@ unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, co
     // The chord first: attaching equips the clip with its track's transforms, which then
     // derive its notes once instead of twice.
     const auto uid = arrangement.createNoteSequenceClip (chord->getName (false).toStdString(), true, userEdit);
-    setChord (arrangement, uid, chord);
+    arrangement.getClip (uid)->getNoteSequence()->setChord (chord, userEdit);
     master->attachClip (uid, static_cast<double> (master->getNumClips()) * barLength, barLength, userEdit);
     return uid;
 }
