@@ -21,6 +21,6 @@ void AudioAnalyserManager::recordingUpdated (bool clear, const Chords& chords)
         Analysis::DetectedChordClips::deleteAll (*arrangement);
 
     for (const auto& chord : chords)
-        Analysis::DetectedChordClips::append (*arrangement, *chord, chord);
+        Analysis::DetectedChordClips::append (*arrangement, chord);
 }
 } // namespace Tonvia

@@ -18,18 +18,18 @@ void DetectedChordClips::deleteAll (Sequencer::Arrangement& arrangement)
         arrangement.deleteClip (uid, userEdit);
 }
 
-unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, const MusicTheory::Chord& named,
-                                         const std::shared_ptr<MusicTheory::Chord>& chord)
+unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, const std::shared_ptr<MusicTheory::Chord>& chord)
 {
     const auto master = arrangement.getMasterTrack();
 
     if (master == nullptr)
         return 0;
 
-    const auto uid = arrangement.createNoteSequenceClip (named.getName (false).toStdString(), true, userEdit);
-    const auto existing = static_cast<double> (master->getNumClips());
-    master->attachClip (uid, existing * barLength, barLength, userEdit);
-    setChord (arrangement, uid, chord);
+    // The chord first: attaching equips the clip with its track's transforms, which then
+    // derive its notes once instead of twice.
+    const auto uid = arrangement.createNoteSequenceClip (chord->getName (false).toStdString(), true, userEdit);
+    arrangement.getClip (uid)->getNoteSequence()->setChord (chord, userEdit);
+    master->attachClip (uid, static_cast<double> (master->getNumClips()) * barLength, barLength, userEdit);
     return uid;
 }
 
@@ -37,6 +37,10 @@ void DetectedChordClips::setChord (Sequencer::Arrangement& arrangement, unsigned
 {
     if (const auto clip = arrangement.getClip (clipUid))
         if (const auto& sequence = clip->getNoteSequence())
+        {
+            // A clip is named after the chord it holds, not after the first key played.
+            clip->properties.set ("name", chord->getName (false).toStdString(), userEdit);
             sequence->setChord (chord, userEdit);
+        }
 }
 } // namespace Tonvia::Analysis

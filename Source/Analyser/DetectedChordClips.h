@@ -30,13 +30,12 @@ public:
     /** Deletes every clip on every track of the arrangement. */
     static void deleteAll (Sequencer::Arrangement& arrangement);
 
-    /** Creates a chord clip named after `named`, attaches it to the master track at (clips
-        already there) × one bar and gives it `chord`; returns its uid, 0 when the arrangement
-        has no master track. */
-    static unsigned int append (Sequencer::Arrangement& arrangement, const MusicTheory::Chord& named,
-                                const std::shared_ptr<MusicTheory::Chord>& chord);
+    /** Creates a chord clip, attaches it to the master track at (clips already there) × one
+        bar and gives it `chord`; returns its uid, 0 when the arrangement has no master track. */
+    static unsigned int append (Sequencer::Arrangement& arrangement, const std::shared_ptr<MusicTheory::Chord>& chord);
 
-    /** Gives the clip the chord, when the clip still holds a note sequence. */
+    /** Gives the clip the chord and names it after the chord, when the clip still holds a
+        note sequence. */
     static void setChord (Sequencer::Arrangement& arrangement, unsigned int clipUid, const std::shared_ptr<MusicTheory::Chord>& chord);
 };
 } // namespace Tonvia::Analysis

@@ -11,6 +11,10 @@ namespace Tonvia::Analysis
 namespace
 {
 constexpr auto captureStepName = "MidiAnalyser::setRecordingState";
+constexpr auto importStepName = "MidiAnalyser::processMidiFile";
+
+// How many messages an import processes between two looks at the clock.
+constexpr size_t importSpan = 64;
 
 int countNoteOns (const juce::MidiMessageSequence& track)
 {
@@ -20,14 +24,6 @@ int countNoteOns (const juce::MidiMessageSequence& track)
         count += event->message.isNoteOn() ? 1 : 0;
 
     return count;
-}
-
-void copyNoteNumbers (const std::set<MidiAnalyser::MidiNote>& keys, std::vector<int>& notes)
-{
-    notes.clear();
-
-    for (const auto& key : keys)
-        notes.push_back (key.noteNumber);
 }
 
 // Releases before presses at each whole tick, so that a chord change on one tick starts a new clip.
@@ -89,7 +85,7 @@ void MidiAnalyser::setRecordingState (bool shouldRecord)
         isRecording = true;
         stopRequested = false;
         startRequested = true;
-        startTimer (timerIntervalMs);
+        restartTimer();
         return;
     }
 
@@ -102,11 +98,18 @@ void MidiAnalyser::setRecordingState (bool shouldRecord)
 void MidiAnalyser::deleteClips()
 {
     deleteRequested = true;
-    startTimer (timerIntervalMs);
+    restartTimer();
 }
 
 void MidiAnalyser::timerCallback()
 {
+    // Requests wait for a running import, which ended any capture when it began.
+    if (isImporting())
+    {
+        continueImport();
+        return;
+    }
+
     if (deleteRequested.exchange (false))
     {
         const auto scope = openCaptureScope();
@@ -175,12 +178,12 @@ void MidiAnalyser::reset()
 void MidiAnalyser::processPendingMidiMessages()
 {
     drainQueue();
-    // One tick is one undo step: only each clip's last chord of the tick needs writing.
-    processMessages (pendingMessages.data(), pendingMessages.size(), true);
+    processMessages (pendingMessages.data(), pendingMessages.size());
     pendingMessages.clear();
 }
 
-void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages, bool oneStep)
+// Runs inside one undo step: only each clip's last chord of the messages needs writing.
+void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t numMessages)
 {
     for (size_t i = 0; i < numMessages; ++i)
     {
@@ -190,9 +193,6 @@ void MidiAnalyser::processMessages (const juce::MidiMessage* messages, size_t nu
         {
             activeNotes.insert ({ static_cast<juce::uint8> (message.getNoteNumber()) });
             processActiveNotes (activeNotes);
-
-            if (! oneStep)
-                writeChord();
         }
         else if (message.isNoteOff())
         {
@@ -222,10 +222,13 @@ void MidiAnalyser::processActiveNotes (const std::set<MidiNote>& keys)
     {
         newChordPending = false;
         writeChord();
-        copyNoteNumbers (keys, newClipNotes);
+        unwrittenStartsClip = true;
     }
 
-    copyNoteNumbers (keys, unwrittenNotes);
+    unwrittenNotes.clear();
+
+    for (const auto& key : keys)
+        unwrittenNotes.push_back (key.noteNumber);
 }
 
 void MidiAnalyser::writeChord()
@@ -243,27 +246,18 @@ void MidiAnalyser::writeChord()
         // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
         const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
 
-        if (newClipNotes.empty())
+        if (unwrittenStartsClip)
+            currentClipUid = DetectedChordClips::append (*arrangement, chord);
+        else
             DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
-        else if (newClipNotes == unwrittenNotes)
-            currentClipUid = DetectedChordClips::append (*arrangement, *recognised, chord);
-        else if (const auto named = catalogue.getActiveChordFromMidiNotes (newClipNotes))
-            currentClipUid = DetectedChordClips::append (*arrangement, *named, chord);
     }
 
-    newClipNotes.clear();
+    unwrittenStartsClip = false;
     unwrittenNotes.clear();
 }
 
 juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
 {
-    setRecordingState (false);
-    stopRequested = false;
-    deleteRequested = false;
-    stopTimer();
-    reset();
-    capturing = false;
-
     juce::MemoryBlock data;
 
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
@@ -292,15 +286,56 @@ juce::Result MidiAnalyser::processMidiFile (const juce::File& file)
     if (chosen == nullptr)
         return juce::Result::fail ("No notes in the MIDI file");
 
-    if (const auto arrangement = targetArrangement.lock())
-        DetectedChordClips::deleteAll (*arrangement);
+    // Only a file that will be imported ends the capture.
+    setRecordingState (false);
+    stopRequested = false;
+    deleteRequested = false;
+    reset();
+    capturing = false;
 
+    importMessages = orderedNoteMessages (*chosen);
+    importPosition = 0;
+    importStep.reset();
     activeNotes.clear();
     newChordPending = true;
 
-    // Straight to the processing: the audio thread may still be writing the capture queue.
-    const auto messages = orderedNoteMessages (*chosen);
-    processMessages (messages.data(), messages.size(), false);
+    {
+        const Sequencer::UndoManager::ScopedTransaction scope (undoManager, importStepName, importStep);
+
+        if (const auto arrangement = targetArrangement.lock())
+            DetectedChordClips::deleteAll (*arrangement);
+    }
+
+    continueImport();
     return juce::Result::ok();
+}
+
+void MidiAnalyser::continueImport()
+{
+    const Sequencer::UndoManager::ScopedTransaction scope (undoManager, importStepName, importStep);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + importSliceMs;
+
+    // Straight to the processing, not through the queue: the audio thread may still write it.
+    do
+    {
+        const auto span = std::min (importSpan, importMessages.size() - importPosition);
+        processMessages (importMessages.data() + importPosition, span);
+        importPosition += span;
+    } while (importPosition < importMessages.size() && juce::Time::getMillisecondCounterHiRes() < deadline);
+
+    if (importPosition == importMessages.size())
+        importMessages = {};
+
+    restartTimer();
+}
+
+void MidiAnalyser::restartTimer()
+{
+    if (isImporting())
+        startTimer (importIntervalMs);
+    else if (isRecording.load() || startRequested.load() || stopRequested.load() || deleteRequested.load())
+        startTimer (timerIntervalMs);
+    else
+        stopTimer();
 }
 } // namespace Tonvia::Analysis

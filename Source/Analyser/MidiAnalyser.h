@@ -21,11 +21,12 @@ namespace Tonvia::Analysis
 /** Recognises chords in played MIDI and in MIDI files and writes them as one-bar chord clips
     on the master track of the target arrangement.
 
-    Every note-on re-recognises the chord of all held keys and rewrites the current clip (a
-    capture tick, one undo step, writes only each clip's last chord); a note-on after all keys
-    were released starts the next clip one bar further. A capture runs
-    from the first timer tick after it starts until it stops and is one undo step named
-    "MidiAnalyser::setRecordingState"; edits made between its ticks keep steps of their own. */
+    Every note-on re-recognises the chord of all held keys and rewrites the current clip, which
+    is named after the chord it holds (a capture tick, one undo step, writes only each clip's
+    last chord); a note-on after all keys were released starts the next clip one bar further.
+    A capture runs from the first timer tick after it starts until it stops and is one undo
+    step named "MidiAnalyser::setRecordingState"; an import is one step named
+    "MidiAnalyser::processMidiFile". Edits made between their ticks keep steps of their own. */
 class MidiAnalyser : private juce::Timer
 {
 public:
@@ -54,10 +55,16 @@ public:
     /** Message thread: deletes every clip of the target arrangement at the next tick. */
     void deleteClips();
 
-    /** Message thread: ends any capture, then replaces the target arrangement's clips with the
-        chords of the file's track with the most note-ons. The arrangement is left untouched
-        unless the file is a whole standard MIDI file with notes. */
+    /** Message thread: reads the file and, when it is a whole standard MIDI file with notes,
+        ends any capture and replaces the target arrangement's clips with the chords of the
+        file's track with the most note-ons. A refused file changes nothing, a running capture
+        included. The chords are written a slice of time at a time, by this call and the
+        following ticks, so that a long file never freezes the editor; a later import replaces
+        one still running. */
     juce::Result processMidiFile (const juce::File& file);
+
+    /** Whether an import still has chords to write. */
+    bool isImporting() const noexcept { return ! importMessages.empty(); }
 
     /** Sets the arrangement that receives the clips (the processor's "analyse" arrangement). */
     void setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement) { targetArrangement = std::move (arrangement); }
@@ -74,13 +81,19 @@ public:
     static constexpr int queueCapacity = 1048576;
     static constexpr int timerIntervalMs = 80;
 
+    /** The tick of a running import, and how long one of its slices may write. */
+    static constexpr int importIntervalMs = 10;
+    static constexpr double importSliceMs = 20.0;
+
 private:
     void deleteClipsInternal();
     void startRecordingInternal();
     void drainQueue();
     void reset();
     void processPendingMidiMessages();
-    void processMessages (const juce::MidiMessage* messages, size_t numMessages, bool oneStep);
+    void processMessages (const juce::MidiMessage* messages, size_t numMessages);
+    void continueImport();
+    void restartTimer();
     void processActiveNotes (const std::set<MidiNote>& keys);
     void writeChord();
     std::unique_ptr<Sequencer::UndoManager::ScopedTransaction> openCaptureScope();
@@ -97,8 +110,14 @@ private:
     std::weak_ptr<Sequencer::Arrangement> targetArrangement;
     unsigned int currentClipUid = 0;
 
-    // The keys held at the last note-on not yet written, and those a new clip is named after.
-    std::vector<int> unwrittenNotes, newClipNotes;
+    // The keys held at the last note-on not yet written, and whether they start a new clip.
+    std::vector<int> unwrittenNotes;
+    bool unwrittenStartsClip = false;
+
+    // The ordered note messages of a running import and the next one to process.
+    std::vector<juce::MidiMessage> importMessages;
+    size_t importPosition = 0;
+    Sequencer::UndoManager::ContinuedStep importStep;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiAnalyser)
 };

@@ -283,7 +283,6 @@ void PluginAudioProcessor::createAutoDetection()
     autoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.arrange, browse, undoManager);
     analyseAutoDetectMode = std::make_unique<Suggest::AutoDetectMode> (arrangements.analyse, browse, undoManager);
     analyseAutoDetectMode->setAutoDetect (true);
-    analyseAutoDetectMode->setAttachOnly (true);
 }
 
 void PluginAudioProcessor::createSuggestions()

@@ -41,9 +41,6 @@ public:
     /** Whether detection is on. */
     bool getAutoDetect() const noexcept { return enabled.load(); }
 
-    /** Only attached clips trigger a detection (the detector of detected chords). */
-    void setAttachOnly (bool shouldOnlyFollowAttachments) noexcept { attachOnly = shouldOnlyFollowAttachments; }
-
     /** Message thread: detects now, when enabled and the arrangement still exists. Undo
         recording is suspended meanwhile, so nothing that Browse's listeners change is recorded. */
     void update();
@@ -55,11 +52,10 @@ public:
 
 private:
     void onClipAttached (Sequencer::Track&, unsigned int) override { updatePending = true; }
-    void onClipDetached (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
-    void onClipMoved (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
-    void onClipResized (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
-    void onClipChanged (Sequencer::Track&, unsigned int) override { requestUnlessAttachOnly(); }
-    void requestUnlessAttachOnly() noexcept { updatePending = updatePending || ! attachOnly; }
+    void onClipDetached (Sequencer::Track&, unsigned int) override { updatePending = true; }
+    void onClipMoved (Sequencer::Track&, unsigned int) override { updatePending = true; }
+    void onClipResized (Sequencer::Track&, unsigned int) override { updatePending = true; }
+    void onClipChanged (Sequencer::Track&, unsigned int) override { updatePending = true; }
 
     Sequencer::UndoManager& undoManager;
     State::Browse& browse;
@@ -67,7 +63,6 @@ private:
     std::unique_ptr<Sequencer::ScopedObserver<AutoDetectMode, Sequencer::Track>> masterObservation;
     MusicTheory::Analyse analyse;
     std::atomic<bool> enabled { false }, enableRequested { false };
-    bool attachOnly = false;
     bool updatePending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoDetectMode)

@@ -46,7 +46,6 @@ TEST (DetectionEndToEndTest, ARecordedProgressionBecomesClipsAndItsScale)
     Tonvia::Test::FakeStateHost host { target.fixture };
     auto& browse = host.browse;
     Tonvia::Suggest::AutoDetectMode detector (target.arrangement, browse, target.fixture.undoManager);
-    detector.setAttachOnly (true);
     detector.setAutoDetect (true);
 
     Tonvia::AudioAnalyserManager recorder;

@@ -51,9 +51,10 @@ TEST_F (MidiAnalyserTest, HeldKeysRewriteOneClipAndAFreshChordTakesTheNextBar)
     play ({ on (64) });
     play ({ on (67) });
 
+    // The clip is named after the chord it holds, not after its first key.
     auto clips = target.clips();
     ASSERT_EQ (clips.size(), 1u);
-    EXPECT_EQ (clips[0].clipName, AnalyseArrangement::nameOf ({ 60 }));
+    EXPECT_EQ (clips[0].clipName, AnalyseArrangement::nameOf ({ 60, 64, 67 }));
     EXPECT_EQ (clips[0].chordName, AnalyseArrangement::nameOf ({ 60, 64, 67 }));
     EXPECT_EQ (clips[0].midiNotes, (std::vector<int> { 60, 64, 67 }));
 
@@ -70,14 +71,14 @@ TEST_F (MidiAnalyserTest, HeldKeysRewriteOneClipAndAFreshChordTakesTheNextBar)
     EXPECT_EQ (target.clips().size(), 3u);
     EXPECT_EQ (target.clips()[2].start, 7680.0);
 
-    // Within one tick too, the clip is named after its first key and holds the last chord.
+    // Within one tick too, the clip holds and is named after the last chord.
     play ({ off (65), on (62), on (65), on (69), off (62), off (65), off (69), on (60), on (64), on (67) });
     clips = target.clips();
     ASSERT_EQ (clips.size(), 5u);
-    EXPECT_EQ (clips[3].clipName, AnalyseArrangement::nameOf ({ 62 }));
+    EXPECT_EQ (clips[3].clipName, AnalyseArrangement::nameOf ({ 62, 65, 69 }));
     EXPECT_EQ (clips[3].midiNotes, (std::vector<int> { 62, 65, 69 }));
     EXPECT_EQ (clips[4].start, 4.0 * 3840.0);
-    EXPECT_EQ (clips[4].clipName, AnalyseArrangement::nameOf ({ 60 }));
+    EXPECT_EQ (clips[4].clipName, AnalyseArrangement::nameOf ({ 60, 64, 67 }));
     EXPECT_EQ (clips[4].chordName, AnalyseArrangement::nameOf ({ 60, 64, 67 }));
 }
 
@@ -198,7 +199,18 @@ protected:
     juce::Result import (const juce::MemoryBlock& data)
     {
         folder.getChildFile ("import.mid").replaceWithData (data.getData(), data.getSize());
-        return analyser.processMidiFile (folder.getChildFile ("import.mid"));
+        return importFile (folder.getChildFile ("import.mid"));
+    }
+
+    // The import and the ticks that finish it.
+    juce::Result importFile (const juce::File& file)
+    {
+        const auto result = analyser.processMidiFile (file);
+
+        while (analyser.isImporting())
+            analyser.timerCallback();
+
+        return result;
     }
 
     // A controller track with more events than the chord track's notes, then the chords.
@@ -285,7 +297,7 @@ TEST_F (MidiFileImportTest, FilesOfAbcNotationOfOneAndTwoVoices)
         process.waitForProcessToFinish (10000);
         ASSERT_TRUE (midi.existsAsFile());
 
-        ASSERT_TRUE (analyser.processMidiFile (midi).wasOk());
+        ASSERT_TRUE (importFile (midi).wasOk());
         const auto clips = target.clips();
         ASSERT_EQ (clips.size(), c.chords.size());
 
@@ -306,7 +318,7 @@ TEST_F (MidiFileImportTest, TheSampleRenderersOwnFilesImport)
     python.waitForProcessToFinish (20000);
     ASSERT_TRUE (midi.existsAsFile()) << python.readAllProcessOutput();
 
-    ASSERT_TRUE (analyser.processMidiFile (midi).wasOk());
+    ASSERT_TRUE (importFile (midi).wasOk());
     ASSERT_EQ (target.clips().size(), 1u);
     EXPECT_EQ (target.clips()[0].midiNotes, (std::vector<int> { 64 }));
 }
@@ -365,5 +377,93 @@ TEST_F (MidiFileImportTest, DamagedFilesAreRefusedWithTheArrangementUntouched)
     }
 
     EXPECT_EQ (analyser.processMidiFile (folder.getChildFile ("missing.mid")).getErrorMessage(), "Not a standard MIDI file");
+}
+} // namespace
+
+namespace
+{
+// Five chords, one per bar, the keys released between them.
+juce::MemoryBlock fiveChords()
+{
+    juce::MidiMessageSequence track;
+    const std::vector<std::vector<int>> chords { { 60, 64, 67 }, { 57, 60, 64 }, { 53, 57, 60 }, { 55, 59, 62 }, { 60, 64, 67, 70 } };
+
+    for (size_t i = 0; i < chords.size(); ++i)
+        addChord (track, chords[i], 960.0 * static_cast<double> (i), 960.0 * static_cast<double> (i) + 900.0);
+
+    track.updateMatchedPairs();
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+    return write (file);
+}
+
+TEST_F (MidiFileImportTest, AnImportIsOneUndoStepAndItsClipsAreNamedAfterTheirChords)
+{
+    auto& undo = target.fixture.undoManager;
+    const auto earlier = target.fixture.makeChordClip (*target.arrangement, { 70 });
+    target.arrangement->getMasterTrack()->attachClip (earlier, 0.0, 3840.0, ProjectFixture::userEdit);
+    const auto stepsBefore = undo.getUndoDescriptions().size();
+
+    ASSERT_TRUE (import (fiveChords()).wasOk());
+    const auto clips = target.clips();
+    ASSERT_EQ (clips.size(), 5u);
+
+    for (const auto& clip : clips)
+        EXPECT_EQ (clip.clipName, clip.chordName);
+
+    EXPECT_EQ (undo.getUndoDescription(), "MidiAnalyser::processMidiFile");
+    EXPECT_EQ (undo.getUndoDescriptions().size(), stepsBefore + 1);
+
+    // One undo brings back the clip the import replaced.
+    undo.undo();
+    ASSERT_EQ (target.clips().size(), 1u);
+    EXPECT_EQ (target.clips()[0].midiNotes, (std::vector<int> { 70 }));
+}
+
+TEST_F (MidiFileImportTest, ARefusedFileLeavesARunningCaptureAsItWas)
+{
+    analyser.setRecordingState (true);
+    play ({ on (60), on (64), on (67), off (60), off (64), off (67) });
+
+    EXPECT_FALSE (import (juce::MemoryBlock ("just some text, not a tune", 26)).wasOk());
+    EXPECT_TRUE (analyser.isRecordingOn());
+
+    play ({ on (62), on (65), on (69) });
+    const auto clips = target.clips();
+    ASSERT_EQ (clips.size(), 2u);
+    EXPECT_EQ (clips[1].midiNotes, (std::vector<int> { 62, 65, 69 }));
+    EXPECT_EQ (clips[1].start, 3840.0);
+}
+
+TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportReplacesIt)
+{
+    // 20,000 chords are far more than one slice writes.
+    juce::MidiMessageSequence track;
+
+    for (int c = 0; c < 20000; ++c)
+        addChord (track, { 48 + c % 12, 52 + c % 12, 55 + c % 12 }, c * 960.0, c * 960.0 + 900.0);
+
+    track.updateMatchedPairs();
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+    folder.getChildFile ("long.mid").replaceWithData (write (file).getData(), write (file).getSize());
+
+    ASSERT_TRUE (analyser.processMidiFile (folder.getChildFile ("long.mid")).wasOk());
+    EXPECT_TRUE (analyser.isImporting());
+    const auto afterTheCall = target.clips().size();
+    EXPECT_LT (afterTheCall, 20000u);
+
+    // Capture asked for meanwhile waits for the import to end.
+    analyser.setRecordingState (true);
+    analyser.timerCallback();
+    EXPECT_TRUE (analyser.isImporting());
+    EXPECT_GT (target.clips().size(), afterTheCall);
+
+    ASSERT_TRUE (import (fiveChords()).wasOk());
+    EXPECT_FALSE (analyser.isImporting());
+    ASSERT_EQ (target.clips().size(), 5u);
+    EXPECT_EQ (target.clips()[4].start, 4.0 * 3840.0);
 }
 } // namespace

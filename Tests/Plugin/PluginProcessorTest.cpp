@@ -313,3 +313,35 @@ TEST_F (PluginProcessorTest, StartingTheTransportStopsLiveAuditionsStoppingDoesN
     EXPECT_EQ (playingAfterBlock(), 0u);
 }
 } // namespace
+
+namespace
+{
+TEST_F (PluginProcessorTest, TheScaleOfDetectedChordsFollowsTheirDeletionAndMoves)
+{
+    auto& analyse = *p().getAnalyseArrangement().lock();
+    auto& detector = p().getAnalyseAutoDetectMode();
+    const auto master = analyse.getMasterTrack();
+    const auto scaleName = [this] { return p().getBrowse().getScale() != nullptr ? p().getBrowse().getScale()->getName() : juce::String(); };
+    std::vector<unsigned int> detected;
+
+    for (const std::vector<unsigned char>& keys : { std::vector<unsigned char> { 62, 66, 69 }, { 64, 68, 71 } })
+    {
+        const auto uid = analyse.createNoteSequenceClip ("chord", true, userEdit);
+        master->attachClip (uid, 3840.0 * static_cast<double> (detected.size()), 3840.0, userEdit);
+        analyse.getClip (uid)->getNoteSequence()->setChord (keys, userEdit);
+        detected.push_back (uid);
+    }
+
+    detector.timerCallback();
+    const auto both = scaleName();
+
+    analyse.deleteClip (detected[1], userEdit);
+    detector.timerCallback();
+    EXPECT_NE (scaleName(), both);
+
+    const auto analysis = p().getBrowse().getAnalysis();
+    master->moveClip (userEdit, detected[0], 7680.0);
+    detector.timerCallback();
+    EXPECT_NE (p().getBrowse().getAnalysis(), analysis);
+}
+} // namespace

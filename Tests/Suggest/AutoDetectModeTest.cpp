@@ -60,21 +60,34 @@ TEST_F (AutoDetectModeTest, DisabledItLeavesBrowseAlone)
     EXPECT_EQ (browse.getAnalysis(), nullptr);
 }
 
-TEST_F (AutoDetectModeTest, TheAttachOnlyDetectorIgnoresMoves)
+TEST_F (AutoDetectModeTest, EveryEditOfTheChordsDetectsAgain)
 {
-    detector.setAttachOnly (true);
     detector.setAutoDetect (true);
     const auto first = attach ({ 62, 66, 69 });
+    const auto second = attach ({ 64, 68, 71 });
     detector.timerCallback();
-    const auto analysis = browse.getAnalysis();
-    ASSERT_NE (analysis, nullptr);
+    const auto both = scaleName();
+    ASSERT_TRUE (both.isNotEmpty());
 
-    target.arrangement->getMasterTrack()->moveClip (ProjectFixture::userEdit, first, 38400.0);
+    target.arrangement->deleteClip (second, ProjectFixture::userEdit);
     detector.timerCallback();
-    EXPECT_EQ (browse.getAnalysis(), analysis);
+    EXPECT_NE (scaleName(), both);
 
-    attach ({ 64, 68, 71 });
-    detector.timerCallback();
-    EXPECT_NE (browse.getAnalysis(), analysis);
+    // A move, a resize and a new chord each detect once more.
+    const auto master = target.arrangement->getMasterTrack();
+    const std::vector<std::pair<const char*, std::function<void()>>> edits {
+        { "move", [&] { master->moveClip (ProjectFixture::userEdit, first, 38400.0); } },
+        { "resize", [&] { master->resizeClip (ProjectFixture::userEdit, first, 7680.0); } },
+        { "chord", [&] { target.arrangement->getClip (first)->getNoteSequence()->setChord ({ 64, 68, 71 }, ProjectFixture::userEdit); } },
+    };
+
+    for (const auto& [name, edit] : edits)
+    {
+        SCOPED_TRACE (name);
+        const auto analysis = browse.getAnalysis();
+        edit();
+        detector.timerCallback();
+        EXPECT_NE (browse.getAnalysis(), analysis);
+    }
 }
 } // namespace

@@ -159,13 +159,12 @@ void midiCaptureTick (benchmark::State& state)
 }
 BENCHMARK (midiCaptureTick)->Unit (benchmark::kMillisecond);
 
-// Importing a file of 1,000 chords; the target is 1 s.
-void midiFileImport (benchmark::State& state)
+// A MIDI file of the progression repeated to `chords` chords, each a quarter note long.
+void writeChordFile (const juce::File& destination, int chords)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
     juce::MidiMessageSequence track;
 
-    for (int c = 0; c < 1000; ++c)
+    for (int c = 0; c < chords; ++c)
         for (const auto note : progression[static_cast<size_t> (c) % progression.size()])
         {
             track.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (90)).withTimeStamp (c * 960.0));
@@ -175,11 +174,39 @@ void midiFileImport (benchmark::State& state)
     juce::MidiFile file;
     file.setTicksPerQuarterNote (960);
     file.addTrack (track);
+    juce::FileOutputStream stream (destination);
+    file.writeTo (stream);
+}
+
+// Importing a file of 1,000 chords: the call and the ticks that finish writing its chords;
+// the target is 1 s.
+void midiFileImport (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
     const juce::TemporaryFile temporary (".mid");
+    writeChordFile (temporary.getFile(), 1000);
+
+    AnalyseArrangement target;
+    Tonvia::Analysis::MidiAnalyser importer (target.fixture.undoManager);
+    importer.setTargetArrangement (target.arrangement);
+
+    for (auto _ : state)
     {
-        juce::FileOutputStream stream (temporary.getFile());
-        file.writeTo (stream);
+        benchmark::DoNotOptimize (importer.processMidiFile (temporary.getFile()).wasOk());
+
+        while (importer.isImporting())
+            importer.timerCallback();
     }
+}
+BENCHMARK (midiFileImport)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// How long the import of a file of 200,000 notes (50,000 chords, 1.3 MB) holds the thread that
+// asks for it: the call reads the file and writes the first slice of its chords.
+void largeMidiFileImportCall (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::TemporaryFile temporary (".mid");
+    writeChordFile (temporary.getFile(), 50000);
 
     AnalyseArrangement target;
     Tonvia::Analysis::MidiAnalyser importer (target.fixture.undoManager);
@@ -188,7 +215,7 @@ void midiFileImport (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (importer.processMidiFile (temporary.getFile()).wasOk());
 }
-BENCHMARK (midiFileImport)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (largeMidiFileImportCall)->Unit (benchmark::kMillisecond)->Iterations (5);
 
 // Scale detection over 64 chord clips; the target is 20 ms.
 void autoDetection (benchmark::State& state)
