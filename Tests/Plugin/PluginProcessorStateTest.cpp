@@ -269,6 +269,36 @@ TEST_F (PluginProcessorStateTest, TheBlocksParameterReactionsReachTheRestoredPro
     EXPECT_EQ (resolutionOf (reloaded), 4);
 }
 
+// A restore replaces the engine manager; a reset that the restored play settings ask for in the
+// next block must end the audition in the new manager, not in the freed one.
+TEST_F (PluginProcessorStateTest, AnAuditionOfAFurtherTrackEndsCleanlyWhenARestoreChangesThePlaySettings)
+{
+    auto& live = processor->getLivePlaybackEngine();
+
+    for (const auto* parameterID : { "midiInput_latch", "midiInput_chordsOnly" })
+    {
+        auto& arrangement = *processor->getArrangement();
+        const auto track = arrangement.getTrack (arrangement.createTrackAtEnd ({ false, "Pad", "", false }, userEdit));
+        const auto clip = arrangement.createNoteSequenceClip ("chord", true, userEdit);
+        arrangement.getClip (clip)->getNoteSequence()->setChord ({ 60, 64, 67 }, userEdit);
+        track->attachClip (clip, 0.0, 3840.0, userEdit);
+        const auto saved = save (*processor);
+
+        processor->getParameterManager().setValueFloat (parameterID, 1.0f, false);
+        runBlock();
+        live.addClipToQueue (arrangement.getUid(), clip, false);
+        runBlock();
+        runBlock();
+        live.timerCallback();
+        ASSERT_EQ (live.getCurrentlyPlayingClip().trackUid, track->getUid()) << parameterID;
+
+        restore (*processor, saved);
+        runBlock();
+        live.timerCallback();
+        EXPECT_EQ (live.getCurrentlyPlayingClip().clipUid, 0u) << parameterID;
+    }
+}
+
 TEST_F (PluginProcessorStateTest, AValidTreeWithoutAProjectKeepsTheProjectAndACreateManager)
 {
     makeSession();
