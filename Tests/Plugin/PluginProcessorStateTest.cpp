@@ -124,16 +124,14 @@ TEST_F (PluginProcessorStateTest, ASessionRestoredIntoANewInstanceSavesTheSameBl
     EXPECT_EQ (restored.getProject().getGlobalTransforms().size(), 3u);
     EXPECT_FALSE (restored.getUndoManager().canUndo());
 
-    // A loaded track gains an empty transform factory, so the block is the same from the first
-    // restored generation on: in another instance, and after another save in the same one.
+    // Save, restore, save gives the same bytes, so a host does not see a change: in the restored
+    // instance, after another save in it, and in a third one.
     const auto again = save (restored);
+    EXPECT_TRUE (sameBytes (again, saved)) << again.getSize() << " bytes against " << saved.getSize();
+    EXPECT_TRUE (sameBytes (save (restored), saved));
     PluginAudioProcessor third;
     restore (third, again);
-    EXPECT_TRUE (sameBytes (save (third), again)) << save (third).getSize() << " bytes against " << again.getSize();
-    EXPECT_TRUE (sameBytes (save (restored), again));
-
-    EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Playback"], readTree (saved).getChildWithName ("Sequencer")["Playback"]);
-    EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Transport"], readTree (saved).getChildWithName ("Sequencer")["Transport"]);
+    EXPECT_TRUE (sameBytes (save (third), saved));
 }
 
 // Texts are copied past the framework's writer: the block must still be its writing of the tree.
