@@ -192,6 +192,13 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
     const auto projectText = sequencer["Project"].toString();
     sequencer.setProperty ("Project", projectText.substring (0, projectText.length() / 2), nullptr);
 
+    const auto withProject = [&tree] (const juce::var& project)
+    {
+        auto changed = tree.createCopy();
+        changed.getChildWithName ("Sequencer").setProperty ("Project", project, nullptr);
+        return withTree (changed);
+    };
+
     auto lastHeaderByte = good;
     static_cast<char*> (lastHeaderByte.getData())[headerSize - 1] = '2';
 
@@ -207,6 +214,8 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
         { "cut tree", juce::MemoryBlock (good.getData(), headerSize + (good.getSize() - headerSize) / 2) },
         { "another tree type", withTree (otherType) },
         { "half a project", withTree (halfProject) },
+        { "a number for the project", withProject (42) },
+        { "a binary block for the project", withProject (juce::MemoryBlock (projectText.toRawUTF8(), projectText.getNumBytesAsUTF8())) },
     };
 
     // An undo step and a linked arrangement that a refused restore must keep.
