@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the core libraries
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, the tests that run
-# threads under ThreadSanitizer, then the full suite.
+# Installs what is missing, builds everything and runs every test: the libraries and their
+# tests, the processor's, the editor's and the pages' included, once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests that run threads under
+# ThreadSanitizer, then the full suite. The full build also builds the benchmarks (it does not
+# run them), so that none stops building unseen.
 source "$(dirname "$0")/common.sh"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -21,4 +23,4 @@ build_and_test() {
 build_and_test "$root/build/sanitize" -DTONVIA_SANITIZE=ON -DTONVIA_BUILD_PLUGINS=OFF
 rm -rf "$root/build/sanitize"
 build_and_test "$root/build/tsan" -DTONVIA_SANITIZE_THREAD=ON -DTONVIA_BUILD_PLUGINS=OFF
-build_and_test "$root/build/debug"
+build_and_test "$root/build/debug" -DTONVIA_BUILD_BENCHMARKS=ON

@@ -168,8 +168,10 @@ void LivePlaybackEngine::swapSequence() noexcept
 }
 
 //==============================================================================
-void LivePlaybackEngine::processBoundKeys (juce::MidiBuffer& midi) noexcept
+void LivePlaybackEngine::processBoundKeys (juce::MidiBuffer& midi, PlaybackEngineManager* manager) noexcept
 {
+    engineManager = manager;
+
     if (resetRequested.exchange (false))
         reset();
 

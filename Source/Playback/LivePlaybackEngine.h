@@ -104,8 +104,10 @@ public:
     /** Audio thread: the position of the coming block. */
     void setCurrentPlayhead (const juce::AudioPlayHead::PositionInfo& position) noexcept { playhead = position; }
 
-    /** Audio thread: takes the presses and releases of bound keys out of the block. */
-    void processBoundKeys (juce::MidiBuffer& midi) noexcept;
+    /** Audio thread: takes the presses and releases of bound keys out of the block. The block's
+        first call: `manager` is the engine manager it renders (null when there is none), taken
+        anew because a restore may have replaced the previous block's one. */
+    void processBoundKeys (juce::MidiBuffer& midi, PlaybackEngineManager* manager) noexcept;
 
     /** Audio thread: plays the block. `manager` is the engine manager the block renders next
         (null when there is none): a clip of a further track is injected into its engine. */
@@ -195,6 +197,7 @@ private:
     std::unique_ptr<Sequencer::ScopedObserver<LivePlaybackEngine, Bind::Model>> modelObserver;
 
     QueuedPlaybackManager queue;
+    // The engine manager of the block being rendered; never used after that block.
     PlaybackEngineManager* engineManager = nullptr;
     ObjectFifo<juce::MidiMessageSequence*> retired { retiredCapacity };
     std::array<juce::MidiMessageSequence*, retiredPerStep * 4> overflow {}; // while the queue is full

@@ -401,8 +401,6 @@ private:
     Data::ExpressionSets expressionSets;
     std::unique_ptr<Sequencer::Project> project;
     Arrangements arrangements;
-    std::unique_ptr<State::BrowseTrackManager> chordSetTrackManager, scaleTrackManager;
-    std::shared_ptr<State::CreateArrangementManager> createArrangementManager;
 
     ParameterManager parameterManager;
     juce::TimeSliceThread fileWatcherThread { "File Watcher Thread" };
@@ -414,6 +412,9 @@ private:
     State::AllScalesFilters scaleFilters { parameterManager };
     State::Browse browse { *this };
     State::Create create { *this };
+    // They listen to the Browse model (and the Create model), so they go before it.
+    std::unique_ptr<State::BrowseTrackManager> chordSetTrackManager, scaleTrackManager;
+    std::shared_ptr<State::CreateArrangementManager> createArrangementManager;
     Playback::ParamSet playbackParamSet;
     std::array<std::function<void (float)>, Playback::ParamSet::NumParameters> playbackJumpTable;
     Suggest::ParamSet suggestParamSet;

@@ -120,7 +120,7 @@ void PluginAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::
     {
         // Held across both: a clip of a further track goes into the engine manager this block renders.
         const std::lock_guard lock (engineMutex);
-        livePlaybackEngine.processBoundKeys (midi);
+        livePlaybackEngine.processBoundKeys (midi, engineManager.get());
         keysLock.process (midi);
         livePlaybackEngine.process (numSamples, midi, engineManager.get());
         midiRecorder.process (midi, numSamples);

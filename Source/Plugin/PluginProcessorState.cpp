@@ -36,20 +36,24 @@ std::optional<std::string> readText (const juce::ValueTree& sequencer, const juc
     return value->toString().toStdString();
 }
 
-// Whether every text of the "Sequencer" child reads as a whole document: a cut text would give
-// half a project.
+// Whether every text of the "Sequencer" child that is there reads as a whole document: a cut
+// text would give half a project, and one of another kind would leave the old project under the
+// rest of the block.
 bool hasCompleteTexts (const juce::ValueTree& sequencer)
 {
     for (const auto* property : sequencerTexts)
     {
-        if (const auto text = readText (sequencer, *property))
-        {
-            bool complete = false;
+        if (! sequencer.hasProperty (*property))
+            continue;
+
+        const auto text = readText (sequencer, *property);
+        bool complete = false;
+
+        if (text)
             (void) Sequencer::SerializedData::fromJSONString (*text, complete);
 
-            if (! complete)
-                return false;
-        }
+        if (! complete)
+            return false;
     }
 
     return true;

@@ -605,8 +605,14 @@ void Track::deserialize (const SerializedData& data)
     setUid (readUid (data));
     properties.deserialize (data.getOrEmpty<SerializedData> ("properties"));
 
-    defaultTransformFactory = std::make_unique<TransformFactory> (getProject());
-    defaultTransformFactory->deserialize (data.getOrEmpty<SerializedData> ("defaultTransformFactory"));
+    // Only a stored factory comes back: a track saved without one saves again without one.
+    defaultTransformFactory.reset();
+
+    if (data.has ("defaultTransformFactory"))
+    {
+        defaultTransformFactory = std::make_unique<TransformFactory> (getProject());
+        defaultTransformFactory->deserialize (data.getOrEmpty<SerializedData> ("defaultTransformFactory"));
+    }
 
     for (const auto& entry : data.getOrEmpty<std::vector<SerializedData>> ("attachedClips"))
     {

@@ -192,7 +192,8 @@ public:
     /** "uid", "properties", "defaultTransformFactory" when there is one, "attachedClips". */
     SerializedData serialize() const override;
 
-    /** Restores placements of clips the arrangement holds, without transforms or notifications. */
+    /** Restores placements of clips the arrangement holds, without transforms or notifications, and
+        the default transform factory when the data holds one. */
     void deserialize (const SerializedData& data) override;
 
     /** The arrangement that owns the track. */

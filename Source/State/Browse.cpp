@@ -43,6 +43,11 @@ int clampOctave (int octave) noexcept
 
 Browse::Browse (StateHost& stateHost) : host (stateHost) {}
 
+Browse::~Browse()
+{
+    jassert (listeners.isEmpty());
+}
+
 bool Browse::isChordSetLocked() const
 {
     return host.getParameterManager().getValue ("chord_set_lock") > 0.5f;

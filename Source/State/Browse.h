@@ -70,6 +70,10 @@ public:
     /** Nothing selected, no analysis, octave 2, Extension triads. */
     explicit Browse (StateHost& host);
 
+    /** A listener still registered here would later remove itself from a dead model: in a debug
+        build that is an assertion. */
+    ~Browse();
+
     /** Adds a listener once. */
     void addListener (Listener* listener) { listeners.add (listener); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace Tonvia::Utilities
@@ -66,6 +67,11 @@ public:
 
         for (auto i = numBytes; i-- > 0;)
             magnitude = (magnitude << 8) | bytes[i];
+
+        // No count exceeds an int, and refused before the sign is applied the lowest int's
+        // negation cannot overflow.
+        if (magnitude > static_cast<std::uint32_t> (std::numeric_limits<int>::max()))
+            return std::nullopt;
 
         const auto number = static_cast<int> (magnitude);
         return (*sizeByte & 0x80) != 0 ? -number : number;

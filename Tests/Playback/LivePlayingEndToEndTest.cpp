@@ -230,7 +230,7 @@ TEST_F (LivePlayingEndToEnd, BlocksNeitherAllocateNorFree)
             const ScopedAllocationCounter counter;
             rig.host.bindModel->update();
             rig.host.live->setCurrentPlayhead (rig.position);
-            rig.host.live->processBoundKeys (rig.midi);
+            rig.host.live->processBoundKeys (rig.midi, rig.manager.get());
             rig.host.keysLock->process (rig.midi);
             rig.host.live->process (LivePlayingRig::blockSize, rig.midi, rig.manager.get());
             const auto counts = counter.getCounts();

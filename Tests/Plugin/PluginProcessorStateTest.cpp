@@ -124,16 +124,14 @@ TEST_F (PluginProcessorStateTest, ASessionRestoredIntoANewInstanceSavesTheSameBl
     EXPECT_EQ (restored.getProject().getGlobalTransforms().size(), 3u);
     EXPECT_FALSE (restored.getUndoManager().canUndo());
 
-    // A loaded track gains an empty transform factory, so the block is the same from the first
-    // restored generation on: in another instance, and after another save in the same one.
+    // Save, restore, save gives the same bytes, so a host does not see a change: in the restored
+    // instance, after another save in it, and in a third one.
     const auto again = save (restored);
+    EXPECT_TRUE (sameBytes (again, saved)) << again.getSize() << " bytes against " << saved.getSize();
+    EXPECT_TRUE (sameBytes (save (restored), saved));
     PluginAudioProcessor third;
     restore (third, again);
-    EXPECT_TRUE (sameBytes (save (third), again)) << save (third).getSize() << " bytes against " << again.getSize();
-    EXPECT_TRUE (sameBytes (save (restored), again));
-
-    EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Playback"], readTree (saved).getChildWithName ("Sequencer")["Playback"]);
-    EXPECT_EQ (readTree (again).getChildWithName ("Sequencer")["Transport"], readTree (saved).getChildWithName ("Sequencer")["Transport"]);
+    EXPECT_TRUE (sameBytes (save (third), saved));
 }
 
 // Texts are copied past the framework's writer: the block must still be its writing of the tree.
@@ -194,6 +192,13 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
     const auto projectText = sequencer["Project"].toString();
     sequencer.setProperty ("Project", projectText.substring (0, projectText.length() / 2), nullptr);
 
+    const auto withProject = [&tree] (const juce::var& project)
+    {
+        auto changed = tree.createCopy();
+        changed.getChildWithName ("Sequencer").setProperty ("Project", project, nullptr);
+        return withTree (changed);
+    };
+
     auto lastHeaderByte = good;
     static_cast<char*> (lastHeaderByte.getData())[headerSize - 1] = '2';
 
@@ -209,6 +214,8 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
         { "cut tree", juce::MemoryBlock (good.getData(), headerSize + (good.getSize() - headerSize) / 2) },
         { "another tree type", withTree (otherType) },
         { "half a project", withTree (halfProject) },
+        { "a number for the project", withProject (42) },
+        { "a binary block for the project", withProject (juce::MemoryBlock (projectText.toRawUTF8(), projectText.getNumBytesAsUTF8())) },
     };
 
     // An undo step and a linked arrangement that a refused restore must keep.
@@ -267,6 +274,36 @@ TEST_F (PluginProcessorStateTest, TheBlocksParameterReactionsReachTheRestoredPro
     PluginAudioProcessor reloaded; // runs no block, so only the saved project can carry it
     restore (reloaded, save (*processor));
     EXPECT_EQ (resolutionOf (reloaded), 4);
+}
+
+// A restore replaces the engine manager; a reset that the restored play settings ask for in the
+// next block must end the audition in the new manager, not in the freed one.
+TEST_F (PluginProcessorStateTest, AnAuditionOfAFurtherTrackEndsCleanlyWhenARestoreChangesThePlaySettings)
+{
+    auto& live = processor->getLivePlaybackEngine();
+
+    for (const auto* parameterID : { "midiInput_latch", "midiInput_chordsOnly" })
+    {
+        auto& arrangement = *processor->getArrangement();
+        const auto track = arrangement.getTrack (arrangement.createTrackAtEnd ({ false, "Pad", "", false }, userEdit));
+        const auto clip = arrangement.createNoteSequenceClip ("chord", true, userEdit);
+        arrangement.getClip (clip)->getNoteSequence()->setChord ({ 60, 64, 67 }, userEdit);
+        track->attachClip (clip, 0.0, 3840.0, userEdit);
+        const auto saved = save (*processor);
+
+        processor->getParameterManager().setValueFloat (parameterID, 1.0f, false);
+        runBlock();
+        live.addClipToQueue (arrangement.getUid(), clip, false);
+        runBlock();
+        runBlock();
+        live.timerCallback();
+        ASSERT_EQ (live.getCurrentlyPlayingClip().trackUid, track->getUid()) << parameterID;
+
+        restore (*processor, saved);
+        runBlock();
+        live.timerCallback();
+        EXPECT_EQ (live.getCurrentlyPlayingClip().clipUid, 0u) << parameterID;
+    }
 }
 
 TEST_F (PluginProcessorStateTest, AValidTreeWithoutAProjectKeepsTheProjectAndACreateManager)

@@ -6,8 +6,10 @@
 #include "Sequencer/Transforms/MotionTransform.h"
 #include "Sequencer/Transforms/Voicing/VoicingTransform.h"
 #include "Support/AllocationCounter.h"
+#include "Support/OpenEditor.h"
 #include "Support/ProcessorFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using Tonvia::Plugin::PluginAudioProcessor;
@@ -265,6 +267,30 @@ TEST_F (PluginProcessorTest, SectionAShowsTheAnalyseTrackOnlyWhileDetecting)
     runBlock();
     EXPECT_EQ (parameters().getValue ("detect_rec"), 0.0f);
     EXPECT_FALSE (p().getMidiAnalyser().isRecordingOn());
+}
+
+// A member that listens to another dies first: one left on a dead model would remove itself from
+// freed memory when it goes, which the model's debug check reports on the error stream.
+TEST (PluginProcessorLifetimeTest, EveryFlavourGoesWithNoListenerLeftOnItsModels)
+{
+    using Tonvia::Plugin::BuildFlavour;
+
+    for (const auto flavour : { BuildFlavour::Instrument, BuildFlavour::Control, BuildFlavour::Audio })
+    {
+        testing::internal::CaptureStderr();
+        {
+            ProcessorFixture fixture (flavour);
+            auto& browse = fixture.processor->getBrowse();
+            browse.setSelectedScale (Tonvia::MusicTheory::ScalesData::get().getScaleFromName ("D Major scale")->getScaleId());
+            browse.setChordSet (fixture.processor->getTonviaData().chordSets.getCatalogue().factoryChordSetsByUuid.begin()->first);
+            fixture.runBlock();
+
+            Tonvia::Test::OpenEditor editor (*fixture.processor);
+            Tonvia::Test::drainPostedMessages();
+        }
+        EXPECT_THAT (testing::internal::GetCapturedStderr(), testing::Not (testing::HasSubstr ("Assertion failure in Browse.cpp")))
+            << static_cast<int> (flavour);
+    }
 }
 
 TEST (PluginProcessorWrapperTest, TempoParameterMovesTheTransportOnlyInTheStandaloneApplication)

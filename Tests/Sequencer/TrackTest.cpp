@@ -1,5 +1,6 @@
 #include "Sequencer/Transforms/MasterTransform.h"
 #include "Sequencer/Transforms/Modifiers/Octaves.h"
+#include "Sequencer/Transforms/TransformFactory.h"
 #include "Support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -488,18 +489,28 @@ TEST_F (TrackTest, ReplacingWithOneClipOnlyReplaces)
     EXPECT_EQ (notes->getClipStart (clips[1]), 960);
 }
 
-TEST_F (TrackTest, DocumentsKeepPlacementsAndGainAFactory)
+// A document read and written again is the same text: a host compares saved states to tell
+// whether a session changed.
+TEST_F (TrackTest, DocumentsKeepPlacementsAndTheirFactoryOrNone)
 {
     const auto clips = placeClips ({ { 0, 960 }, { 1920, 480 } });
-    const auto document = notes->serialize();
-    EXPECT_FALSE (document.has ("defaultTransformFactory"));
 
-    Track loaded (0, *arrangement, undoManager, {}, InvisibleAction);
-    loaded.deserialize (document);
-    EXPECT_EQ (loaded.getUid(), notes->getUid());
-    EXPECT_EQ (loaded.getClipStart (clips[1]), 1920);
-    EXPECT_EQ (loaded.getClipLength (clips[1]), 480);
-    EXPECT_TRUE (loaded.serialize().has ("defaultTransformFactory"));
+    for (const auto withFactory : { false, true })
+    {
+        if (withFactory)
+            notes->setDefaultTransformFactory (TransformFactory::create<Transforms::Modifiers::Octaves> (project, true, {}));
+
+        const auto document = notes->serialize();
+        EXPECT_EQ (document.has ("defaultTransformFactory"), withFactory);
+
+        Track loaded (0, *arrangement, undoManager, {}, InvisibleAction);
+        loaded.deserialize (document);
+        EXPECT_EQ (loaded.getUid(), notes->getUid());
+        EXPECT_EQ (loaded.getClipStart (clips[1]), 1920);
+        EXPECT_EQ (loaded.getClipLength (clips[1]), 480);
+        EXPECT_EQ (loaded.getDefaultTransformFactory() != nullptr, withFactory);
+        EXPECT_EQ (loaded.serialize().toJSONString(), document.toJSONString()) << withFactory;
+    }
 }
 
 TEST_F (TrackTest, MutedClipsStayOutOfTheTracksMidi)

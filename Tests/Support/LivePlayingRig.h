@@ -67,7 +67,7 @@ public:
     {
         host.bindModel->update();
         host.live->setCurrentPlayhead (position);
-        host.live->processBoundKeys (midi);
+        host.live->processBoundKeys (midi, manager.get());
         host.keysLock->process (midi);
         host.live->process (blockSize, midi, manager.get());
         buffer.clear();

@@ -73,6 +73,9 @@ TEST (ValueTreeReaderTest, CountsBeyondTheDataFailAtOnce)
         { 't', 0, 1, 1, 'n', 0, 1, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 },   // array items
         { 't', 0, 0x81, 1, 0 },                                                 // negative count
         { 't', 0, 5, 1, 0, 0, 0, 0, 0 },                                        // five-byte count
+        { 't', 0, 0x84, 0, 0, 0, 0x80, 0 },                                     // the lowest int
+        { 't', 0, 4, 0, 0, 0, 0x80, 0 },                                        // 2^31
+        { 't', 0, 0, 0x84, 0, 0, 0, 0x80 },                                     // the lowest int of children
     };
 
     for (const auto& stream : streams)

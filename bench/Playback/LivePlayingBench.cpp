@@ -54,7 +54,7 @@ static void BM_LiveBlockWithAChordPlaying (benchmark::State& state)
         midi.addEvents (input, 0, -1, 0);
         const Tonvia::Test::ScopedAllocationCounter counter;
         host.bindModel->update();
-        host.live->processBoundKeys (midi);
+        host.live->processBoundKeys (midi, rig.live.manager.get());
         host.keysLock->process (midi);
         host.live->process (LivePlayingRig::blockSize, midi, rig.live.manager.get());
         allocations += counter.getCounts().total();
