@@ -94,4 +94,9 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
 
     return profile;
 }
+
+float ChromaPeaks::loudest (const Peaks& peaks)
+{
+    return peaks.magnitudes.empty() ? 0.0f : *std::max_element (peaks.magnitudes.begin(), peaks.magnitudes.end());
+}
 } // namespace Tonvia

@@ -27,5 +27,8 @@ public:
         (d the distance in semitones); the result is scaled to a maximum of 1. The non-linear
         form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
+
+    /** The largest peak magnitude, 0 without peaks. */
+    static float loudest (const Peaks& peaks);
 };
 } // namespace Tonvia

@@ -21,6 +21,12 @@ constexpr int silentStepsToEndAChord = 9;
 constexpr int loudStepsToRaiseTheThreshold = 30;
 constexpr size_t windowFrames = 8;
 
+// The loudest bass-band peak must reach this share of the loudest peak of the whole spectrum
+// (-22 dB) for the frame to have a bass note. Rendered chords with a note below 227 Hz put it
+// between 0 and -20 dB; chords wholly above it leave hammer noise, leakage and resonances at
+// -25 to -65 dB, which the profile's scaling would otherwise raise into a note.
+const float bassFloor = std::pow (10.0f, -22.0f / 20.0f);
+
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
 {
     std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
@@ -277,8 +283,9 @@ bool EssentiaAnalyser::computeHPCP (bool&)
         const auto& magnitudes = spectrum->compute (frame.data());
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 1760.0f, 48, treblePeaks);
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 227.0f, 32, bassPeaks);
+        const auto bassHeard = ChromaPeaks::loudest (bassPeaks) >= bassFloor * ChromaPeaks::loudest (treblePeaks);
         addChromaFrame (ChromaPeaks::makeProfile (treblePeaks, 110.0f, 1760.0f, false),
-                        ChromaPeaks::makeProfile (bassPeaks, 27.0f, 227.0f, true));
+                        bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, 227.0f, true) : ChromaPeaks::Profile {});
     }
 
     frames.clear();
@@ -337,10 +344,11 @@ bool EssentiaAnalyser::processHPCP()
     float spread = 0.0f;
     const auto chord = recognise (getMidiNotesFromWeights (weights, bassWeights, spread));
 
+    // Without a bass note in the window the treble's strongest pitch class stands for the root.
     if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
         applyProfile (weights, chord->getRoot()->getPitch());
     else
-        applyProfile (weights, bassWeights[0].first);
+        applyProfile (weights, bassWeights[0].second > 0.0f ? bassWeights[0].first : weights[0].first);
 
     return true;
 }

@@ -253,3 +253,49 @@ TEST (EssentiaAnalyserTest, SynthesisedChordsAt48kHzArePushedAtOctaveTwo)
         EXPECT_EQ (chords[i]->getInversionIdx(), 0);
     }
 }
+
+TEST (EssentiaAnalyserTest, AChordAboveTheBassBandGainsNoNote)
+{
+    struct Case
+    {
+        std::vector<int> notes;
+        double noiseDb; // below the chord's level; 0 for none
+    };
+
+    // Clean, with a bass note, and with a faint noise floor whose bass-band peaks the profile's
+    // own scaling would raise to a full note.
+    const std::vector<Case> cases { { { 60, 64, 67 }, 0.0 },     { { 48, 60, 64, 67 }, 0.0 }, { { 60, 64, 67 }, -50.0 },
+                                    { { 64, 67, 72 }, 0.0 },     { { 52, 64, 67, 72 }, 0.0 }, { { 64, 67, 72 }, -50.0 },
+                                    { { 69, 74, 78 }, 0.0 },     { { 57, 69, 74, 78 }, 0.0 }, { { 69, 74, 78 }, -50.0 },
+                                    { { 48, 64, 67, 71 }, -50.0 } };
+
+    for (const auto& [notes, noiseDb] : cases)
+    {
+        const auto expected = Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
+        SCOPED_TRACE (expected->getName (true) + (noiseDb < 0.0 ? " with noise" : ""));
+        auto audio = renderChords ({ notes }, 2.0, 44100.0);
+
+        if (noiseDb < 0.0)
+        {
+            double power = 0.0;
+
+            for (const auto sample : audio)
+                power += static_cast<double> (sample) * sample / static_cast<double> (audio.size());
+
+            const auto noiseLevel = static_cast<float> (std::sqrt (3.0 * power) * std::pow (10.0, noiseDb / 20.0));
+            juce::Random random (7);
+
+            for (auto& sample : audio)
+                sample += noiseLevel * (2.0f * random.nextFloat() - 1.0f);
+        }
+
+        audio.resize (audio.size() + 44100, 0.0f);
+        EssentiaAnalyser analyser (true);
+        feed (analyser, audio, 512);
+
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords[0]->getRoot(), expected->getRoot());
+        EXPECT_EQ (chords[0]->getChordType()->name, expected->getChordType()->name);
+    }
+}
