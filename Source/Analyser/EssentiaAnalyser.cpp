@@ -18,6 +18,10 @@ namespace
 constexpr std::array<float, 7> silenceLevelsDb { -10.0f, -30.0f, -50.0f, -70.0f, -90.0f, -110.0f, -130.0f };
 constexpr int defaultThresholdIndex = 4;
 constexpr int silentStepsToEndAChord = 9;
+
+// The level (-110 dB, under -55 dBFS RMS) that ends a chord: a decaying chord, still read above
+// the bass floor, stays above it while it sounds.
+constexpr int silenceThatEndsAChord = 5;
 constexpr int loudStepsToRaiseTheThreshold = 30;
 constexpr size_t windowFrames = 8;
 
@@ -209,24 +213,21 @@ bool EssentiaAnalyser::clearIfSilence()
     silenceKey = name != silenceRateNames.end() ? name->second : juce::String();
 
     const auto silent = checkIsSilent();
-    silentCount += silent ? 1 : 0;
+
+    // Only an unbroken run of really silent steps ends the chord: the file analyser's raised
+    // threshold, a decay, or a short gap between two hits still has it sounding.
+    const auto quiet = silencePool.find (silenceRateNames.at (silenceThatEndsAChord));
+    const auto reallySilent = silent && quiet != silencePool.end() && quiet->second != 0.0f;
+    silentCount = reallySilent ? silentCount + 1 : 0;
 
     if (silentCount >= silentStepsToEndAChord)
     {
         if (framesAccumulated > 0)
             tryToAddLastChord();
 
-        // Only real silence lets the same chord count again: a passage that is silent only for
-        // the file analyser's raised threshold still sounds the chord pushed before it.
-        const auto quiet = silencePool.find (silenceRateNames.at (defaultThresholdIndex));
-        const auto reallySilent = isRealTime || (quiet != silencePool.end() && quiet->second != 0.0f);
-
         clear (false, false, true);
         currentChord.reset();
-
-        if (reallySilent)
-            lastAddedChord.reset();
-
+        lastAddedChord.reset();
         silentCount = 0;
     }
 

@@ -299,3 +299,81 @@ TEST (EssentiaAnalyserTest, AChordAboveTheBassBandGainsNoNote)
         EXPECT_EQ (chords[0]->getChordType()->name, expected->getChordType()->name);
     }
 }
+
+namespace
+{
+// The samples scaled to an RMS level in dBFS.
+std::vector<float> atLevel (std::vector<float> samples, double dbfs)
+{
+    double power = 0.0;
+
+    for (const auto sample : samples)
+        power += static_cast<double> (sample) * sample / static_cast<double> (samples.size());
+
+    const auto gain = static_cast<float> (std::pow (10.0, dbfs / 20.0) / std::sqrt (power));
+
+    for (auto& sample : samples)
+        sample *= gain;
+
+    return samples;
+}
+
+std::vector<float> joined (const std::vector<std::vector<float>>& parts)
+{
+    std::vector<float> all;
+
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+
+    return all;
+}
+} // namespace
+
+TEST (EssentiaAnalyserTest, OnlyAnUnbrokenRunOfRealSilenceEndsAChord)
+{
+    const std::vector<int> cMajor { 48, 60, 64, 67 }, dMinor { 50, 62, 65, 69 };
+    const auto loud = [&] (double seconds) { return atLevel (renderChords ({ cMajor }, seconds, 44100.0), -30.0); };
+    const std::vector<float> gap (static_cast<size_t> (0.15 * 44100.0), 0.0f);
+
+    struct Case
+    {
+        const char* name;
+        bool realTime;
+        std::vector<float> firstChord;
+    };
+
+    const std::vector<Case> cases {
+        { "hits with short gaps", true, joined ({ loud (0.6), gap, loud (0.6), gap, loud (0.6), gap, loud (0.6), gap, loud (0.6) }) },
+        { "a decay to -50 dBFS, live", true, joined ({ loud (1.0), atLevel (renderChords ({ cMajor }, 1.5, 44100.0), -50.0) }) },
+        { "a decay to -50 dBFS, file", false, joined ({ loud (1.0), atLevel (renderChords ({ cMajor }, 1.5, 44100.0), -50.0) }) },
+        // Loud long enough to raise the file analyser's threshold past the quieter part.
+        { "a quieter part, file", false, joined ({ loud (1.0), atLevel (renderChords ({ cMajor }, 1.5, 44100.0), -40.0) }) },
+    };
+
+    for (const auto& [name, realTime, firstChord] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (realTime);
+
+        // The file path: one step per block.
+        const auto play = [&] (std::vector<float> audio) {
+            for (size_t start = 0; start + 1024 <= audio.size(); start += 1024)
+            {
+                analyser.add (audio.data() + start, 1024);
+                analyser.process();
+            }
+        };
+
+        play (firstChord);
+        EXPECT_EQ (analyser.chordQueue.getNumReady(), 0);
+
+        auto next = atLevel (renderChords ({ dMinor }, 1.5, 44100.0), -30.0);
+        next.resize (next.size() + 44100, 0.0f);
+        play (next);
+
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 2u);
+        EXPECT_EQ (chords[0]->getName (false), "C maj");
+        EXPECT_EQ (chords[1]->getName (false), "D min");
+    }
+}
