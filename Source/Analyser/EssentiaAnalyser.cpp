@@ -25,6 +25,10 @@ constexpr int silenceThatEndsAChord = 5;
 constexpr int loudStepsToRaiseTheThreshold = 30;
 constexpr size_t windowFrames = 8;
 
+// Windows overlap by half, so a transition (an attack over the last chord's release) leads two
+// windows in a row; a chord of its own is read in three.
+constexpr int windowsOfAChord = 3;
+
 // The loudest bass-band peak must reach this share of the loudest peak of the whole spectrum
 // (-22 dB) for the frame to have a bass note. Rendered chords with a note below 227 Hz put it
 // between 0 and -20 dB; chords wholly above it leave hammer noise, leakage and resonances at
@@ -594,7 +598,7 @@ bool EssentiaAnalyser::tryToDetectChord()
         return false;
     }
 
-    if (framesAccumulated > 1)
+    if (framesAccumulated >= windowsOfAChord)
     {
         auto average = identifyAverageChord (accumulator, bassAccumulator);
         initialiseAccumulators (weights, bassWeights);

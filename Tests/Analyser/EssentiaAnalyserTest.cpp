@@ -377,3 +377,44 @@ TEST (EssentiaAnalyserTest, OnlyAnUnbrokenRunOfRealSilenceEndsAChord)
         EXPECT_EQ (chords[1]->getName (false), "D min");
     }
 }
+
+TEST (EssentiaAnalyserTest, ATransitionSeenInTwoOverlappingWindowsIsNoChordOfItsOwn)
+{
+    // Treble profiles sounding the pitch classes (bin 0 is A), no bass.
+    const auto profileOf = [] (const std::vector<int>& pitchClasses) {
+        ChromaPeaks::Profile profile {};
+
+        for (const auto pitchClass : pitchClasses)
+            profile[static_cast<size_t> ((pitchClass + 3) % 12)] = 1.0f;
+
+        return profile;
+    };
+    const auto cMajor = profileOf ({ 0, 4, 7 }), fSharpMajor = profileOf ({ 6, 10, 1 }), dMinor = profileOf ({ 2, 5, 9 });
+
+    // Blocks of half a window: C major, a moment of F sharp major between C major's last
+    // blocks (an attack and the release it masks), then D minor. The F sharp major leads two
+    // windows, one of them read as C major again.
+    const std::vector<const ChromaPeaks::Profile*> blocks { &cMajor, &cMajor, &cMajor, &cMajor, &fSharpMajor, &cMajor,
+                                                            &dMinor, &dMinor, &dMinor, &dMinor };
+    EssentiaAnalyser analyser (true);
+
+    for (const auto* block : blocks)
+    {
+        for (int frame = 0; frame < 4; ++frame)
+            analyser.addChromaFrame (*block, {});
+
+        if (analyser.processHPCP())
+        {
+            analyser.tryToDetectChord();
+            analyser.clearHalfHPCPVector();
+        }
+    }
+
+    analyser.tryToAddLastChord();
+    std::vector<juce::String> names;
+
+    for (const auto& chord : drain (analyser))
+        names.push_back (chord->getName (false));
+
+    EXPECT_EQ (names, (std::vector<juce::String> { "C maj", "D min" }));
+}
