@@ -29,6 +29,23 @@ constexpr size_t windowFrames = 8;
 // windows in a row; a chord of its own is read in three.
 constexpr int windowsOfAChord = 3;
 
+// A stretch of fewer windows (about 0.75 s) may still be a transition.
+constexpr int windowsOfASettledChord = 4;
+
+// Whether every pitch class of the chord is one of the two others'.
+bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::ChordPtr& before, const EssentiaAnalyser::ChordPtr& after)
+{
+    if (chord == nullptr || before == nullptr || after == nullptr)
+        return false;
+
+    const auto sounds = [] (const MusicTheory::Chord& in, const MusicTheory::Note& note) {
+        return std::any_of (in.getNotes().begin(), in.getNotes().end(), [&] (const auto& other) { return other->getPitch() == note.getPitch(); });
+    };
+
+    return std::all_of (chord->getNotes().begin(), chord->getNotes().end(),
+                        [&] (const auto& note) { return sounds (*before, *note) || sounds (*after, *note); });
+}
+
 // The loudest bass-band peak must reach this share of the loudest peak of the whole spectrum
 // (-22 dB) for the frame to have a bass note. Rendered chords with a note below 227 Hz put it
 // between 0 and -20 dB; chords wholly above it leave hammer noise, leakage and resonances at
@@ -600,6 +617,7 @@ bool EssentiaAnalyser::tryToDetectChord()
 
     if (framesAccumulated >= windowsOfAChord)
     {
+        const auto brief = framesAccumulated < windowsOfASettledChord;
         auto average = identifyAverageChord (accumulator, bassAccumulator);
         initialiseAccumulators (weights, bassWeights);
 
@@ -607,6 +625,12 @@ bool EssentiaAnalyser::tryToDetectChord()
             average = currentChord;
 
         currentChord = average;
+
+        // A brief stretch of nothing but the notes of the chords around it is the last chord's
+        // release sounding into the next one.
+        if (brief && isMadeOf (average, lastAddedChord, frameChord))
+            return false;
+
         return tryToAddLastChord();
     }
 

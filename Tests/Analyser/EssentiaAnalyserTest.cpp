@@ -378,7 +378,7 @@ TEST (EssentiaAnalyserTest, OnlyAnUnbrokenRunOfRealSilenceEndsAChord)
     }
 }
 
-TEST (EssentiaAnalyserTest, ATransitionSeenInTwoOverlappingWindowsIsNoChordOfItsOwn)
+TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
 {
     // Treble profiles sounding the pitch classes (bin 0 is A), no bass.
     const auto profileOf = [] (const std::vector<int>& pitchClasses) {
@@ -390,31 +390,53 @@ TEST (EssentiaAnalyserTest, ATransitionSeenInTwoOverlappingWindowsIsNoChordOfIts
         return profile;
     };
     const auto cMajor = profileOf ({ 0, 4, 7 }), fSharpMajor = profileOf ({ 6, 10, 1 }), dMinor = profileOf ({ 2, 5, 9 });
+    const auto aMinor = profileOf ({ 9, 0, 4 }), fMajor = profileOf ({ 5, 9, 0 });
 
-    // Blocks of half a window: C major, a moment of F sharp major between C major's last
-    // blocks (an attack and the release it masks), then D minor. The F sharp major leads two
-    // windows, one of them read as C major again.
-    const std::vector<const ChromaPeaks::Profile*> blocks { &cMajor, &cMajor, &cMajor, &cMajor, &fSharpMajor, &cMajor,
-                                                            &dMinor, &dMinor, &dMinor, &dMinor };
-    EssentiaAnalyser analyser (true);
-
-    for (const auto* block : blocks)
+    struct Case
     {
-        for (int frame = 0; frame < 4; ++frame)
-            analyser.addChromaFrame (*block, {});
+        const char* name;
+        std::vector<const ChromaPeaks::Profile*> blocks; // each half a window
+        std::vector<juce::String> pushed;
+    };
 
-        if (analyser.processHPCP())
+    const std::vector<Case> cases {
+        // An attack between C major's last blocks: it leads two windows, one of them read as
+        // C major again.
+        { "an attack over a release", { &cMajor, &cMajor, &cMajor, &cMajor, &fSharpMajor, &cMajor, &dMinor, &dMinor, &dMinor, &dMinor },
+          { "C maj", "D min" } },
+        // Three windows of nothing but the notes of the chords around them: C major's release
+        // sounding into F major.
+        { "a release into the next chord", { &cMajor, &cMajor, &cMajor, &cMajor, &aMinor, &aMinor, &aMinor, &aMinor, &fMajor, &fMajor, &fMajor, &fMajor },
+          { "C maj", "F maj" } },
+        // Held longer it is a chord of its own.
+        { "a chord of its own",
+          { &cMajor, &cMajor, &cMajor, &cMajor, &aMinor, &aMinor, &aMinor, &aMinor, &aMinor, &aMinor, &fMajor, &fMajor, &fMajor, &fMajor },
+          { "C maj", "A min", "F maj" } },
+    };
+
+    for (const auto& [name, blocks, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+
+        for (const auto* block : blocks)
         {
-            analyser.tryToDetectChord();
-            analyser.clearHalfHPCPVector();
+            for (int frame = 0; frame < 4; ++frame)
+                analyser.addChromaFrame (*block, {});
+
+            if (analyser.processHPCP())
+            {
+                analyser.tryToDetectChord();
+                analyser.clearHalfHPCPVector();
+            }
         }
+
+        analyser.tryToAddLastChord();
+        std::vector<juce::String> names;
+
+        for (const auto& chord : drain (analyser))
+            names.push_back (chord->getName (false));
+
+        EXPECT_EQ (names, pushed);
     }
-
-    analyser.tryToAddLastChord();
-    std::vector<juce::String> names;
-
-    for (const auto& chord : drain (analyser))
-        names.push_back (chord->getName (false));
-
-    EXPECT_EQ (names, (std::vector<juce::String> { "C maj", "D min" }));
 }
