@@ -144,6 +144,7 @@ protected:
     {
         switch (GetParam())
         {
+            case 0:
             case 1: return 16.0 / 24.0;
             case 16: return 12.0 / 24.0;
             case 25: return 8.0 / 24.0;

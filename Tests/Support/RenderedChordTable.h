@@ -26,9 +26,9 @@ public:
 
     static constexpr double secondsPerChord = 2.0, silenceAtEnd = 1.0;
 
-    /** General MIDI programs of six families: bright piano, drawbar organ, steel guitar, second
-        string ensemble, synth brass and warm pad. */
-    static inline const std::vector<int> programs { 1, 16, 25, 49, 61, 89 };
+    /** General MIDI programs of six families: acoustic and bright piano, drawbar organ, steel
+        guitar, the two string ensembles, synth brass and warm pad. */
+    static inline const std::vector<int> programs { 0, 1, 16, 25, 48, 49, 61, 89 };
 
     /** The rows in the order they are played. */
     static const std::vector<Row>& rows()
