@@ -18,12 +18,13 @@ namespace
 constexpr std::array<float, 7> silenceLevelsDb { -10.0f, -30.0f, -50.0f, -70.0f, -90.0f, -110.0f, -130.0f };
 constexpr int defaultThresholdIndex = 4;
 constexpr int silentStepsToEndAChord = 9;
-
-// The level (-110 dB, under -55 dBFS RMS) that ends a chord: a decaying chord, still read above
-// the bass floor, stays above it while it sounds.
-constexpr int silenceThatEndsAChord = 5;
 constexpr int loudStepsToRaiseTheThreshold = 30;
 constexpr size_t windowFrames = 8;
+
+// The level (-110 dB: a mean square under -55 dBFS) below which a run of steps ends the chord.
+// Quiet renders of a piano chord decay from -38 to -50 dBFS RMS in a second and still read
+// right; the default -45 dBFS ended them in mid-chord.
+constexpr int silenceThatEndsAChord = 5;
 
 // Windows overlap by half, so a transition (an attack over the last chord's release) leads two
 // windows in a row; a chord of its own is read in three.
