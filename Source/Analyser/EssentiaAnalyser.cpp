@@ -305,10 +305,10 @@ bool EssentiaAnalyser::computeHPCP (bool&)
     {
         const auto& magnitudes = spectrum->compute (frame.data());
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 1760.0f, 48, treblePeaks);
-        ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 227.0f, 32, bassPeaks);
+        ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, ChromaPeaks::bassBandTop, 32, bassPeaks);
         const auto bassHeard = ChromaPeaks::loudest (bassPeaks) >= bassFloor * ChromaPeaks::loudest (treblePeaks);
         addChromaFrame (ChromaPeaks::makeProfile (treblePeaks, 110.0f, 1760.0f, false),
-                        bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, 227.0f, true) : ChromaPeaks::Profile {});
+                        bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, ChromaPeaks::bassBandTop, true) : ChromaPeaks::Profile {});
     }
 
     frames.clear();
@@ -434,7 +434,9 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
 
     spread = std::sqrt (deviation);
 
-    const auto floor = (normalised[1] + normalised[2]) / 6.0f;
+    // A sixth of the second and third weights cut a sounding seventh at 0.19 of the strongest
+    // (D3 C4 F#4 A4 on a piano read as A min add 11 until the F# came back).
+    const auto floor = (normalised[1] + normalised[2]) / 6.5f;
     const auto base = 0.34f * mean + median;
 
     for (size_t l = 0; l < normalised.size(); ++l)

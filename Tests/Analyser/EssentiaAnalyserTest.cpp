@@ -91,9 +91,36 @@ TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
     }
 }
 
+// A chord's upper notes put their third and fifth partials on pitch classes nobody played; a
+// note played there, a bass note's fifth, and a seventh 8 dB down still count.
+TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
+{
+    struct Case
+    {
+        const char* what;
+        ChromaPeaks::Peaks peaks;
+        size_t bin;
+        float expected;
+    };
+
+    const std::vector<Case> cases {
+        { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f } }, 2, 0.0f },
+        { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f } }, 7, 0.0f },
+        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f } }, 2, 1.5f - 3.5f / 3.0f },
+        { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f } }, 10, 0.5f },
+        { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f } }, 8, 0.4f },
+    };
+
+    for (const auto& [what, peaks, bin, expected] : cases)
+    {
+        SCOPED_TRACE (what);
+        EXPECT_NEAR (ChromaPeaks::makeProfile (peaks, 110.0f, 1760.0f, false)[bin], expected, 1e-3);
+    }
+}
+
 TEST (ChromaPeaksTest, TheNonLinearFormSquashesWeakBins)
 {
-    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.5f } };
+    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.25f } };
     const auto linear = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, false);
     const auto bass = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, true);
 
@@ -117,6 +144,15 @@ TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
     // All zero: every threshold is zero and all twelve classes pass.
     EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (weightsOf ({}, 0.0f), weightsOf ({}, 0.0f), spread).size(), 12u);
     EXPECT_EQ (spread, 0.0f);
+}
+
+// D3 C4 F#4 A4 on a piano: the F# sounds at 0.19 of the strongest class and is a note of the chord.
+TEST (EssentiaAnalyserTest, AWeakFourthNoteJustAboveTheFloorIsANote)
+{
+    const auto treble = weightsOf ({ { 2, 1.0f }, { 0, 0.73f }, { 9, 0.44f }, { 6, 0.19f } }, 0.0f);
+    float spread = 0.0f;
+
+    EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({}, 0.0f), spread), (std::vector<int> { 62, 60, 69, 66 }));
 }
 
 TEST (EssentiaAnalyserTest, ValidAndSimilarChords)

@@ -136,25 +136,19 @@ protected:
 class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInterface<int>
 {
 protected:
-    // Strings and pads read nine chords in ten. The piano, organ, guitar and brass do not yet:
-    // their partials (a third's fifth, a fifth's third, the organ's upper ranks) pass the note
-    // thresholds as notes of the chord, and their sevenths fall below them. Below these marks
-    // something broke.
+    // Pianos, strings, brass and pads read nine chords in ten. The organ and the guitar do not
+    // yet: the organ's upper ranks and the guitar's partials above the table's range still pass
+    // as notes. Below these marks something broke.
     double requiredShare() const
     {
         switch (GetParam())
         {
-            case 0:
-            case 1: return 16.0 / 24.0;
-            case 16: return 12.0 / 24.0;
-            case 25: return 8.0 / 24.0;
-            case 61: return 4.0 / 24.0;
+            case 16: return 13.0 / 24.0;
+            case 25: return 12.0 / 24.0;
+            case 61: return 20.0 / 24.0;
             default: return 0.9;
         }
     }
-
-    // The brass's partials once make a chord of their own between two chords.
-    size_t allowedStrays() const { return GetParam() == 61 ? 1u : 0u; }
 };
 
 // A file at 44.1 kHz and the live input at 48 kHz; each program its own instrument family.
@@ -171,8 +165,8 @@ TEST_P (RenderedChordsTest, BothPathsNameTheChordsByRootAndQualityWithoutStrays)
 
     EXPECT_GE (file.share(), requiredShare());
     EXPECT_GE (live.share(), requiredShare());
-    EXPECT_LE (file.strays, allowedStrays());
-    EXPECT_LE (live.strays, allowedStrays());
+    EXPECT_EQ (file.strays, 0u);
+    EXPECT_EQ (live.strays, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P (Programs, RenderedChordsTest, ::testing::ValuesIn (RenderedChordTable::programs));
@@ -193,7 +187,7 @@ TEST_F (RenderedChords, TheSamplersGrandPianoThroughThePlaybackEngines)
     const auto live = read (expected, throughTheLiveInput (mono, 48000.0));
     print ("sampler, sound 33", expected, { { "live", &live } });
     // Its samples come from the same font as the piano's.
-    EXPECT_GE (live.share(), 13.0 / 24.0);
+    EXPECT_GE (live.share(), 19.0 / 24.0);
     EXPECT_EQ (live.strays, 0u);
 }
 } // namespace
