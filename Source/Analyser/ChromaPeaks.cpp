@@ -54,6 +54,32 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
     }
 }
 
+float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index)
+{
+    // Octaves fall on their fundamental's pitch class; the other partials up to the seventh add
+    // a fifth, a major third or a minor seventh that nobody played.
+    constexpr std::array<int, 4> partials { 3, 5, 6, 7 };
+    constexpr double tolerance = 0.3; // semitones: a low fundamental is placed less exactly
+
+    // Partial h may reach 3.5 / h of its fundamental's magnitude: at 1.5 / h, rendered guitar and
+    // synth brass chords still read as sevenths and ninths of their partials; from 4 / h on, the
+    // brass leaves a stray reading between two chords.
+    constexpr float partialLevel = 3.5f;
+
+    const auto frequency = peaks.frequencies[index];
+    auto expected = 0.0f;
+
+    // A bass note's fifth is often voiced on its third partial (C3 under G4), so the bass band's
+    // partials are left alone; taken off, a sustained D3 A4 lost its A as it decayed.
+    for (size_t lower = 0; lower < index; ++lower)
+        if (peaks.frequencies[lower] >= bassBandTop)
+            for (const auto h : partials)
+                if (std::abs (12.0 * std::log2 (frequency / (h * peaks.frequencies[lower]))) < tolerance)
+                    expected = std::max (expected, partialLevel / static_cast<float> (h) * peaks.magnitudes[lower]);
+
+    return expected;
+}
+
 ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear)
 {
     Profile profile {};
@@ -66,7 +92,9 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
             continue;
 
         const auto position = 12.0 * std::log2 (frequency / 440.0);
-        const auto energy = peaks.magnitudes[p] * peaks.magnitudes[p];
+        // Magnitudes rather than energies: squared, a piano's seventh 8 dB below the loudest
+        // note fell under the note thresholds.
+        const auto magnitude = std::max (0.0f, peaks.magnitudes[p] - expectedPartial (peaks, p));
 
         for (size_t bin = 0; bin < profile.size(); ++bin)
         {
@@ -74,7 +102,7 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
             const auto distance = std::remainder (position - static_cast<double> (bin), 12.0);
 
             if (std::abs (distance) <= 0.5)
-                profile[bin] += static_cast<float> (std::pow (std::cos (std::numbers::pi * distance), 2.0)) * energy;
+                profile[bin] += static_cast<float> (std::pow (std::cos (std::numbers::pi * distance), 2.0)) * magnitude;
         }
     }
 
@@ -93,5 +121,10 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
         }
 
     return profile;
+}
+
+float ChromaPeaks::loudest (const Peaks& peaks)
+{
+    return peaks.magnitudes.empty() ? 0.0f : *std::max_element (peaks.magnitudes.begin(), peaks.magnitudes.end());
 }
 } // namespace Tonvia

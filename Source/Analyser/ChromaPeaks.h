@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Tonvia
@@ -11,6 +12,9 @@ class ChromaPeaks
 public:
     /** Twelve bins a semitone apart; bin 0 is A (440 Hz), bin 3 is C. */
     using Profile = std::array<float, 12>;
+
+    /** The top of the bass band, in Hz: a frame's bass note lies below it. */
+    static constexpr float bassBandTop = 227.0f;
 
     /** Peaks by ascending frequency. */
     struct Peaks
@@ -23,9 +27,17 @@ public:
     static void findPeaks (const std::vector<float>& magnitudes, double sampleRate, float minFrequency, float maxFrequency,
                            int maxPeaks, Peaks& peaks);
 
-    /** Each peak in the band adds cos²(πd) × magnitude² to the bins within half a semitone
-        (d the distance in semitones); the result is scaled to a maximum of 1. The non-linear
-        form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
+    /** Each peak in the band adds cos²(πd) × its magnitude, less what the third, fifth, sixth
+        or seventh partial of a lower peak above the bass band may put there, to the bins within
+        half a semitone (d the distance in semitones); the result is scaled to a maximum of 1.
+        The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
+
+    /** The largest peak magnitude, 0 without peaks. */
+    static float loudest (const Peaks& peaks);
+
+private:
+    // The largest magnitude a partial of a lower peak may have at the peak's frequency.
+    static float expectedPartial (const Peaks& peaks, std::size_t index);
 };
 } // namespace Tonvia

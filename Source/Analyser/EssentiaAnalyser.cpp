@@ -21,6 +21,38 @@ constexpr int silentStepsToEndAChord = 9;
 constexpr int loudStepsToRaiseTheThreshold = 30;
 constexpr size_t windowFrames = 8;
 
+// The level (-110 dB: a mean square under -55 dBFS) below which a run of steps ends the chord.
+// Quiet renders of a piano chord decay from -38 to -50 dBFS RMS in a second and still read
+// right; the default -45 dBFS ended them in mid-chord.
+constexpr int silenceThatEndsAChord = 5;
+
+// Windows overlap by half, so a transition (an attack over the last chord's release) leads two
+// windows in a row; a chord of its own is read in three.
+constexpr int windowsOfAChord = 3;
+
+// A stretch of fewer windows (about 0.75 s) may still be a transition.
+constexpr int windowsOfASettledChord = 4;
+
+// Whether every pitch class of the chord is one of the two others'.
+bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::ChordPtr& before, const EssentiaAnalyser::ChordPtr& after)
+{
+    if (chord == nullptr || before == nullptr || after == nullptr)
+        return false;
+
+    const auto sounds = [] (const MusicTheory::Chord& in, const MusicTheory::Note& note) {
+        return std::any_of (in.getNotes().begin(), in.getNotes().end(), [&] (const auto& other) { return other->getPitch() == note.getPitch(); });
+    };
+
+    return std::all_of (chord->getNotes().begin(), chord->getNotes().end(),
+                        [&] (const auto& note) { return sounds (*before, *note) || sounds (*after, *note); });
+}
+
+// The loudest bass-band peak must reach this share of the loudest peak of the whole spectrum
+// (-22 dB) for the frame to have a bass note. Rendered chords with a note below 227 Hz put it
+// between 0 and -20 dB; chords wholly above it leave hammer noise, leakage and resonances at
+// -25 to -65 dB, which the profile's scaling would otherwise raise into a note.
+const float bassFloor = std::pow (10.0f, -22.0f / 20.0f);
+
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
 {
     std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
@@ -203,24 +235,21 @@ bool EssentiaAnalyser::clearIfSilence()
     silenceKey = name != silenceRateNames.end() ? name->second : juce::String();
 
     const auto silent = checkIsSilent();
-    silentCount += silent ? 1 : 0;
+
+    // Only an unbroken run of really silent steps ends the chord: the file analyser's raised
+    // threshold, a decay, or a short gap between two hits still has it sounding.
+    const auto quiet = silencePool.find (silenceRateNames.at (silenceThatEndsAChord));
+    const auto reallySilent = silent && quiet != silencePool.end() && quiet->second != 0.0f;
+    silentCount = reallySilent ? silentCount + 1 : 0;
 
     if (silentCount >= silentStepsToEndAChord)
     {
         if (framesAccumulated > 0)
             tryToAddLastChord();
 
-        // Only real silence lets the same chord count again: a passage that is silent only for
-        // the file analyser's raised threshold still sounds the chord pushed before it.
-        const auto quiet = silencePool.find (silenceRateNames.at (defaultThresholdIndex));
-        const auto reallySilent = isRealTime || (quiet != silencePool.end() && quiet->second != 0.0f);
-
         clear (false, false, true);
         currentChord.reset();
-
-        if (reallySilent)
-            lastAddedChord.reset();
-
+        lastAddedChord.reset();
         silentCount = 0;
     }
 
@@ -276,9 +305,10 @@ bool EssentiaAnalyser::computeHPCP (bool&)
     {
         const auto& magnitudes = spectrum->compute (frame.data());
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 1760.0f, 48, treblePeaks);
-        ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 227.0f, 32, bassPeaks);
+        ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, ChromaPeaks::bassBandTop, 32, bassPeaks);
+        const auto bassHeard = ChromaPeaks::loudest (bassPeaks) >= bassFloor * ChromaPeaks::loudest (treblePeaks);
         addChromaFrame (ChromaPeaks::makeProfile (treblePeaks, 110.0f, 1760.0f, false),
-                        ChromaPeaks::makeProfile (bassPeaks, 27.0f, 227.0f, true));
+                        bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, ChromaPeaks::bassBandTop, true) : ChromaPeaks::Profile {});
     }
 
     frames.clear();
@@ -337,10 +367,11 @@ bool EssentiaAnalyser::processHPCP()
     float spread = 0.0f;
     const auto chord = recognise (getMidiNotesFromWeights (weights, bassWeights, spread));
 
+    // Without a bass note in the window the treble's strongest pitch class stands for the root.
     if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
         applyProfile (weights, chord->getRoot()->getPitch());
     else
-        applyProfile (weights, bassWeights[0].first);
+        applyProfile (weights, bassWeights[0].second > 0.0f ? bassWeights[0].first : weights[0].first);
 
     return true;
 }
@@ -403,7 +434,9 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
 
     spread = std::sqrt (deviation);
 
-    const auto floor = (normalised[1] + normalised[2]) / 6.0f;
+    // A sixth of the second and third weights cut a sounding seventh at 0.19 of the strongest
+    // (D3 C4 F#4 A4 on a piano read as A min add 11 until the F# came back).
+    const auto floor = (normalised[1] + normalised[2]) / 6.5f;
     const auto base = 0.34f * mean + median;
 
     for (size_t l = 0; l < normalised.size(); ++l)
@@ -585,8 +618,9 @@ bool EssentiaAnalyser::tryToDetectChord()
         return false;
     }
 
-    if (framesAccumulated > 1)
+    if (framesAccumulated >= windowsOfAChord)
     {
+        const auto brief = framesAccumulated < windowsOfASettledChord;
         auto average = identifyAverageChord (accumulator, bassAccumulator);
         initialiseAccumulators (weights, bassWeights);
 
@@ -594,6 +628,12 @@ bool EssentiaAnalyser::tryToDetectChord()
             average = currentChord;
 
         currentChord = average;
+
+        // A brief stretch of nothing but the notes of the chords around it is the last chord's
+        // release sounding into the next one.
+        if (brief && isMadeOf (average, lastAddedChord, frameChord))
+            return false;
+
         return tryToAddLastChord();
     }
 

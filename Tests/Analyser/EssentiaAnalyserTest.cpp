@@ -91,9 +91,36 @@ TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
     }
 }
 
+// A chord's upper notes put their third and fifth partials on pitch classes nobody played; a
+// note played there, a bass note's fifth, and a seventh 8 dB down still count.
+TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
+{
+    struct Case
+    {
+        const char* what;
+        ChromaPeaks::Peaks peaks;
+        size_t bin;
+        float expected;
+    };
+
+    const std::vector<Case> cases {
+        { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f } }, 2, 0.0f },
+        { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f } }, 7, 0.0f },
+        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f } }, 2, 1.5f - 3.5f / 3.0f },
+        { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f } }, 10, 0.5f },
+        { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f } }, 8, 0.4f },
+    };
+
+    for (const auto& [what, peaks, bin, expected] : cases)
+    {
+        SCOPED_TRACE (what);
+        EXPECT_NEAR (ChromaPeaks::makeProfile (peaks, 110.0f, 1760.0f, false)[bin], expected, 1e-3);
+    }
+}
+
 TEST (ChromaPeaksTest, TheNonLinearFormSquashesWeakBins)
 {
-    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.5f } };
+    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.25f } };
     const auto linear = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, false);
     const auto bass = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, true);
 
@@ -117,6 +144,15 @@ TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
     // All zero: every threshold is zero and all twelve classes pass.
     EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (weightsOf ({}, 0.0f), weightsOf ({}, 0.0f), spread).size(), 12u);
     EXPECT_EQ (spread, 0.0f);
+}
+
+// D3 C4 F#4 A4 on a piano: the F# sounds at 0.19 of the strongest class and is a note of the chord.
+TEST (EssentiaAnalyserTest, AWeakFourthNoteJustAboveTheFloorIsANote)
+{
+    const auto treble = weightsOf ({ { 2, 1.0f }, { 0, 0.73f }, { 9, 0.44f }, { 6, 0.19f } }, 0.0f);
+    float spread = 0.0f;
+
+    EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({}, 0.0f), spread), (std::vector<int> { 62, 60, 69, 66 }));
 }
 
 TEST (EssentiaAnalyserTest, ValidAndSimilarChords)
@@ -251,5 +287,192 @@ TEST (EssentiaAnalyserTest, SynthesisedChordsAt48kHzArePushedAtOctaveTwo)
         EXPECT_EQ (chords[i]->getChordType()->formula[1], expected->getChordType()->formula[1]);
         EXPECT_EQ (chords[i]->getOctave(), 2);
         EXPECT_EQ (chords[i]->getInversionIdx(), 0);
+    }
+}
+
+TEST (EssentiaAnalyserTest, AChordAboveTheBassBandGainsNoNote)
+{
+    struct Case
+    {
+        std::vector<int> notes;
+        double noiseDb; // below the chord's level; 0 for none
+    };
+
+    // Clean, with a bass note, and with a faint noise floor whose bass-band peaks the profile's
+    // own scaling would raise to a full note.
+    const std::vector<Case> cases { { { 60, 64, 67 }, 0.0 },     { { 48, 60, 64, 67 }, 0.0 }, { { 60, 64, 67 }, -50.0 },
+                                    { { 64, 67, 72 }, 0.0 },     { { 52, 64, 67, 72 }, 0.0 }, { { 64, 67, 72 }, -50.0 },
+                                    { { 69, 74, 78 }, 0.0 },     { { 57, 69, 74, 78 }, 0.0 }, { { 69, 74, 78 }, -50.0 },
+                                    { { 48, 64, 67, 71 }, -50.0 } };
+
+    for (const auto& [notes, noiseDb] : cases)
+    {
+        const auto expected = Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
+        SCOPED_TRACE (expected->getName (true) + (noiseDb < 0.0 ? " with noise" : ""));
+        auto audio = renderChords ({ notes }, 2.0, 44100.0);
+
+        if (noiseDb < 0.0)
+        {
+            double power = 0.0;
+
+            for (const auto sample : audio)
+                power += static_cast<double> (sample) * sample / static_cast<double> (audio.size());
+
+            const auto noiseLevel = static_cast<float> (std::sqrt (3.0 * power) * std::pow (10.0, noiseDb / 20.0));
+            juce::Random random (7);
+
+            for (auto& sample : audio)
+                sample += noiseLevel * (2.0f * random.nextFloat() - 1.0f);
+        }
+
+        audio.resize (audio.size() + 44100, 0.0f);
+        EssentiaAnalyser analyser (true);
+        feed (analyser, audio, 512);
+
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords[0]->getRoot(), expected->getRoot());
+        EXPECT_EQ (chords[0]->getChordType()->name, expected->getChordType()->name);
+    }
+}
+
+namespace
+{
+// The samples scaled to an RMS level in dBFS.
+std::vector<float> atLevel (std::vector<float> samples, double dbfs)
+{
+    double power = 0.0;
+
+    for (const auto sample : samples)
+        power += static_cast<double> (sample) * sample / static_cast<double> (samples.size());
+
+    const auto gain = static_cast<float> (std::pow (10.0, dbfs / 20.0) / std::sqrt (power));
+
+    for (auto& sample : samples)
+        sample *= gain;
+
+    return samples;
+}
+
+std::vector<float> joined (const std::vector<std::vector<float>>& parts)
+{
+    std::vector<float> all;
+
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+
+    return all;
+}
+} // namespace
+
+TEST (EssentiaAnalyserTest, OnlyAnUnbrokenRunOfRealSilenceEndsAChord)
+{
+    const std::vector<int> cMajor { 48, 60, 64, 67 }, dMinor { 50, 62, 65, 69 };
+    const auto loud = [&] (double seconds) { return atLevel (renderChords ({ cMajor }, seconds, 44100.0), -30.0); };
+    const std::vector<float> gap (static_cast<size_t> (0.15 * 44100.0), 0.0f);
+
+    struct Case
+    {
+        const char* name;
+        bool realTime;
+        std::vector<float> firstChord;
+    };
+
+    const std::vector<Case> cases {
+        { "hits with short gaps", true, joined ({ loud (0.6), gap, loud (0.6), gap, loud (0.6), gap, loud (0.6), gap, loud (0.6) }) },
+        { "a decay to -50 dBFS, live", true, joined ({ loud (1.0), atLevel (renderChords ({ cMajor }, 1.5, 44100.0), -50.0) }) },
+        { "a decay to -50 dBFS, file", false, joined ({ loud (1.0), atLevel (renderChords ({ cMajor }, 1.5, 44100.0), -50.0) }) },
+        // Loud long enough to raise the file analyser's threshold past the quieter part.
+        { "a quieter part, file", false, joined ({ loud (1.0), atLevel (renderChords ({ cMajor }, 1.5, 44100.0), -40.0) }) },
+    };
+
+    for (const auto& [name, realTime, firstChord] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (realTime);
+
+        // The file path: one step per block.
+        const auto play = [&] (std::vector<float> audio) {
+            for (size_t start = 0; start + 1024 <= audio.size(); start += 1024)
+            {
+                analyser.add (audio.data() + start, 1024);
+                analyser.process();
+            }
+        };
+
+        play (firstChord);
+        EXPECT_EQ (analyser.chordQueue.getNumReady(), 0);
+
+        auto next = atLevel (renderChords ({ dMinor }, 1.5, 44100.0), -30.0);
+        next.resize (next.size() + 44100, 0.0f);
+        play (next);
+
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 2u);
+        EXPECT_EQ (chords[0]->getName (false), "C maj");
+        EXPECT_EQ (chords[1]->getName (false), "D min");
+    }
+}
+
+TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
+{
+    // Treble profiles sounding the pitch classes (bin 0 is A), no bass.
+    const auto profileOf = [] (const std::vector<int>& pitchClasses) {
+        ChromaPeaks::Profile profile {};
+
+        for (const auto pitchClass : pitchClasses)
+            profile[static_cast<size_t> ((pitchClass + 3) % 12)] = 1.0f;
+
+        return profile;
+    };
+    const auto cMajor = profileOf ({ 0, 4, 7 }), fSharpMajor = profileOf ({ 6, 10, 1 }), dMinor = profileOf ({ 2, 5, 9 });
+    const auto aMinor = profileOf ({ 9, 0, 4 }), fMajor = profileOf ({ 5, 9, 0 });
+
+    struct Case
+    {
+        const char* name;
+        std::vector<const ChromaPeaks::Profile*> blocks; // each half a window
+        std::vector<juce::String> pushed;
+    };
+
+    const std::vector<Case> cases {
+        // An attack between C major's last blocks: it leads two windows, one of them read as
+        // C major again.
+        { "an attack over a release", { &cMajor, &cMajor, &cMajor, &cMajor, &fSharpMajor, &cMajor, &dMinor, &dMinor, &dMinor, &dMinor },
+          { "C maj", "D min" } },
+        // Three windows of nothing but the notes of the chords around them: C major's release
+        // sounding into F major.
+        { "a release into the next chord", { &cMajor, &cMajor, &cMajor, &cMajor, &aMinor, &aMinor, &aMinor, &aMinor, &fMajor, &fMajor, &fMajor, &fMajor },
+          { "C maj", "F maj" } },
+        // Held longer it is a chord of its own.
+        { "a chord of its own",
+          { &cMajor, &cMajor, &cMajor, &cMajor, &aMinor, &aMinor, &aMinor, &aMinor, &aMinor, &aMinor, &fMajor, &fMajor, &fMajor, &fMajor },
+          { "C maj", "A min", "F maj" } },
+    };
+
+    for (const auto& [name, blocks, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+
+        for (const auto* block : blocks)
+        {
+            for (int frame = 0; frame < 4; ++frame)
+                analyser.addChromaFrame (*block, {});
+
+            if (analyser.processHPCP())
+            {
+                analyser.tryToDetectChord();
+                analyser.clearHalfHPCPVector();
+            }
+        }
+
+        analyser.tryToAddLastChord();
+        std::vector<juce::String> names;
+
+        for (const auto& chord : drain (analyser))
+            names.push_back (chord->getName (false));
+
+        EXPECT_EQ (names, pushed);
     }
 }

@@ -1,124 +1,131 @@
 #include "Analyser/AudioAnalyserManager.h"
 
 #include "Analyser/SamplerRender.h"
-#include "MusicTheory/ChordType.h"
 #include "Support/AnalyseArrangement.h"
-#include "Support/FluidsynthRender.h"
 #include "Support/LiveRecording.h"
 #include "Support/MessagePump.h"
+#include "Support/RenderedChordTable.h"
 
 #include <gtest/gtest.h>
 
 #include <iomanip>
 #include <iostream>
-#include <map>
 
 using Tonvia::AudioAnalyserManager;
 using namespace Tonvia::Test;
 
 namespace
 {
-struct Row
+using ChordPtr = std::shared_ptr<const Tonvia::MusicTheory::Chord>;
+
+/** The detected clips of one path set against the played rows. */
+struct Reading
 {
-    const char* group;
-    std::vector<int> notes; // bass first
+    std::vector<ChordPtr> perRow; // the clip standing for each row, null when none
+    size_t right = 0, strays = 0;
+
+    double share() const { return static_cast<double> (right) / static_cast<double> (perRow.size()); }
 };
 
-// Neighbours never share root and third, which the detector would rightly merge.
-const std::vector<Row> table {
-    { "major", { 48, 60, 64, 67 } }, { "minor", { 45, 60, 64, 69 } },   { "major", { 41, 60, 65, 69 } },
-    { "seventh", { 43, 59, 62, 65, 67 } }, { "minor", { 50, 62, 65, 69 } }, { "minor", { 40, 59, 64, 67 } },
-    { "inversion", { 52, 60, 64, 67 } },   { "inversion", { 50, 59, 62, 67 } }, { "seventh", { 45, 61, 64, 67, 69 } },
-    { "major", { 50, 62, 66, 69 } },       { "inversion", { 54, 62, 66, 71 } }, { "seventh", { 41, 60, 64, 65, 69 } },
-    { "seventh", { 40, 59, 62, 64, 68 } }, { "inversion", { 48, 57, 64, 69 } }, { "major", { 46, 58, 62, 65 } },
-    { "seventh", { 43, 58, 62, 65, 67 } }, { "inversion", { 55, 58, 63, 67 } }, { "inversion", { 48, 56, 60, 65 } },
-    { "seventh", { 48, 58, 60, 64, 67 } }, { "minor", { 47, 59, 62, 66 } },
-};
-
-std::vector<std::vector<int>> chordsOf (const std::vector<Row>& rows)
+// Aligns the clips with the played chords, in order: a clip right by root and quality counts
+// most, a wrong clip may still stand for a chord, and a clip left over between two chords is
+// a stray (it pushes every later chord a bar late).
+Reading read (const std::vector<ChordPtr>& expected, const std::vector<AnalyseArrangement::PlacedClip>& clips)
 {
-    std::vector<std::vector<int>> chords;
+    const auto rows = expected.size(), columns = clips.size();
+    const auto score = [&] (size_t i, size_t j) {
+        return RenderedChordTable::sameRootAndQuality (*expected[i], *clips[j].chord) ? 3 : 1;
+    };
+    std::vector<std::vector<int>> best (rows + 1, std::vector<int> (columns + 1, 0));
 
-    for (const auto& row : rows)
-        chords.push_back (row.notes);
+    for (size_t i = rows; i-- > 0;)
+        for (size_t j = columns; j-- > 0;)
+            best[i][j] = std::max ({ best[i + 1][j + 1] + score (i, j), best[i + 1][j], best[i][j + 1] });
 
-    return chords;
+    Reading reading;
+    reading.perRow.resize (rows);
+
+    for (size_t i = 0, j = 0; i < rows || j < columns;)
+    {
+        if (i < rows && j < columns && best[i][j] == best[i + 1][j + 1] + score (i, j))
+        {
+            reading.perRow[i] = clips[j].chord;
+            reading.right += score (i, j) == 3 ? 1u : 0u;
+            ++i;
+            ++j;
+        }
+        else if (i < rows && (j == columns || best[i][j] == best[i + 1][j]))
+        {
+            ++i;
+        }
+        else
+        {
+            ++reading.strays;
+            ++j;
+        }
+    }
+
+    return reading;
 }
+
+juce::String nameOf (const ChordPtr& chord) { return chord != nullptr ? chord->getName (false) : juce::String ("-"); }
 
 class RenderedChords : public ::testing::Test
 {
 protected:
     RenderedChords() { recorder.setTargetArrangement (target.arrangement); }
 
-    static bool sameRootAndThird (const Tonvia::MusicTheory::Chord& a, const Tonvia::MusicTheory::Chord& b)
+    std::vector<AnalyseArrangement::PlacedClip> throughTheFilePath (const juce::File& wav)
     {
-        return a.getRoot() == b.getRoot() && a.getChordType()->formula[1] == b.getChordType()->formula[1];
+        if (! recorder.processFile (wav).wasOk() || ! pumpMessagesUntil ([this] { return ! recorder.isAnalysingFile(); }, 60000))
+            return {};
+
+        recorder.timerCallback();
+        return target.clips();
     }
 
-    // Pairs each played chord with a detected one, in order, keeping the most pairs right by
-    // root and third (a longest common subsequence): a stray chord between two others costs
-    // only itself. Prints every row, the share per group and the strays; returns the share
-    // of chords right by root and third.
-    double report (const juce::String& renderer)
+    std::vector<AnalyseArrangement::PlacedClip> throughTheLiveInput (const std::vector<float>& mono, double sampleRate)
     {
-        const auto clips = target.clips();
-        std::vector<std::shared_ptr<const Tonvia::MusicTheory::Chord>> expected;
+        recorder.setSampleRate (sampleRate, 512);
+        recorder.setRecordingState (true);
 
-        for (const auto& row : table)
-            expected.push_back (Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (row.notes));
-
-        const auto rows = expected.size(), columns = clips.size();
-        std::vector<std::vector<int>> best (rows + 1, std::vector<int> (columns + 1, 0));
-
-        for (size_t i = rows; i-- > 0;)
-            for (size_t j = columns; j-- > 0;)
-                best[i][j] = sameRootAndThird (*expected[i], *clips[j].chord) ? best[i + 1][j + 1] + 1 : std::max (best[i + 1][j], best[i][j + 1]);
-
-        std::vector<std::shared_ptr<const Tonvia::MusicTheory::Chord>> paired (rows);
-
-        for (size_t i = 0, j = 0; i < rows && j < columns;)
-        {
-            if (sameRootAndThird (*expected[i], *clips[j].chord))
-                paired[i++] = clips[j++].chord;
-            else if (best[i + 1][j] >= best[i][j + 1])
-                ++i;
-            else
-                ++j;
-        }
-
-        std::map<std::string, std::pair<int, int>> perGroup;
-        int byName = 0, byRootAndThird = 0;
-        std::cout << renderer << ": " << columns << " clips for " << rows << " chords:";
-
-        for (const auto& clip : clips)
-            std::cout << " " << clip.chordName << ",";
-
-        std::cout << "\n";
-
-        for (size_t i = 0; i < rows; ++i)
-        {
-            const auto& detected = paired[i];
-            const auto nameRight = detected != nullptr && detected->getName (false) == expected[i]->getName (false);
-            byName += nameRight ? 1 : 0;
-            byRootAndThird += detected != nullptr ? 1 : 0;
-            perGroup[table[i].group].first += detected != nullptr ? 1 : 0;
-            ++perGroup[table[i].group].second;
-
-            std::cout << "  " << std::setw (10) << table[i].group << "  expected " << std::setw (14) << expected[i]->getName (false)
-                      << "  detected " << std::setw (14) << (detected != nullptr ? detected->getName (false) : juce::String ("-"))
-                      << "  name " << (nameRight ? "yes" : "no ") << "  root+third " << (detected != nullptr ? "yes" : "no") << "\n";
-        }
-
-        for (const auto& [group, counts] : perGroup)
-            std::cout << "  " << group << ": " << counts.first << "/" << counts.second << " by root and third\n";
-
-        std::cout << "  all: " << byName << "/" << rows << " by name, " << byRootAndThird << "/" << rows << " by root and third, "
-                  << columns - static_cast<size_t> (byRootAndThird) << " stray clips\n";
-        strays = columns - static_cast<size_t> (byRootAndThird);
-        return byRootAndThird / static_cast<double> (rows);
+        return recordLive (recorder, mono) ? target.clips() : std::vector<AnalyseArrangement::PlacedClip> {};
     }
 
-    size_t strays = 0;
+    static std::vector<ChordPtr> expectedChords()
+    {
+        std::vector<ChordPtr> chords;
+
+        for (const auto& row : RenderedChordTable::rows())
+            chords.push_back (RenderedChordTable::chordOf (row));
+
+        return chords;
+    }
+
+    // Every row with what each path made of it, then the shares and the strays.
+    static void print (const juce::String& label, const std::vector<ChordPtr>& expected,
+                       const std::vector<std::pair<const char*, const Reading*>>& paths)
+    {
+        std::cout << label << "\n";
+
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            std::cout << "  " << std::setw (9) << RenderedChordTable::rows()[i].group << "  expected " << std::setw (12) << nameOf (expected[i]);
+
+            for (const auto& [path, reading] : paths)
+            {
+                const auto& detected = reading->perRow[i];
+                const auto right = detected != nullptr && RenderedChordTable::sameRootAndQuality (*expected[i], *detected);
+                std::cout << "  " << path << " " << std::setw (16) << nameOf (detected) << " " << (right ? "yes" : "no ");
+            }
+
+            std::cout << "\n";
+        }
+
+        for (const auto& [path, reading] : paths)
+            std::cout << "  " << path << ": " << reading->right << "/" << expected.size() << " by root and quality, " << reading->strays
+                      << " stray clips\n";
+    }
 
     const juce::TemporaryFile temporary;
     const juce::File folder = [this] { temporary.getFile().createDirectory(); return temporary.getFile(); }();
@@ -129,60 +136,58 @@ protected:
 class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInterface<int>
 {
 protected:
-    // Debian's General MIDI piano plays E flat 4 to F sharp 4 and B 4 to C 5 3-5 dB softer
-    // than their neighbours, while the bass note's overtones feed root and fifth: thirds there
-    // fall below the note thresholds. The detector finds 80-85 % of the piano's chords, the
-    // strings' all; below these marks something broke.
-    double requiredShare() const { return GetParam() == 0 ? 0.75 : 0.9; }
-
-    // Clips that pair with no chord played: transitions, and repeats of one chord.
-    size_t allowedStrays() const { return GetParam() == 0 ? 7 : 2; }
-
-    juce::String label (const char* path) const { return juce::String (path) + ", program " + juce::String (GetParam()); }
+    // Pianos, strings, brass and pads read nine chords in ten. The organ and the guitar do not
+    // yet: the organ's upper ranks and the guitar's partials above the table's range still pass
+    // as notes. Below these marks something broke.
+    double requiredShare() const
+    {
+        switch (GetParam())
+        {
+            case 16: return 13.0 / 24.0;
+            case 25: return 12.0 / 24.0;
+            case 61: return 20.0 / 24.0;
+            default: return 0.9;
+        }
+    }
 };
 
-TEST_P (RenderedChordsTest, TheFilePathFindsRootsAndThirds)
+// A file at 44.1 kHz and the live input at 48 kHz; each program its own instrument family.
+TEST_P (RenderedChordsTest, BothPathsNameTheChordsByRootAndQualityWithoutStrays)
 {
-    const auto wav = folder.getChildFile ("chords.wav");
-    ASSERT_TRUE (renderWithFluidsynth (chordsOf (table), GetParam(), 2.0, 1.0, 44100.0, wav));
+    const auto wav = folder.getChildFile ("chords.wav"), wav48 = folder.getChildFile ("chords48.wav");
+    ASSERT_TRUE (RenderedChordTable::render (GetParam(), 44100.0, wav));
+    ASSERT_TRUE (RenderedChordTable::render (GetParam(), 48000.0, wav48));
 
-    ASSERT_TRUE (recorder.processFile (wav).wasOk());
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! recorder.isAnalysingFile(); }, 60000));
-    recorder.timerCallback();
-    EXPECT_GE (report (label ("file")), requiredShare());
-    EXPECT_LE (strays, allowedStrays());
+    const auto expected = expectedChords();
+    const auto file = read (expected, throughTheFilePath (wav));
+    const auto live = read (expected, throughTheLiveInput (readMono (wav48), 48000.0));
+    print ("program " + juce::String (GetParam()), expected, { { "file", &file }, { "live", &live } });
+
+    EXPECT_GE (file.share(), requiredShare());
+    EXPECT_GE (live.share(), requiredShare());
+    EXPECT_EQ (file.strays, 0u);
+    EXPECT_EQ (live.strays, 0u);
 }
 
-TEST_P (RenderedChordsTest, TheLiveInputAt48kHzFindsRootsAndThirds)
-{
-    const auto wav = folder.getChildFile ("chords48.wav");
-    ASSERT_TRUE (renderWithFluidsynth (chordsOf (table), GetParam(), 2.0, 1.0, 48000.0, wav));
+INSTANTIATE_TEST_SUITE_P (Programs, RenderedChordsTest, ::testing::ValuesIn (RenderedChordTable::programs));
 
-    recorder.setSampleRate (48000.0, 512);
-    recorder.setRecordingState (true);
-    ASSERT_TRUE (recordLive (recorder, readMono (wav)));
-    EXPECT_GE (report (label ("live")), requiredShare());
-    EXPECT_LE (strays, allowedStrays());
-}
-
-// Acoustic grand piano and string ensemble.
-INSTANTIATE_TEST_SUITE_P (Programs, RenderedChordsTest, ::testing::Values (0, 48));
-} // namespace
-
-namespace
-{
 // The project's own Grand Piano (sound 33) playing the table as one-bar chord clips through
 // the playback engines, recorded as the live input.
 TEST_F (RenderedChords, TheSamplersGrandPianoThroughThePlaybackEngines)
 {
-    const auto mono = renderWithSampler (chordsOf (table), 33);
+    std::vector<std::vector<int>> chords;
+
+    for (const auto& row : RenderedChordTable::rows())
+        chords.push_back (row.notes);
+
+    const auto mono = renderWithSampler (chords, 33);
     ASSERT_FALSE (mono.empty());
 
-    recorder.setSampleRate (48000.0, 512);
-    recorder.setRecordingState (true);
-    ASSERT_TRUE (recordLive (recorder, mono));
-    // Its samples come from the same font: 80-85 % by root and third, as with fluidsynth.
-    EXPECT_GE (report ("sampler, sound 33"), 0.75);
-    EXPECT_LE (strays, 10u);
+    const auto expected = expectedChords();
+    const auto live = read (expected, throughTheLiveInput (mono, 48000.0));
+    print ("sampler, sound 33", expected, { { "live", &live } });
+    // Its samples come from the same font as the piano's.
+    EXPECT_GE (live.share(), 19.0 / 24.0);
+    EXPECT_EQ (live.strays, 0u);
 }
 } // namespace

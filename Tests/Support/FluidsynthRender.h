@@ -7,34 +7,43 @@
 
 namespace Tonvia::Test
 {
+/** One chord of a rendered passage: its MIDI notes, held for `seconds`, then `restAfter`
+    seconds of nothing before the next one starts. */
+struct TimedChord
+{
+    std::vector<int> notes;
+    double seconds = 2.0, restAfter = 0.0;
+};
+
 /** Chords rendered by fluidsynth from Debian's General MIDI font, as tools/sounds/render.py
-    runs it: a MIDI file of the chords, one program, each chord `secondsPerChord` long at
-    120 BPM, then `silenceSeconds` of nothing, rendered to a 32-bit float WAV. */
-inline bool renderWithFluidsynth (const std::vector<std::vector<int>>& chords, int program, double secondsPerChord,
-                                  double silenceSeconds, double sampleRate, const juce::File& wav)
+    runs it: a MIDI file of the chords at their times, one program, at 120 BPM, then
+    `silenceSeconds` of nothing, rendered to a 32-bit float WAV. */
+inline bool renderWithFluidsynth (const std::vector<TimedChord>& chords, int program, double silenceSeconds, double sampleRate,
+                                  const juce::File& wav)
 {
     constexpr int ticksPerQuarter = 960;
     const auto ticksPerSecond = 2.0 * ticksPerQuarter;
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::programChange (1, program));
+    double start = 0.0;
 
-    for (size_t c = 0; c < chords.size(); ++c)
+    for (const auto& chord : chords)
     {
-        const auto start = static_cast<double> (c) * secondsPerChord * ticksPerSecond;
-
-        for (const auto note : chords[c])
+        for (const auto note : chord.notes)
         {
             auto on = juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (96));
-            on.setTimeStamp (start);
+            on.setTimeStamp (start * ticksPerSecond);
             auto off = juce::MidiMessage::noteOff (1, note);
-            off.setTimeStamp (start + secondsPerChord * ticksPerSecond - 1.0);
+            off.setTimeStamp ((start + chord.seconds) * ticksPerSecond - 1.0);
             track.addEvent (on);
             track.addEvent (off);
         }
+
+        start += chord.seconds + chord.restAfter;
     }
 
     auto end = juce::MidiMessage::endOfTrack();
-    end.setTimeStamp ((static_cast<double> (chords.size()) * secondsPerChord + silenceSeconds) * ticksPerSecond);
+    end.setTimeStamp ((start + silenceSeconds) * ticksPerSecond);
     track.addEvent (end);
     track.updateMatchedPairs();
 
@@ -59,5 +68,17 @@ inline bool renderWithFluidsynth (const std::vector<std::vector<int>>& chords, i
                                       mid.getFullPathName() };
     return fluidsynth.start (command) && fluidsynth.waitForProcessToFinish (60000) && fluidsynth.getExitCode() == 0
            && wav.existsAsFile();
+}
+
+/** The chords one after another, each `secondsPerChord` long, then `silenceSeconds` of nothing. */
+inline bool renderWithFluidsynth (const std::vector<std::vector<int>>& chords, int program, double secondsPerChord,
+                                  double silenceSeconds, double sampleRate, const juce::File& wav)
+{
+    std::vector<TimedChord> timed;
+
+    for (const auto& notes : chords)
+        timed.push_back ({ notes, secondsPerChord, 0.0 });
+
+    return renderWithFluidsynth (timed, program, silenceSeconds, sampleRate, wav);
 }
 } // namespace Tonvia::Test

@@ -8,8 +8,13 @@
 #include "Support/BenchmarkAllocations.h"
 #include "Support/ChordAudio.h"
 #include "Support/FakeStateHost.h"
+#include "Support/LiveRecording.h"
+#include "Support/RenderedChordTable.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -56,38 +61,91 @@ void fileAnalysis (benchmark::State& state)
 }
 BENCHMARK (fileAnalysis)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Plays the audio into a live analyser in 512-sample blocks at 48 kHz, running every step
+// they allow, and hands each chord to `heard` as it reaches the queue, with the audio time.
+void playLive (std::vector<float>& audio, const std::function<void (const Tonvia::MusicTheory::Chord&, double)>& heard)
+{
+    const auto sampleRate = 48000.0;
+    Tonvia::EssentiaAnalyser analyser (true);
+    analyser.setSampleRate (sampleRate, 512);
+
+    for (size_t start = 0; start + 512 <= audio.size(); start += 512)
+    {
+        analyser.add (audio.data() + start, 512);
+
+        while (analyser.process())
+        {
+        }
+
+        for (auto ready = analyser.chordQueue.getNumReady(); ready > 0; --ready)
+        {
+            std::shared_ptr<Tonvia::MusicTheory::Chord> chord;
+            analyser.chordQueue.readFromFIFO (&chord, 1);
+            heard (*chord, static_cast<double> (start + 512) / sampleRate);
+        }
+    }
+}
+
 // Audio time from each chord change until the chord before it reaches the queue.
 void detectionLatency (benchmark::State& state)
 {
-    const auto sampleRate = 48000.0;
-    const auto perChord = static_cast<size_t> (2.0 * sampleRate);
-    auto audio = renderChords (progression, 2.0, sampleRate);
+    auto audio = renderChords (progression, 2.0, 48000.0);
     double worst = 0.0;
 
     for (auto _ : state)
     {
-        Tonvia::EssentiaAnalyser analyser (true);
-        analyser.setSampleRate (sampleRate, 512);
-        size_t found = 0;
-
-        for (size_t start = 0; start + 512 <= audio.size(); start += 512)
-        {
-            analyser.add (audio.data() + start, 512);
-
-            while (analyser.process())
-            {
-            }
-
-            const auto ready = static_cast<size_t> (analyser.chordQueue.getNumReady());
-
-            for (; found < ready; ++found)
-                worst = std::max (worst, static_cast<double> (start + 512) / sampleRate - static_cast<double> ((found + 1) * perChord) / sampleRate);
-        }
+        double change = 0.0;
+        playLive (audio, [&] (const Tonvia::MusicTheory::Chord&, double seconds) {
+            change += 2.0;
+            worst = std::max (worst, seconds - change);
+        });
     }
 
     state.counters["worst_latency_s"] = worst;
 }
 BENCHMARK (detectionLatency)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// The rendered chord table played live at 48 kHz by each of its programs: audio time from a
+// chord change (the next chord's start) until the chord before it is in the queue, 0 when it
+// was there before, for every chord read right; the targets are 0.75 s, then 100 ms to its clip.
+void renderedTableLatency (benchmark::State& state)
+{
+    const auto& rows = RenderedChordTable::rows();
+    const auto onsets = RenderedChordTable::onsets();
+    const juce::TemporaryFile temporary (".wav");
+    std::vector<std::vector<float>> performances;
+
+    for (const auto program : RenderedChordTable::programs)
+        if (RenderedChordTable::render (program, 48000.0, temporary.getFile()))
+            performances.push_back (readMono (temporary.getFile()));
+
+    std::vector<double> latencies;
+
+    for (auto _ : state)
+    {
+        latencies.clear();
+
+        for (auto& audio : performances)
+        {
+            size_t nextRow = 0;
+            playLive (audio, [&] (const Tonvia::MusicTheory::Chord& chord, double seconds) {
+                for (auto row = nextRow; row + 1 < rows.size(); ++row)
+                    if (RenderedChordTable::sameRootAndQuality (chord, *RenderedChordTable::chordOf (rows[row])))
+                    {
+                        latencies.push_back (std::max (0.0, seconds - onsets[row + 1]));
+                        nextRow = row + 1;
+                        return;
+                    }
+            });
+        }
+    }
+
+    std::sort (latencies.begin(), latencies.end());
+    state.counters["chords_timed"] = static_cast<double> (latencies.size());
+    state.counters["median_latency_s"] = latencies.empty() ? 0.0 : latencies[latencies.size() / 2];
+    state.counters["worst_latency_s"] = latencies.empty() ? 0.0 : latencies.back();
+}
+BENCHMARK (renderedTableLatency)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 // One 512-sample block at 48 kHz while recording; the target is 2 µs and no allocation.
 void audioProcessBlock (benchmark::State& state)
