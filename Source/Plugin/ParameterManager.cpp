@@ -370,6 +370,13 @@ ParameterManager::Entry* ParameterManager::findEntry (juce::StringRef parameterI
     return found != entries.end() ? found->second.get() : nullptr;
 }
 
+// The entry of the host parameter a "PARAM" child of a state stands for, or null.
+ParameterManager::Entry* ParameterManager::findHostEntry (const juce::ValueTree& child) const
+{
+    auto* entry = child.hasType (hostParamIdentifier) ? findEntry (child.getProperty (hostParamIdIdentifier).toString()) : nullptr;
+    return entry != nullptr && entry->hostParameter != nullptr ? entry : nullptr;
+}
+
 // A queued identifier shares its text with the table's key, so its address finds the entry
 // without comparing strings.
 ParameterManager::Entry* ParameterManager::findQueuedEntry (const juce::String& queuedIdentifier) const
@@ -642,19 +649,55 @@ void ParameterManager::saveState (juce::MemoryBlock& destination)
     Tonvia::Utilities::ValueTreeWriter::write (tree, output);
 }
 
-bool ParameterManager::loadState (const void* data, int sizeInBytes)
+bool ParameterManager::loadState (const void* data, int sizeInBytes, HostValues hostValues)
+{
+    auto tree = readStateTree (data, sizeInBytes);
+
+    if (! tree.isValid())
+        return false;
+
+    if (hostValues == HostValues::keepCurrent)
+        keepCurrentHostValues (tree);
+
+    state->replaceState (tree);
+    return true;
+}
+
+bool ParameterManager::applyHostValues (const void* data, int sizeInBytes)
+{
+    const auto tree = readStateTree (data, sizeInBytes);
+
+    if (! tree.isValid())
+        return false;
+
+    for (const auto& child : tree)
+    {
+        const auto* entry = findHostEntry (child);
+
+        if (entry == nullptr)
+            continue;
+
+        // An equal value would still tell the host of a change.
+        if (const auto value = storedHostValue (child, *entry); value != getCurrentValue (*entry))
+            setValueFloat (*entry->key, value, true);
+    }
+
+    return true;
+}
+
+// The whole tree of the state's type in the bytes, with its host values made safe; invalid otherwise.
+juce::ValueTree ParameterManager::readStateTree (const void* data, int sizeInBytes) const
 {
     if (state == nullptr || sizeInBytes <= 0)
-        return false;
+        return {};
 
     auto tree = Tonvia::Utilities::ValueTreeReader::read (data, static_cast<std::size_t> (sizeInBytes));
 
     if (! tree.isValid() || tree.getType() != state->state.getType())
-        return false;
+        return {};
 
     sanitiseHostValues (tree);
-    state->replaceState (tree);
-    return true;
+    return tree;
 }
 
 // The framework would hand a non-finite stored value to the host parameter as it stands; without
@@ -671,6 +714,22 @@ void ParameterManager::sanitiseHostValues (juce::ValueTree& tree) const
         if (stored != nullptr && ! std::isfinite (static_cast<double> (*stored)))
             child.removeProperty (hostParamValueIdentifier, nullptr);
     }
+}
+
+void ParameterManager::keepCurrentHostValues (juce::ValueTree& tree) const
+{
+    for (auto child : tree)
+    {
+        if (const auto* entry = findHostEntry (child))
+            child.setProperty (hostParamValueIdentifier, getCurrentValue (*entry), nullptr);
+    }
+}
+
+// As the framework reads a "PARAM" child: without a value the parameter takes its default.
+float ParameterManager::storedHostValue (const juce::ValueTree& child, const Entry& entry) const
+{
+    const auto& parameter = *entry.hostParameter;
+    return static_cast<float> (child.getProperty (hostParamValueIdentifier, parameter.convertFrom0to1 (parameter.getDefaultValue())));
 }
 
 void ParameterManager::flushParamsToTree()

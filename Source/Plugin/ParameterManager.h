@@ -238,9 +238,21 @@ public:
     /** Writes the whole tree, hidden values included, in binary value-tree form into `destination`. */
     void saveState (juce::MemoryBlock& destination);
 
+    /** What `loadState` gives the host parameters. */
+    enum class HostValues
+    {
+        fromTree,   ///< the values the tree stores
+        keepCurrent ///< the values they hold now, which `applyHostValues` may have taken from the tree before
+    };
+
     /** Replaces the tree with the one in the bytes and applies its values. Bytes that are no whole
         tree of the state's type change nothing and give false. */
-    bool loadState (const void* data, int sizeInBytes);
+    bool loadState (const void* data, int sizeInBytes, HostValues hostValues = HostValues::fromTree);
+
+    /** Any thread: gives every host parameter that the tree in the bytes names the value `loadState`
+        would give it, at once; the rest of the tree waits for `loadState`. Bytes that are no whole
+        tree of the state's type change nothing and give false. */
+    bool applyHostValues (const void* data, int sizeInBytes);
 
     /** Writes every hidden value into its "hidden_param" child, appending missing children. */
     void flushParamsToTree();
@@ -266,6 +278,7 @@ private:
 
     Entry* findEntry (juce::StringRef parameterID) const;
     Entry* findQueuedEntry (const juce::String& queuedIdentifier) const;
+    Entry* findHostEntry (const juce::ValueTree& child) const;
     void notifyChange (Entry& entry, float newValue);
     float getCurrentValue (const Entry& entry) const noexcept;
     std::unique_ptr<juce::RangedAudioParameter> createHostParameter (const ParamData& description,
@@ -276,7 +289,10 @@ private:
     void replayDeferredChanges();
     void collectPendingCallbacks();
     void runPendingCallbacks();
+    juce::ValueTree readStateTree (const void* data, int sizeInBytes) const;
     void sanitiseHostValues (juce::ValueTree& tree) const;
+    void keepCurrentHostValues (juce::ValueTree& tree) const;
+    float storedHostValue (const juce::ValueTree& child, const Entry& entry) const;
     bool isAudioThread() const noexcept;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

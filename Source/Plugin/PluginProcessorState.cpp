@@ -137,6 +137,9 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     messageThreadReactions.hold();
 
+    // A host reads its parameters back as soon as the call returns.
+    parameterManager.applyHostValues (static_cast<const char*> (data) + stateHeaderSize, sizeInBytes - stateHeaderSize);
+
     juce::MemoryBlock body (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize));
     const auto posted = juce::MessageManager::callAsync (
         [processor = juce::WeakReference<PluginAudioProcessor> (this), body = std::move (body)]
@@ -173,7 +176,8 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     scaleTrackManager.reset();
     createArrangementManager.reset();
 
-    (void) parameterManager.loadState (data.getData(), static_cast<int> (data.getSize()));
+    // The host parameters took the block's values when it was accepted; what the host set since stays.
+    (void) parameterManager.loadState (data.getData(), static_cast<int> (data.getSize()), ParameterManager::HostValues::keepCurrent);
 
     auto root = parameterManager.getAPVTS()->state;
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);

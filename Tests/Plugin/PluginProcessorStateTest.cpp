@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using Tonvia::Plugin::PluginAudioProcessor;
@@ -238,6 +239,41 @@ TEST_F (PluginProcessorStateTest, ASaveBeforeThePostedRestoreRanGivesTheAccepted
 
     Tonvia::Test::drainPostedMessages();
     EXPECT_EQ (restored.getArrangement()->getMasterTrack()->getClips().size(), 2u);
+}
+
+// Hosts read their parameters back as soon as the call returns, and may set one before the
+// posted restore has run: both must hold.
+TEST_F (PluginProcessorStateTest, TheHostParametersHoldWhenTheRestoreReturnsAndAfterItRan)
+{
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ (parameters.size(), 13);
+    const auto setAll = [&parameters] (float base)
+    {
+        for (int index = 0; index < parameters.size(); ++index)
+            parameters[index]->setValueNotifyingHost (std::fmod (base + 0.07f * static_cast<float> (index), 1.0f));
+    };
+    const auto valuesOf = [&parameters]
+    {
+        std::vector<float> values;
+        for (const auto* parameter : parameters)
+            values.push_back (parameter->getValue());
+        return values;
+    };
+
+    setAll (0.3f);
+    const auto savedValues = valuesOf();
+    const auto saved = save (*processor);
+    setAll (0.8f);
+    ASSERT_NE (valuesOf(), savedValues);
+
+    processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (valuesOf(), savedValues) << "before the posted restore";
+
+    auto* zone = parameters.getLast();
+    zone->setValueNotifyingHost (0.5f);
+    const auto setSince = zone->getValue();
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_EQ (zone->getValue(), setSince) << "the posted restore keeps what the host set since";
 }
 
 // The blocks hand their parameter reactions to a message-thread timer, which may come before a
