@@ -417,20 +417,8 @@ void Model::selectedScaleChanged (std::shared_ptr<MusicTheory::Scale> newScale)
 
 void Model::parameterChanged (const juce::String& parameterID, float)
 {
-    if (parameterID != mainTabsID && parameterID != createModeID)
-        return;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
+    if (parameterID == mainTabsID || parameterID == createModeID)
         announce (getBoundKeys());
-        return;
-    }
-
-    juce::MessageManager::callAsync ([model = juce::WeakReference<Model> (this)]
-                                     {
-                                         if (model != nullptr)
-                                             model->announce (model->getBoundKeys());
-                                     });
 }
 
 void Model::updateKeys()

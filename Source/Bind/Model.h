@@ -59,7 +59,7 @@ public:
     ~Model() override;
 
     /** Re-announces the keys when the editor page ("main_tabs") or Create view ("create_mode")
-        changes. */
+        changes; the parameter manager tells it on the message thread. */
     void listenToParameterManager();
 
     /** Any thread: the zone to bind (a "bind_zone" choice index). */
@@ -169,7 +169,6 @@ private:
     std::vector<Entry> entries;
     std::vector<std::uint8_t> boundKeys;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Model)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Model)
 };
 } // namespace Tonvia::Bind

@@ -394,6 +394,7 @@ private:
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<int> blockSize { 0 };
     std::atomic<bool> midiPanicRequested { false };
+    std::atomic<int> pendingChordMute { -1 }; // 0 or 1 for the engines at the next block; -1 for none
 
     Sequencer::UndoManager undoManager { 30000, 30 };
     Data::TonviaData tonviaData { getUserChordSetsDirectory() };

@@ -127,6 +127,9 @@ void PluginAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::
 
         if (engineManager != nullptr)
         {
+            if (const auto mute = pendingChordMute.exchange (-1); mute >= 0)
+                engineManager->setChordMute (mute == 1);
+
             engineManager->setCurrentPlayhead (transport.getAdjustedPlayhead());
             engineManager->processBlock (output, midi);
         }
