@@ -365,6 +365,7 @@ private:
     juce::Array<ParameterManager::ParamData> createOwnParameters();
     void createAutoDetection();
     void writeState (juce::MemoryBlock& destination);
+    void reportHostValuesToLv2Host();
     static bool isCompleteState (const void* data, size_t numBytes);
     bool restoreSequencer (const juce::ValueTree& sequencer); // whether it read a project
     void relinkProject();

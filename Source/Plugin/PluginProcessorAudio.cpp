@@ -21,6 +21,7 @@ void PluginAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize
     // Kept even when an export holds the lock, so the export's end prepares with the latest.
     sampleRate.store (newSampleRate);
     blockSize.store (newBlockSize);
+    reportHostValuesToLv2Host();
 
     const juce::ScopedTryLock prepare (prepareLock);
 

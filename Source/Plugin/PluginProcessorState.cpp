@@ -111,6 +111,18 @@ void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
     destination.append (tree.getData(), tree.getSize());
 }
 
+// The framework's LV2 wrapper ignores the host's patch:Get and sends patch:Set only for values
+// that change, so a host would show every parameter at 0 until it moves: each value is told once
+// when the host prepares the instance.
+void PluginAudioProcessor::reportHostValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
 bool PluginAudioProcessor::isCompleteState (const void* data, size_t numBytes)
 {
     const auto tree = Utilities::ValueTreeReader::read (data, numBytes);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 using Tonvia::Plugin::PluginAudioProcessor;
 using Tonvia::Test::ProcessorFixture;
@@ -346,5 +347,44 @@ TEST_F (PluginProcessorStateTest, ResetToDefaultSettingsRestoresTheFreshState)
     EXPECT_EQ (processor->getParameterManager().getValue ("grid_size"), 0.0f);
     EXPECT_EQ (processor->getParameterManager().getValue ("global_voice_grouping_type"), 1.0f);
     EXPECT_FALSE (processor->getTransport().isLooping());
+}
+
+// An LV2 host learns a property's value only from the patch:Set that the framework's wrapper sends
+// when it hears of a change, so preparing the instance tells it of every host parameter once; the
+// hosts of the other formats ask for values themselves and hear nothing.
+TEST (PluginProcessorLv2Test, PreparingTellsAnLv2HostEveryHostParameterAndOtherHostsNothing)
+{
+    struct HeardValues : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { heard[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> heard;
+    };
+
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        PluginAudioProcessor instance;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        HeardValues host;
+        instance.addListener (&host);
+        instance.prepareToPlay (ProcessorFixture::sampleRate, ProcessorFixture::blockSize);
+        instance.removeListener (&host);
+
+        if (wrapper != juce::AudioProcessor::wrapperType_LV2)
+        {
+            EXPECT_TRUE (host.heard.empty());
+            continue;
+        }
+
+        const auto& parameters = instance.getParameters();
+        ASSERT_EQ (host.heard.size(), static_cast<size_t> (parameters.size()));
+        for (const auto* parameter : parameters)
+            EXPECT_EQ (host.heard[parameter->getParameterIndex()], parameter->getValue()) << parameter->getName (40);
+
+        const auto* timing = instance.getParameterManager().getParam ("global_motion_arp_timing");
+        ASSERT_NE (timing, nullptr);
+        EXPECT_GT (host.heard[timing->getParameterIndex()], 0.0f) << "a value that is not 0 reaches the host";
+    }
 }
 } // namespace
