@@ -11,6 +11,9 @@
 #include "Sequencer/Project.h"
 #include "State/CreateArrangementManager.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Tonvia::Bind
 {
 namespace
@@ -49,6 +52,31 @@ const std::vector<int>& offsetsOf (Mode mode, const std::shared_ptr<MusicTheory:
     }
 
     return WHITE_KEYS;
+}
+
+// A played copy differs from its entry's sequence only in the velocities its press scaled: the
+// same events at the same times, a note-on's velocity byte aside.
+bool differsOnlyInVelocities (const juce::MidiMessageSequence& copy, const juce::MidiMessageSequence& original) noexcept
+{
+    if (copy.getNumEvents() != original.getNumEvents())
+        return false;
+
+    for (int i = 0; i < copy.getNumEvents(); ++i)
+    {
+        const auto& played = copy.getEventPointer (i)->message;
+        const auto& own = original.getEventPointer (i)->message;
+        const auto size = played.getRawDataSize();
+
+        if (size != own.getRawDataSize() || played.getTimeStamp() != own.getTimeStamp())
+            return false;
+
+        const auto comparedBytes = own.isNoteOn() ? 2 : size;
+
+        if (std::memcmp (played.getRawData(), own.getRawData(), static_cast<size_t> (comparedBytes)) != 0)
+            return false;
+    }
+
+    return true;
 }
 
 std::shared_ptr<Sequencer::Arrangement> createArrangementOfZone (const State::CreateArrangementManager& manager, int zone)
@@ -177,6 +205,31 @@ std::optional<Playback::SequenceInfo> Model::getBoundSequence (int index) noexce
     }
 
     return std::nullopt;
+}
+
+void Model::takeBack (const Playback::ClipInfo& played, std::unique_ptr<juce::MidiMessageSequence>& sequence) noexcept
+{
+    const juce::ScopedTryLock scope (lock);
+
+    if (sequence == nullptr || ! scope.isLocked())
+        return;
+
+    const auto entry = std::find_if (entries.begin(), entries.end(), [&played] (const Entry& candidate) { return candidate.clip.isSameItem (played); });
+
+    if (entry == entries.end() || entry->clip.sequence == nullptr || ! differsOnlyInVelocities (*sequence, *entry->clip.sequence))
+        return;
+
+    const auto free = std::find (entry->ready.begin(), entry->ready.end(), nullptr);
+
+    if (free == entry->ready.end())
+        return;
+
+    // Note-ons are short messages, kept inside the message: assigning one allocates nothing.
+    for (int i = 0; i < sequence->getNumEvents(); ++i)
+        if (const auto& own = entry->clip.sequence->getEventPointer (i)->message; own.isNoteOn())
+            sequence->getEventPointer (i)->message = own;
+
+    *free = std::move (sequence);
 }
 
 std::vector<std::uint8_t> Model::getBoundKeys() const
@@ -417,20 +470,8 @@ void Model::selectedScaleChanged (std::shared_ptr<MusicTheory::Scale> newScale)
 
 void Model::parameterChanged (const juce::String& parameterID, float)
 {
-    if (parameterID != mainTabsID && parameterID != createModeID)
-        return;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
+    if (parameterID == mainTabsID || parameterID == createModeID)
         announce (getBoundKeys());
-        return;
-    }
-
-    juce::MessageManager::callAsync ([model = juce::WeakReference<Model> (this)]
-                                     {
-                                         if (model != nullptr)
-                                             model->announce (model->getBoundKeys());
-                                     });
 }
 
 void Model::updateKeys()

@@ -34,7 +34,8 @@ namespace Tonvia::Bind
     exports the clips and lays out the keys, all outside the lock, and swaps the results in
     under it, so the audio thread, which only tries the lock, never finds it held for long.
     Each entry keeps two ready copies of its MIDI that the audio thread takes away, so a key
-    press moves a sequence and never copies one; the timer refills them. */
+    press moves a sequence and never copies one; a copy that has played comes back through
+    `takeBack`, and the timer refills the ones that did not. */
 class Model : public Sequencer::ISubject,
               public Sequencer::Track::Observer,
               public Sequencer::NoteSequence::Observer,
@@ -59,7 +60,7 @@ public:
     ~Model() override;
 
     /** Re-announces the keys when the editor page ("main_tabs") or Create view ("create_mode")
-        changes. */
+        changes; the parameter manager tells it on the message thread. */
     void listenToParameterManager();
 
     /** Any thread: the zone to bind (a "bind_zone" choice index). */
@@ -94,6 +95,13 @@ public:
         main arrangement's track whose engine plays it (0 for the block's MIDI); nothing when the
         lock is busy, the index is outside the list or no copy is ready. */
     std::optional<Playback::SequenceInfo> getBoundSequence (int index) noexcept;
+
+    /** Audio thread: takes back a sequence that `getBoundSequence` handed out for the item
+        `played` names, once it has played, with the velocities of the entry's own sequence again,
+        so that the next press of the key finds it ready without waiting for the timer. Leaves the
+        sequence with the caller when the lock is busy, the entry is gone or changed, or none of
+        its copies is missing. */
+    void takeBack (const Playback::ClipInfo& played, std::unique_ptr<juce::MidiMessageSequence>& sequence) noexcept;
 
     /** The current keys. */
     std::vector<std::uint8_t> getBoundKeys() const;
@@ -169,7 +177,6 @@ private:
     std::vector<Entry> entries;
     std::vector<std::uint8_t> boundKeys;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Model)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Model)
 };
 } // namespace Tonvia::Bind

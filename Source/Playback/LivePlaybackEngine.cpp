@@ -8,6 +8,8 @@
 #include "Sequencer/Transforms/TransformOrdering.h"
 #include "Utilities/ApproximatelyEqual.h"
 
+#include <utility>
+
 namespace Tonvia::Playback
 {
 namespace
@@ -83,6 +85,16 @@ void LivePlaybackEngine::retire (std::unique_ptr<juce::MidiMessageSequence> sequ
         jassertfalse; // unreachable: every step that retires checks canRetire first
 }
 
+// A bound key's chord goes back to the key-binding model for the key's next press; what the model
+// cannot take is retired.
+void LivePlaybackEngine::release (std::unique_ptr<juce::MidiMessageSequence> sequence, const std::optional<SequenceInfo>& origin) noexcept
+{
+    if (origin.has_value() && origin->source == Source::BoundKey)
+        host.getBindModel().takeBack (*origin, sequence);
+
+    retire (std::move (sequence));
+}
+
 void LivePlaybackEngine::flushOverflow() noexcept
 {
     size_t moved = 0;
@@ -107,7 +119,7 @@ void LivePlaybackEngine::drainRetired()
 void LivePlaybackEngine::replaceNext (SequenceInfo&& next) noexcept
 {
     if (nextSequence.has_value())
-        retire (std::move (nextSequence->sequence));
+        release (std::move (nextSequence->sequence), nextSequence);
 
     nextSequence.emplace (std::move (next));
 }
@@ -126,7 +138,7 @@ void LivePlaybackEngine::reset() noexcept
     firstWantedTag = playedNotesTag + 1;
 
     if (nextSequence.has_value())
-        retire (std::move (nextSequence->sequence));
+        release (std::move (nextSequence->sequence), nextSequence);
 
     nextSequence.reset();
     resetSequence();
@@ -135,12 +147,13 @@ void LivePlaybackEngine::reset() noexcept
 void LivePlaybackEngine::resetSequence() noexcept
 {
     resetInjection();
-    currentSequence.reset();
     injecting = false;
 
-    std::unique_ptr<juce::MidiMessageSequence> none;
-    player.swapMidiSequence (none, true);
-    retire (std::move (none));
+    // The player holds the current item's sequence.
+    std::unique_ptr<juce::MidiMessageSequence> played;
+    player.swapMidiSequence (played, true);
+    release (std::move (played), currentSequence);
+    currentSequence.reset();
     host.getKeyboardState().setAllKeyState (KeyStateBitSet::LivePlaying, false);
 }
 
@@ -155,7 +168,8 @@ void LivePlaybackEngine::swapSequence() noexcept
     host.getKeyboardState().setAllKeyState (KeyStateBitSet::LivePlaying, false);
     resetInjection();
 
-    currentSequence = std::move (nextSequence);
+    // The player hands back the sequence of the item it played before.
+    const auto previous = std::exchange (currentSequence, std::move (nextSequence));
     nextSequence.reset();
 
     // The new sequence plays with its own loop and the block's rate from its first block on.
@@ -163,7 +177,7 @@ void LivePlaybackEngine::swapSequence() noexcept
 
     // A forced replay starts from the beginning even in "Follow".
     player.swapMidiSequence (currentSequence->sequence, retrigger || currentSequence->isHeldChord || currentSequence->forceReplay);
-    retire (std::move (currentSequence->sequence));
+    release (std::move (currentSequence->sequence), previous);
     injecting = currentSequence->injectTrackUid != 0;
 }
 

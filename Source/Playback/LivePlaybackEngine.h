@@ -148,6 +148,7 @@ private:
     void flushOverflow() noexcept;
     void drainRetired();
     void retire (std::unique_ptr<juce::MidiMessageSequence> sequence) noexcept;
+    void release (std::unique_ptr<juce::MidiMessageSequence> sequence, const std::optional<SequenceInfo>& origin) noexcept;
     void replaceNext (SequenceInfo&& next) noexcept;
     void refreshTimeBase() noexcept;
     void reset() noexcept;

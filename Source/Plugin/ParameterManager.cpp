@@ -55,6 +55,14 @@ BigValue intToBigValue (int value)
              static_cast<uint8_t> (bits >> 24) };
 }
 
+// The framework's own test of the message thread takes a lock, which the audio thread must not;
+// the message thread's identity is set once, when the framework starts.
+bool isMessageThread() noexcept
+{
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
 // A stored value read back from a state: outside input, so it must be finite and in range.
 float restoredValue (const ParamData& description, const juce::var* stored)
 {
@@ -225,9 +233,10 @@ struct ParameterManager::Entry
     juce::RangedAudioParameter* hostParameter = nullptr;
     std::atomic<float>* hostValue = nullptr;
 
-    // Work the audio thread owes this identifier at the next block: its listeners could not be
-    // called (lock busy, queue full), or its callback could not be queued.
-    std::atomic<bool> listenersDeferred { false };
+    // Hands a change made off the message thread to the listeners' timer.
+    std::function<void (float)> deliverToListeners;
+
+    // The audio thread owes this identifier its callback at the next block: a queue was full.
     std::atomic<bool> callbackDeferred { false };
 
     // Audio thread only: already in the pending list.
@@ -305,6 +314,8 @@ void ParameterManager::addParam (ParamData description)
 
     auto& stored = *entries.emplace (identifier, std::move (entry)).first;
     stored.second->key = &stored.first;
+    stored.second->deliverToListeners = listenerDeliveries.onMessageThread (
+        [this, &registered = *stored.second] (float value) { callListeners (registered, value); });
     entriesByKeyText.emplace (stored.first.getCharPointer().getAddress(), stored.second.get());
     pendingEntries.reserve (entries.size());
     queueFromAudioThread (*stored.second);
@@ -368,6 +379,13 @@ ParameterManager::Entry* ParameterManager::findEntry (juce::StringRef parameterI
 {
     const auto found = entries.find (parameterID);
     return found != entries.end() ? found->second.get() : nullptr;
+}
+
+// The entry of the host parameter a "PARAM" child of a state stands for, or null.
+ParameterManager::Entry* ParameterManager::findHostEntry (const juce::ValueTree& child) const
+{
+    auto* entry = child.hasType (hostParamIdentifier) ? findEntry (child.getProperty (hostParamIdIdentifier).toString()) : nullptr;
+    return entry != nullptr && entry->hostParameter != nullptr ? entry : nullptr;
 }
 
 // A queued identifier shares its text with the table's key, so its address finds the entry
@@ -506,44 +524,31 @@ void ParameterManager::parameterChanged (const juce::String& parameterID, float 
 
 void ParameterManager::notifyChange (Entry& entry, float newValue)
 {
+    if (isMessageThread())
+        callListeners (entry, newValue);
+    else
+        entry.deliverToListeners (newValue);
+
     if (isAudioThread())
     {
-        callListenersFromAudioThread (entry, newValue);
         entry.description.value = newValue;
         queueFromAudioThread (entry);
         return;
     }
 
-    {
-        const juce::ScopedLock scope (entry.listeners.lock);
-        entry.listeners.listeners.call ([&] (Listener& listener) { listener.parameterChanged (*entry.key, newValue); });
-    }
-
     queueFromOtherThread (entry);
 }
 
-// The audio thread never waits: a listener busy on another thread gets this change next block.
-void ParameterManager::callListenersFromAudioThread (Entry& entry, float value)
+void ParameterManager::callListeners (Entry& entry, float value)
 {
-    const juce::ScopedTryLock scope (entry.listeners.lock);
-
-    if (! scope.isLocked())
-    {
-        entry.listenersDeferred = true;
-        anyDeferred = true;
-        return;
-    }
-
+    const juce::ScopedLock scope (entry.listeners.lock);
     entry.listeners.listeners.call ([&] (Listener& listener) { listener.parameterChanged (*entry.key, value); });
 }
 
 void ParameterManager::queueFromAudioThread (Entry& entry)
 {
     if (audioSideQueue.addToFIFO (entry.key, 1) == 0)
-    {
-        entry.callbackDeferred = true;
-        anyDeferred = true;
-    }
+        deferCallback (entry);
 }
 
 void ParameterManager::queueFromOtherThread (Entry& entry)
@@ -552,10 +557,13 @@ void ParameterManager::queueFromOtherThread (Entry& entry)
 
     // A change the full queue cannot take still reaches the audio thread, at the next block.
     if (messageSideQueue.addToFIFO (entry.key, 1) == 0)
-    {
-        entry.listenersDeferred = true;
-        anyDeferred = true;
-    }
+        deferCallback (entry);
+}
+
+void ParameterManager::deferCallback (Entry& entry)
+{
+    entry.callbackDeferred = true;
+    anyDeferred = true;
 }
 
 void ParameterManager::update()
@@ -564,35 +572,37 @@ void ParameterManager::update()
 
     juce::String identifier;
 
-    // Each replay queues its identifier on the audio side; draining that queue as we go keeps a full
+    // Each change moves to the audio side; draining that queue as we go keeps a full
     // message-side queue from overflowing it.
     while (messageSideQueue.readFromFIFO (&identifier, 1) == 1)
     {
         if (auto* entry = findQueuedEntry (identifier))
-            notifyChange (*entry, getCurrentValue (*entry));
+            takeOnAudioThread (*entry);
 
         collectPendingCallbacks();
     }
 
-    replayDeferredChanges();
+    collectDeferredCallbacks();
     collectPendingCallbacks();
     runPendingCallbacks();
 }
 
-void ParameterManager::replayDeferredChanges()
+void ParameterManager::takeOnAudioThread (Entry& entry)
+{
+    entry.description.value = getCurrentValue (entry);
+    queueFromAudioThread (entry);
+}
+
+void ParameterManager::collectDeferredCallbacks()
 {
     if (! anyDeferred.exchange (false))
         return;
 
     for (auto& [key, entry] : entries)
     {
-        if (entry->listenersDeferred.exchange (false))
+        if (entry->callbackDeferred.exchange (false) && ! entry->pending)
         {
-            notifyChange (*entry, getCurrentValue (*entry));
-            collectPendingCallbacks();
-        }
-        else if (entry->callbackDeferred.exchange (false) && ! entry->pending)
-        {
+            entry->description.value = getCurrentValue (*entry);
             entry->pending = true;
             pendingEntries.push_back (entry.get());
         }
@@ -642,19 +652,55 @@ void ParameterManager::saveState (juce::MemoryBlock& destination)
     Tonvia::Utilities::ValueTreeWriter::write (tree, output);
 }
 
-bool ParameterManager::loadState (const void* data, int sizeInBytes)
+bool ParameterManager::loadState (const void* data, int sizeInBytes, HostValues hostValues)
+{
+    auto tree = readStateTree (data, sizeInBytes);
+
+    if (! tree.isValid())
+        return false;
+
+    if (hostValues == HostValues::keepCurrent)
+        keepCurrentHostValues (tree);
+
+    state->replaceState (tree);
+    return true;
+}
+
+bool ParameterManager::applyHostValues (const void* data, int sizeInBytes)
+{
+    const auto tree = readStateTree (data, sizeInBytes);
+
+    if (! tree.isValid())
+        return false;
+
+    for (const auto& child : tree)
+    {
+        const auto* entry = findHostEntry (child);
+
+        if (entry == nullptr)
+            continue;
+
+        // An equal value would still tell the host of a change.
+        if (const auto value = storedHostValue (child, *entry); value != getCurrentValue (*entry))
+            setValueFloat (*entry->key, value, true);
+    }
+
+    return true;
+}
+
+// The whole tree of the state's type in the bytes, with its host values made safe; invalid otherwise.
+juce::ValueTree ParameterManager::readStateTree (const void* data, int sizeInBytes) const
 {
     if (state == nullptr || sizeInBytes <= 0)
-        return false;
+        return {};
 
     auto tree = Tonvia::Utilities::ValueTreeReader::read (data, static_cast<std::size_t> (sizeInBytes));
 
     if (! tree.isValid() || tree.getType() != state->state.getType())
-        return false;
+        return {};
 
     sanitiseHostValues (tree);
-    state->replaceState (tree);
-    return true;
+    return tree;
 }
 
 // The framework would hand a non-finite stored value to the host parameter as it stands; without
@@ -671,6 +717,22 @@ void ParameterManager::sanitiseHostValues (juce::ValueTree& tree) const
         if (stored != nullptr && ! std::isfinite (static_cast<double> (*stored)))
             child.removeProperty (hostParamValueIdentifier, nullptr);
     }
+}
+
+void ParameterManager::keepCurrentHostValues (juce::ValueTree& tree) const
+{
+    for (auto child : tree)
+    {
+        if (const auto* entry = findHostEntry (child))
+            child.setProperty (hostParamValueIdentifier, getCurrentValue (*entry), nullptr);
+    }
+}
+
+// As the framework reads a "PARAM" child: without a value the parameter takes its default.
+float ParameterManager::storedHostValue (const juce::ValueTree& child, const Entry& entry) const
+{
+    const auto& parameter = *entry.hostParameter;
+    return static_cast<float> (child.getProperty (hostParamValueIdentifier, parameter.convertFrom0to1 (parameter.getDefaultValue())));
 }
 
 void ParameterManager::flushParamsToTree()

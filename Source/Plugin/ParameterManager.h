@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plugin/MessageThreadReactions.h"
 #include "Utilities/RelaxedAtomicFloat.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,8 +24,9 @@ using ParamValue = std::variant<float, std::array<uint8_t, 16>, int>;
 
 /** Holds every setting of one plug-in instance: host parameters of a value-tree state and hidden
     parameters whose values it keeps itself, read and written alike by identifier. Listeners hear of
-    a change at once on the changing thread; changes made elsewhere are replayed on the audio thread
-    by `update`, which then runs each changed parameter's callback once with its current value.
+    a change on the message thread only: at once when it was made there, otherwise from a
+    message-thread timer with the latest value. At the start of the next block `update` runs each
+    changed parameter's callback on the audio thread, once, with its current value.
 
     Threads: registration, listener registration, saving and loading on the message thread; setters
     on any thread; `update` on the audio thread only, where nothing allocates, frees or blocks. */
@@ -131,8 +133,9 @@ public:
         void bindBigConverters() noexcept;
     };
 
-    /** Told of every change of the identifiers it was registered for, on the changing thread and
-        again on the audio thread; the value is in the parameter's own units. */
+    /** Told of the changes of the identifiers it was registered for, on the message thread only;
+        the value is in the parameter's own units. Changes made on other threads between two timer
+        ticks arrive as one, with the latest value. */
     class Listener
     {
     public:
@@ -171,10 +174,10 @@ public:
         /** Appends the listener unless it is null or already present. */
         void add (Listener* listener);
 
-        /** Removes the listener; waits for a call in progress on another thread. */
+        /** Removes the listener. */
         void remove (Listener* listener);
 
-        juce::CriticalSection lock;             ///< re-entrant; held while the listeners run
+        juce::CriticalSection lock;             ///< re-entrant; held while the listeners run on the message thread
         juce::ListenerList<Listener> listeners; ///< in the order added
     };
 
@@ -230,22 +233,35 @@ public:
     void addParameterListener (juce::StringRef parameterID, Listener* listener);
     void removeParameterListener (juce::StringRef parameterID, Listener* listener);
 
-    /** The audio thread's step at the start of every block: replays changes made elsewhere to the
-        listeners, then runs the callback of every parameter changed since the last block once, with
-        its current value. Allocates, frees and waits for nothing. */
+    /** The audio thread's step at the start of every block: runs the callback of every parameter
+        changed since the last block once, with its current value. Calls no listener and allocates,
+        frees and waits for nothing. */
     void update();
 
     /** Writes the whole tree, hidden values included, in binary value-tree form into `destination`. */
     void saveState (juce::MemoryBlock& destination);
 
+    /** What `loadState` gives the host parameters. */
+    enum class HostValues
+    {
+        fromTree,   ///< the values the tree stores
+        keepCurrent ///< the values they hold now, which `applyHostValues` may have taken from the tree before
+    };
+
     /** Replaces the tree with the one in the bytes and applies its values. Bytes that are no whole
         tree of the state's type change nothing and give false. */
-    bool loadState (const void* data, int sizeInBytes);
+    bool loadState (const void* data, int sizeInBytes, HostValues hostValues = HostValues::fromTree);
+
+    /** Any thread: gives every host parameter that the tree in the bytes names the value `loadState`
+        would give it, at once; the rest of the tree waits for `loadState`. Bytes that are no whole
+        tree of the state's type change nothing and give false. */
+    bool applyHostValues (const void* data, int sizeInBytes);
 
     /** Writes every hidden value into its "hidden_param" child, appending missing children. */
     void flushParamsToTree();
 
-    /** From the value-tree state, the setters and `update`: tells the listeners and queues the change. */
+    /** From the value-tree state and the setters: tells the listeners on the message thread and
+        queues the change for the next block. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Applies the hidden values of a replaced tree. */
@@ -266,17 +282,23 @@ private:
 
     Entry* findEntry (juce::StringRef parameterID) const;
     Entry* findQueuedEntry (const juce::String& queuedIdentifier) const;
+    Entry* findHostEntry (const juce::ValueTree& child) const;
     void notifyChange (Entry& entry, float newValue);
+    void callListeners (Entry& entry, float value);
     float getCurrentValue (const Entry& entry) const noexcept;
     std::unique_ptr<juce::RangedAudioParameter> createHostParameter (const ParamData& description,
                                                                      const juce::String& label) const;
-    void callListenersFromAudioThread (Entry& entry, float value);
     void queueFromAudioThread (Entry& entry);
     void queueFromOtherThread (Entry& entry);
-    void replayDeferredChanges();
+    void deferCallback (Entry& entry);
+    void takeOnAudioThread (Entry& entry);
+    void collectDeferredCallbacks();
     void collectPendingCallbacks();
     void runPendingCallbacks();
+    juce::ValueTree readStateTree (const void* data, int sizeInBytes) const;
     void sanitiseHostValues (juce::ValueTree& tree) const;
+    void keepCurrentHostValues (juce::ValueTree& tree) const;
+    float storedHostValue (const juce::ValueTree& child, const Entry& entry) const;
     bool isAudioThread() const noexcept;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -290,6 +312,7 @@ private:
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
     std::atomic<bool> anyDeferred { false };
     ParamData invalidDescription;
+    Tonvia::Plugin::MessageThreadReactions listenerDeliveries; // reaches into the entries
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterManager)
 };

@@ -208,12 +208,14 @@ juce::Array<ParameterManager::ParamData> PluginAudioProcessor::createOwnParamete
     };
     const auto followPage = [this] (float) { keysLock.setBypassFromGui (isInCircleOfFifthMode()); };
 
+    // The transport's queue takes pushes from other threads only.
     withCallback (makeFloat ("bpm", "Bpm", { 20.0f, 999.0f, 0.01f }, 120.0f, [] (float value) { return juce::String (value, 2); }),
-                  [this] (float value)
-                  {
-                      if (standalone)
-                          transport.setBpm (value);
-                  });
+                  messageThreadReactions.onMessageThread (
+                      [this] (float value)
+                      {
+                          if (standalone)
+                              transport.setBpm (value);
+                      }));
     withCallback (makeFloat (ParameterIDs::timeSignatureNumerator, "Time Signature Numerator", { 1.0f, 16.0f, 1.0f }, 4.0f,
                              [] (float value) { return juce::String (juce::roundToInt (value)); }),
                   [this] (float value) { applyStandaloneTimeSignature (juce::roundToInt (value), getChoiceIndex (ParameterIDs::timeSignatureDenominator)); });
@@ -235,13 +237,16 @@ juce::Array<ParameterManager::ParamData> PluginAudioProcessor::createOwnParamete
                       parameterManager.setValueFloat (ParameterIDs::detectRecording, 0.0f, true);
                       setSectionATrack();
                   });
+    // The MIDI chord capture runs a message-thread timer, which the audio thread must not start.
+    const auto switchMidiDetection = messageThreadReactions.onMessageThread (
+        [this] (float on) { midiAnalyser.setRecordingState (on > 0.5f); });
     withCallback (makeBool (ParameterIDs::detectRecording, "Detect Rec", 0.0f),
-                  [this] (float value)
+                  [this, switchMidiDetection] (float value)
                   {
                       const auto on = value > 0.5f;
                       const auto mode = getChoiceIndex (ParameterIDs::recordingModes);
                       setSectionATrack();
-                      midiAnalyser.setRecordingState (on && mode == 1);
+                      switchMidiDetection (on && mode == 1 ? 1.0f : 0.0f);
                       midiRecorder.setRecordingState (on && mode == 0);
                       // The audio thread posts nothing: the timer hands the switch on.
                       pendingAudioRecording.store (on && mode == 2 ? 1 : 0);

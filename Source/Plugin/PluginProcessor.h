@@ -366,6 +366,7 @@ private:
     juce::Array<ParameterManager::ParamData> createOwnParameters();
     void createAutoDetection();
     void writeState (juce::MemoryBlock& destination);
+    void reportHostValuesToLv2Host();
     static bool isCompleteState (const void* data, size_t numBytes);
     bool restoreSequencer (const juce::ValueTree& sequencer); // whether it read a project
     void relinkProject();
@@ -395,6 +396,7 @@ private:
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<int> blockSize { 0 };
     std::atomic<bool> midiPanicRequested { false };
+    std::atomic<int> pendingChordMute { -1 }; // 0 or 1 for the engines at the next block; -1 for none
 
     Sequencer::UndoManager undoManager { 30000, 30 };
     Data::TonviaData tonviaData { getUserChordSetsDirectory() };

@@ -171,9 +171,8 @@ void PluginAudioProcessor::updateChordMute()
 
     livePlaybackEngine.setChordMute (mute);
 
-    const std::lock_guard lock (engineMutex);
-    if (engineManager != nullptr)
-        engineManager->setChordMute (mute);
+    // The reactions run on the audio thread, which takes the engine lock only once, around the engines.
+    pendingChordMute.store (mute ? 1 : 0);
 }
 
 void PluginAudioProcessor::setSectionATrack()

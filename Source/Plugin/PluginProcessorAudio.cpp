@@ -21,6 +21,7 @@ void PluginAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize
     // Kept even when an export holds the lock, so the export's end prepares with the latest.
     sampleRate.store (newSampleRate);
     blockSize.store (newBlockSize);
+    reportHostValuesToLv2Host();
 
     const juce::ScopedTryLock prepare (prepareLock);
 
@@ -127,6 +128,9 @@ void PluginAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::
 
         if (engineManager != nullptr)
         {
+            if (const auto mute = pendingChordMute.exchange (-1); mute >= 0)
+                engineManager->setChordMute (mute == 1);
+
             engineManager->setCurrentPlayhead (transport.getAdjustedPlayhead());
             engineManager->processBlock (output, midi);
         }

@@ -115,6 +115,18 @@ void PluginAudioProcessor::writeState (juce::MemoryBlock& destination)
     destination.append (tree.getData(), tree.getSize());
 }
 
+// The framework's LV2 wrapper ignores the host's patch:Get and sends patch:Set only for values
+// that change, so a host would show every parameter at 0 until it moves: each value is told once
+// when the host prepares the instance.
+void PluginAudioProcessor::reportHostValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
 bool PluginAudioProcessor::isCompleteState (const void* data, size_t numBytes)
 {
     const auto tree = Utilities::ValueTreeReader::read (data, numBytes);
@@ -140,6 +152,9 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
     }
 
     messageThreadReactions.hold();
+
+    // A host reads its parameters back as soon as the call returns.
+    parameterManager.applyHostValues (static_cast<const char*> (data) + stateHeaderSize, sizeInBytes - stateHeaderSize);
 
     juce::MemoryBlock body (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize));
     const auto posted = juce::MessageManager::callAsync (
@@ -177,7 +192,8 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
     scaleTrackManager.reset();
     createArrangementManager.reset();
 
-    (void) parameterManager.loadState (data.getData(), static_cast<int> (data.getSize()));
+    // The host parameters took the block's values when it was accepted; what the host set since stays.
+    (void) parameterManager.loadState (data.getData(), static_cast<int> (data.getSize()), ParameterManager::HostValues::keepCurrent);
 
     auto root = parameterManager.getAPVTS()->state;
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using Tonvia::Bind::Mode;
 using Tonvia::Bind::Model;
 using Tonvia::Parameters::KeysLockType;
@@ -168,6 +171,61 @@ TEST_F (BindModelTest, EditsAndNewClipsRebuildAtOnce)
     model().parameterChanged ("other", 1.0f);
     ASSERT_EQ (announcements.heard.size(), before + 1);
     EXPECT_EQ (announcements.heard.back(), (Keys { 48, 50, 52 }));
+}
+
+// A copy that has played comes back for the key's next press, with the entry's own velocities;
+// a sequence that is no longer a copy of the entry stays with the caller.
+TEST_F (BindModelTest, APlayedCopyComesBackWithItsOwnVelocitiesBeforeTheTimer)
+{
+    addChords (*host.engines.arrangement, *master, 1);
+    bind (Tonvia::Bind::MainTrack);
+    const auto velocitiesOf = [] (const juce::MidiMessageSequence& sequence)
+    {
+        std::vector<int> velocities;
+        for (const auto* event : sequence)
+            if (event->message.isNoteOn())
+                velocities.push_back (event->message.getVelocity());
+        return velocities;
+    };
+
+    auto first = model().getBoundSequence (0);
+    auto second = model().getBoundSequence (0);
+    ASSERT_TRUE (first.has_value() && second.has_value());
+    const auto own = velocitiesOf (*second->sequence);
+    ASSERT_FALSE (own.empty());
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::MidiMessageSequence&)> play;
+        bool comesBack;
+    };
+    const Case cases[] {
+        { "played at half velocity",
+          [] (juce::MidiMessageSequence& s)
+          {
+              for (auto* e : s)
+                  e->message.setVelocity (e->message.getFloatVelocity() * 0.5f);
+          },
+          true },
+        { "an event more", [] (juce::MidiMessageSequence& s) { s.addEvent (juce::MidiMessage::noteOn (1, 90, 0.5f), 0.0); }, false },
+        { "another note", [] (juce::MidiMessageSequence& s) { s.getEventPointer (0)->message.setNoteNumber (20); }, false },
+    };
+
+    for (const auto& test : cases)
+    {
+        auto played = std::make_unique<juce::MidiMessageSequence> (*first->sequence);
+        test.play (*played);
+        model().takeBack (*first, played);
+        EXPECT_EQ (played == nullptr, test.comesBack) << test.name;
+
+        const auto next = model().getBoundSequence (0);
+        ASSERT_EQ (next.has_value(), test.comesBack) << test.name;
+        if (next.has_value())
+        {
+            EXPECT_EQ (velocitiesOf (*next->sequence), own) << test.name;
+        }
+    }
 }
 
 TEST_F (BindModelTest, KeyPressesTakeReadyCopiesThatTheTimerRefills)

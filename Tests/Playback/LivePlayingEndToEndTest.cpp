@@ -59,6 +59,20 @@ TEST_F (LivePlayingEndToEnd, ABoundKeyPlaysItsChordFromTheStartOfTheBlock)
     EXPECT_TRUE (rig.impulses().empty());
 }
 
+// Faster than the message thread's timer comes: each press plays, also past the copies the key
+// had ready.
+TEST_F (LivePlayingEndToEnd, AFastRepeatOfABoundKeyPlaysEveryPress)
+{
+    bindMainTrack();
+
+    for (int press = 0; press < 5; ++press)
+    {
+        rig.block ({ { on (50, 0.5f + 0.1f * static_cast<float> (press)), 0 } });
+        EXPECT_NEAR (totalOf (rig.impulses()), heightOf (rig.chords[1]), 1.0e-4f) << "press " << press;
+        rig.block ({ { off (50), 0 } });
+    }
+}
+
 TEST_F (LivePlayingEndToEnd, AChordBoundFromTrackTwoSoundsInItsEngine)
 {
     rig.host.bindModel->setBoundZone (Tonvia::Bind::ArrangeTrack0);

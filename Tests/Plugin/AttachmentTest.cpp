@@ -244,12 +244,6 @@ TEST_F (ParameterAttachmentTest, ThreadWorkerChangesArriveLaterWithTheLastValue)
 
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return ! observer.values.empty(); }));
     EXPECT_EQ (observer.values, std::vector<float> { 0.3f });
-
-    // The audio thread replays the change: the observers hear it again, on the message thread.
-    std::thread audio ([this] { manager.update(); });
-    audio.join();
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return observer.values.size() == 2; }));
-    EXPECT_EQ (observer.values.back(), 0.3f);
 }
 
 TEST_F (ParameterAttachmentTest, UnknownIdentifierIsHarmless)

@@ -2,6 +2,7 @@
 
 #include "Support/AllocationCounter.h"
 #include "Support/BareAudioProcessor.h"
+#include "Support/MessagePump.h"
 #include "Support/TaskThread.h"
 #include "Support/ValueTreeBytes.h"
 
@@ -157,7 +158,9 @@ TEST_F (ParameterManagerTest, FirstBlockRunsEveryCallbackOnceWithItsCurrentValue
     EXPECT_EQ (callbacks["hidden_b"].size(), 1u);
 }
 
-TEST_F (ParameterManagerTest, ThreadThreeChangesBeforeABlockCallListenersTwiceAndTheCallbackOnce)
+// Listeners belong to the message thread: a host thread's changes reach them there, as one with
+// the latest value, and the block only runs the callback.
+TEST_F (ParameterManagerTest, ThreadChangesFromAHostThreadReachTheListenersOnTheMessageThreadOnly)
 {
     runBlockOnAudioThread();
     callbacks.clear();
@@ -167,14 +170,34 @@ TEST_F (ParameterManagerTest, ThreadThreeChangesBeforeABlockCallListenersTwiceAn
                         for (const auto value : { 0.1f, 0.2f, 0.3f })
                             manager.setValueFloat ("hidden_b", value, true);
                     });
+    runBlockOnAudioThread();
+
+    EXPECT_EQ (callbacks["hidden_b"], std::vector<float> { 0.3f });
+    EXPECT_EQ (static_cast<float> (manager.getParamData ("hidden_b").value), 0.3f);
+    EXPECT_TRUE (listener.getCalls().empty()) << "no listener call on the host or the audio thread";
+
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([this] { return ! listener.getCalls().empty(); }));
+    const auto calls = listener.getCalls();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].identifier, "hidden_b");
+    EXPECT_EQ (calls[0].value, 0.3f);
+    EXPECT_EQ (calls[0].thread, juce::MessageManager::getInstance()->getCurrentMessageThread());
+}
+
+TEST_F (ParameterManagerTest, ChangesOnTheMessageThreadReachTheListenersAtOnceAndTheBlockCallsNone)
+{
+    runBlockOnAudioThread();
+    callbacks.clear();
+
+    for (const auto value : { 0.1f, 0.2f, 0.3f })
+        manager.setValueFloat ("hidden_b", value, true);
     EXPECT_EQ (listener.getCalls().size(), 3u);
 
     runBlockOnAudioThread();
 
-    EXPECT_EQ (listener.countOn (audioThreadID), 3);
-    EXPECT_EQ (listener.getCalls().size(), 6u);
+    EXPECT_EQ (listener.countOn (audioThreadID), 0);
+    EXPECT_EQ (listener.getCalls().size(), 3u);
     EXPECT_EQ (callbacks["hidden_b"], std::vector<float> { 0.3f });
-    EXPECT_EQ (static_cast<float> (manager.getParamData ("hidden_b").value), 0.3f);
 }
 
 TEST_F (ParameterManagerTest, ValueVariantsAndUnknownIdentifiers)
@@ -359,7 +382,7 @@ TEST_F (ParameterManagerTest, ThreadFullQueueStillDeliversTheDroppedChange)
 
     EXPECT_EQ (callbacks["hidden_b"], std::vector<float> { 0.5f });
     EXPECT_EQ (callbacks["hidden_a"].size(), 1u);
-    EXPECT_EQ (listener.countOn (audioThreadID), 2048);
+    EXPECT_EQ (listener.countOn (audioThreadID), 0);
 }
 
 TEST (ParameterManagerUpdateFifoTest, HoldsAtMost2047)
@@ -434,71 +457,8 @@ TEST_F (ParameterManagerTest, ThreadUpdateAllocatesNothing)
 
     EXPECT_EQ (counts.total(), 0u);
     EXPECT_EQ (calls.load(), 100);
-    EXPECT_EQ (counting.count.load(), 100);
+    EXPECT_EQ (counting.count.load(), 0) << "the listeners hear of it on the message thread";
 
     for (const auto& identifier : identifiers)
         large.removeParameterListener (identifier, &counting);
-}
-
-TEST_F (ParameterManagerTest, ThreadListenerBlockedOnAnotherThreadDoesNotStopTheBlock)
-{
-    runBlockOnAudioThread();
-    callbacks.clear();
-
-    juce::WaitableEvent entered, release, blockDone;
-    std::atomic<juce::Thread::ThreadID> blockingThread { nullptr };
-    std::atomic<int> audioCalls { 0 };
-
-    struct Blocking : ParameterManager::Listener
-    {
-        std::function<void()> onCall;
-        void parameterChanged (const juce::String&, float) override { onCall(); }
-    } blocking;
-
-    blocking.onCall = [&]
-    {
-        const auto current = juce::Thread::getCurrentThreadId();
-
-        if (current == blockingThread.load())
-        {
-            entered.signal();
-            release.wait (10000);
-        }
-        else if (current == audioThreadID)
-        {
-            ++audioCalls;
-        }
-    };
-
-    manager.addParameterListener ("hidden_a", &blocking);
-    manager.setValueFloat ("hidden_a", 1.0f, true); // queued for the block, listener returns at once
-    manager.setValueFloat ("hidden_b", 0.5f, true);
-
-    hostThread.post ([&]
-                     {
-                         blockingThread = juce::Thread::getCurrentThreadId();
-                         manager.setValueFloat ("hidden_a", 2.0f, true); // blocks inside the listener
-                     });
-    ASSERT_TRUE (entered.wait (10000));
-
-    audioThread.post ([&]
-                      {
-                          manager.update();
-                          blockDone.signal();
-                      });
-    const auto finished = blockDone.wait (10000);
-    release.signal();
-    audioThread.waitUntilIdle();
-    hostThread.waitUntilIdle();
-
-    ASSERT_TRUE (finished);
-    EXPECT_EQ (audioCalls.load(), 0);
-    EXPECT_EQ (callbacks["hidden_b"], std::vector<float> { 0.5f });
-
-    // The next block delivers what the busy listener missed, with the value current then.
-    runBlockOnAudioThread();
-
-    EXPECT_GE (audioCalls.load(), 1);
-    EXPECT_EQ (callbacks["hidden_a"].back(), 2.0f);
-    manager.removeParameterListener ("hidden_a", &blocking);
 }

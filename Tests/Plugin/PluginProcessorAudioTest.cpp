@@ -1,4 +1,6 @@
 #include "Support/AllocationCounter.h"
+#include "Support/LockCounter.h"
+#include "Support/OpenEditor.h"
 #include "Support/AudioFixtures.h"
 #include "Support/ProcessorFixture.h"
 #include "Support/Spectrum.h"
@@ -301,6 +303,82 @@ TEST_F (PluginProcessorLevelTest, ChordsOfTheDefaultSoundAtVelocity100PeakBelowM
     {
         const auto peak = juce::Decibels::gainToDecibels (peakOfLivePlayed (keys));
         EXPECT_LT (peak, -1.0f) << "keys from " << keys.front();
+    }
+}
+
+// A click changes a parameter on the message thread. The next block only reads it: whatever the
+// listeners (the editor's pages, the key binding) and the reactions do with it happens on the
+// message thread, and no such block allocates, frees or waits more than a quiet one.
+TEST_F (PluginProcessorAudioTest, ABlockAfterAClickAllocatesNothingAndWaitsNoMoreThanAQuietOne)
+{
+    const auto host = processor->getParameters();
+    std::vector<juce::String> changed { "main_tabs", "create_mode", "create_mod_mode", "key_fret_mode", "arrange_edit_mode",
+                                        "rec_mode_component", "rec_modes", "detect_rec", "suggestOpen", "bpm", "time_sig_num",
+                                        "time_sig_den", "grid_size", "show_tooltips", "show_bass_inversion", "display_chord_notes",
+                                        "chord_set_lock", "fold_keys", "explore_scale_lock", "sec_scale_voicing",
+                                        "globalPlayback_chordDuration", "globalPlayback_defaultVelocity", "midiInput_latch",
+                                        "midiInput_chordsOnly", "bind_mode", "bind_octave", "keys_lock_chord_mute", "suggestmode",
+                                        "suggestautodetect", "suggestlive" };
+    for (const auto* parameter : host)
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            changed.push_back (ranged->getParameterID());
+
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        PluginAudioProcessor instance;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        prepare (instance);
+        Tonvia::Test::OpenEditor editor (instance);
+        Tonvia::Test::TaskThread audioThread;
+        auto& parameters = instance.getParameterManager();
+
+        struct Counts
+        {
+            Tonvia::Test::AllocationCounts allocations;
+            std::size_t locks = 0;
+        };
+        const auto block = [&]
+        {
+            Counts counts;
+            audioThread.run ([&]
+                             {
+                                 buffer.clear();
+                                 midi.clear();
+                                 const Tonvia::Test::ScopedAllocationCounter allocations;
+                                 const Tonvia::Test::ScopedLockCounter locks;
+                                 instance.processBlock (buffer, midi);
+                                 counts = { allocations.getCounts(), locks.getCount() };
+                             });
+            return counts;
+        };
+        const auto settle = [&]
+        {
+            Tonvia::Test::drainPostedMessages();
+            Tonvia::Test::ProcessorLocks::runPendingReactions (instance);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            block();
+            Tonvia::Test::drainPostedMessages();
+        };
+
+        settle();
+        settle();
+        const auto quiet = block();
+        ASSERT_EQ (quiet.allocations.total(), 0u);
+
+        for (const auto& identifier : changed)
+        {
+            const auto& description = parameters.getParamData (identifier);
+            ASSERT_EQ (description.paramID, identifier);
+            const auto now = parameters.getValue (identifier);
+            parameters.setValueFloat (identifier, now == description.range.start ? description.range.end : description.range.start, true);
+
+            const auto counts = block();
+            EXPECT_EQ (counts.allocations.allocations, 0u) << identifier << " in wrapper " << wrapper;
+            EXPECT_EQ (counts.allocations.deallocations, 0u) << identifier << " in wrapper " << wrapper;
+            EXPECT_EQ (counts.locks, quiet.locks) << identifier << " in wrapper " << wrapper;
+            settle();
+        }
     }
 }
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 
 using Tonvia::Plugin::PluginAudioProcessor;
 using Tonvia::Test::ProcessorFixture;
@@ -247,6 +249,41 @@ TEST_F (PluginProcessorStateTest, ASaveBeforeThePostedRestoreRanGivesTheAccepted
     EXPECT_EQ (restored.getArrangement()->getMasterTrack()->getClips().size(), 2u);
 }
 
+// Hosts read their parameters back as soon as the call returns, and may set one before the
+// posted restore has run: both must hold.
+TEST_F (PluginProcessorStateTest, TheHostParametersHoldWhenTheRestoreReturnsAndAfterItRan)
+{
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ (parameters.size(), 13);
+    const auto setAll = [&parameters] (float base)
+    {
+        for (int index = 0; index < parameters.size(); ++index)
+            parameters[index]->setValueNotifyingHost (std::fmod (base + 0.07f * static_cast<float> (index), 1.0f));
+    };
+    const auto valuesOf = [&parameters]
+    {
+        std::vector<float> values;
+        for (const auto* parameter : parameters)
+            values.push_back (parameter->getValue());
+        return values;
+    };
+
+    setAll (0.3f);
+    const auto savedValues = valuesOf();
+    const auto saved = save (*processor);
+    setAll (0.8f);
+    ASSERT_NE (valuesOf(), savedValues);
+
+    processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (valuesOf(), savedValues) << "before the posted restore";
+
+    auto* zone = parameters.getLast();
+    zone->setValueNotifyingHost (0.5f);
+    const auto setSince = zone->getValue();
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_EQ (zone->getValue(), setSince) << "the posted restore keeps what the host set since";
+}
+
 // The blocks hand their parameter reactions to a message-thread timer, which may come before a
 // restore posted earlier: the reactions must still reach the restored project, and a save made
 // before the timer came must carry them.
@@ -347,5 +384,44 @@ TEST_F (PluginProcessorStateTest, ResetToDefaultSettingsRestoresTheFreshState)
     EXPECT_EQ (processor->getParameterManager().getValue ("grid_size"), 0.0f);
     EXPECT_EQ (processor->getParameterManager().getValue ("global_voice_grouping_type"), 1.0f);
     EXPECT_FALSE (processor->getTransport().isLooping());
+}
+
+// An LV2 host learns a property's value only from the patch:Set that the framework's wrapper sends
+// when it hears of a change, so preparing the instance tells it of every host parameter once; the
+// hosts of the other formats ask for values themselves and hear nothing.
+TEST (PluginProcessorLv2Test, PreparingTellsAnLv2HostEveryHostParameterAndOtherHostsNothing)
+{
+    struct HeardValues : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { heard[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> heard;
+    };
+
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        PluginAudioProcessor instance;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        HeardValues host;
+        instance.addListener (&host);
+        instance.prepareToPlay (ProcessorFixture::sampleRate, ProcessorFixture::blockSize);
+        instance.removeListener (&host);
+
+        if (wrapper != juce::AudioProcessor::wrapperType_LV2)
+        {
+            EXPECT_TRUE (host.heard.empty());
+            continue;
+        }
+
+        const auto& parameters = instance.getParameters();
+        ASSERT_EQ (host.heard.size(), static_cast<size_t> (parameters.size()));
+        for (const auto* parameter : parameters)
+            EXPECT_EQ (host.heard[parameter->getParameterIndex()], parameter->getValue()) << parameter->getName (40);
+
+        const auto* timing = instance.getParameterManager().getParam ("global_motion_arp_timing");
+        ASSERT_NE (timing, nullptr);
+        EXPECT_GT (host.heard[timing->getParameterIndex()], 0.0f) << "a value that is not 0 reaches the host";
+    }
 }
 } // namespace

@@ -214,6 +214,7 @@ TEST_F (PluginProcessorTest, FirstBlockRunsEveryCallbackOnce)
     p().getMidiAnalyser().setRecordingState (true);
 
     runBlock();
+    Tonvia::Test::ProcessorLocks::runPendingReactions (p()); // the MIDI capture switches on the message thread
     EXPECT_EQ (parameters().getValue ("section_A_track_type_chordset_or_analyse"), 0.0f);
     EXPECT_FALSE (p().getMidiAnalyser().isRecordingOn());
     // The audio thread takes the analyser's stop with the block after the timer handed it on.
@@ -261,10 +262,12 @@ TEST_F (PluginProcessorTest, SectionAShowsTheAnalyseTrackOnlyWhileDetecting)
     // Recording starts in the chosen mode; another mode switches it off first.
     parameters().setValueFloat ("detect_rec", 1.0f, false);
     runBlock();
+    Tonvia::Test::ProcessorLocks::runPendingReactions (p());
     EXPECT_TRUE (p().getMidiAnalyser().isRecordingOn());
     parameters().setValueFloat ("rec_modes", 0.0f, false);
     runBlock();
     runBlock();
+    Tonvia::Test::ProcessorLocks::runPendingReactions (p());
     EXPECT_EQ (parameters().getValue ("detect_rec"), 0.0f);
     EXPECT_FALSE (p().getMidiAnalyser().isRecordingOn());
 }
@@ -308,6 +311,8 @@ TEST (PluginProcessorWrapperTest, TempoParameterMovesTheTransportOnlyInTheStanda
         fixture.processor->getParameterManager().setValueFloat ("bpm", 90.0f, false);
         fixture.processor->getParameterManager().setValueFloat ("time_sig_num", 3.0f, false);
         fixture.runBlock();
+        // The tempo reaches the transport's queue from the message thread, and the next block takes it.
+        Tonvia::Test::ProcessorLocks::runPendingReactions (*fixture.processor);
         fixture.runBlock();
 
         EXPECT_EQ (fixture.processor->getTransport().getBpm(), standalone ? 90.0 : 120.0) << "in a host the host's tempo holds";

@@ -5,6 +5,7 @@
 
 #include "Support/ComponentRender.h"
 #include "Support/CreatePageFixture.h"
+#include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"
 
 #include <thread>
@@ -64,8 +65,8 @@ TEST_F (ModulationComponentTest, AChangeFromAnotherThreadShowsOnlyAfterTheAsyncU
     const auto page = makePage();
     std::thread ([] { parameters().setValueFloat ("create_mod_mode", 2.0f, true); }).join();
     EXPECT_EQ (visibleViews (*page), std::vector { 0 });
-    Tonvia::Test::drainPostedMessages();
-    EXPECT_EQ (visibleViews (*page), std::vector { 2 });
+    // The parameter manager's timer tells the page on the message thread, which then updates.
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([&page] { return visibleViews (*page) == std::vector { 2 }; }));
 }
 
 TEST_F (ModulationComponentTest, ADestinationKeyFillsThePathwaysAndTheSameKeyAgainRefillsThem)
