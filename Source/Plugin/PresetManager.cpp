@@ -2,6 +2,8 @@
 
 #include "Plugin/PluginProcessor.h"
 #include "Utilities/AtomicFileWriter.h"
+#include "Utilities/ValueTreeReader.h"
+#include "Utilities/ValueTreeWriter.h"
 
 #include <iterator>
 #include <limits>
@@ -155,22 +157,42 @@ juce::Result PresetManager::loadPreset (const Preset& preset)
         return juce::Result::fail ("The preset \"" + name + "\" is damaged or is not a Tonvia 3 preset; nothing was loaded.");
 
     {
+        const auto block = namingItself (mapped, preset);
         const juce::ScopedValueSetter<bool> flag (loading, true);
-        processor.setStateInformation (mapped.getData(), static_cast<int> (mapped.getSize()));
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
     setCurrentPreset (preset.getPresetFile(), preset.getPresetCategory().toString());
     return juce::Result::ok();
 }
 
-void PresetManager::setCurrentPreset (const juce::File& file, const juce::String& category)
+juce::MemoryBlock PresetManager::namingItself (const juce::MemoryMappedFile& mapped, const Preset& preset)
+{
+    using Tonvia::Plugin::PluginAudioProcessor;
+    const auto headerSize = static_cast<size_t> (PluginAudioProcessor::stateHeaderSize);
+    auto tree = Tonvia::Utilities::ValueTreeReader::read (static_cast<const char*> (mapped.getData()) + headerSize, mapped.getSize() - headerSize);
+    tree.getOrCreateChildWithName (CurrPresetTreeId, nullptr)
+        .copyPropertiesFrom (makeRecord (preset.getPresetFile(), preset.getPresetCategory().toString()), nullptr);
+
+    juce::MemoryBlock block (PluginAudioProcessor::stateHeader, headerSize);
+    juce::MemoryOutputStream output (block, true);
+    Tonvia::Utilities::ValueTreeWriter::write (tree, output);
+    output.flush();
+    return block;
+}
+
+juce::ValueTree PresetManager::makeRecord (const juce::File& file, const juce::String& category)
 {
     juce::ValueTree record (CurrPresetTreeId);
     record.setProperty (CurrPresetFileId, file.getFullPathName(), nullptr);
     record.setProperty (CurrPresetCatId, category, nullptr);
+    return record;
+}
 
+void PresetManager::setCurrentPreset (const juce::File& file, const juce::String& category)
+{
     auto child = parameterTreeState.state.getOrCreateChildWithName (CurrPresetTreeId, nullptr);
-    child.copyPropertiesFrom (record, nullptr);
+    child.copyPropertiesFrom (makeRecord (file, category), nullptr);
 
     // Announced even when unchanged, so the current preset is always recorded anew.
     child.sendPropertyChangeMessage (CurrPresetFileId);

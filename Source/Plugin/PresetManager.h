@@ -92,9 +92,10 @@ public:
         (the save follows when a file is chosen) and returns false. */
     bool savePreset (const juce::File& file);
 
-    /** Hands the preset's state block to the processor and makes it current. A file that cannot
-        be read, or that is no whole state block of this plug-in, is refused with the reason;
-        then nothing changes. */
+    /** Hands the preset's state block to the processor and makes it current; the block handed
+        over names this preset, whatever file it was saved as, so its restore keeps it current. A
+        file that cannot be read, or that is no whole state block of this plug-in, is refused
+        with the reason; then nothing changes. */
     juce::Result loadPreset (const Preset& preset);
 
     /** Records a preset as current through the parameter tree's child "Curr_Preset". */
@@ -146,6 +147,11 @@ public:
 
 private:
     using Catalogue = std::map<juce::Identifier, Category>;
+
+    // The preset's block with its "Curr_Preset" naming the preset: a copied file still names
+    // the file it was saved as, which its restore would make current again.
+    static juce::MemoryBlock namingItself (const juce::MemoryMappedFile& mapped, const Preset& preset);
+    static juce::ValueTree makeRecord (const juce::File& file, const juce::String& category);
 
     juce::String getWildcard() const;
     bool isListable (const juce::File& file) const;
