@@ -99,12 +99,12 @@ void PresetManager::announceCurrentPreset()
 }
 
 //==============================================================================
-bool PresetManager::savePreset (const juce::File& file)
+bool PresetManager::savePreset (const juce::File& file, std::function<void (const juce::Result&)> whenSaved)
 {
     if (file == juce::File())
     {
         saveDialog->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                                 [self = juce::WeakReference<PresetManager> (this)] (const juce::FileChooser& chooser)
+                                 [self = juce::WeakReference<PresetManager> (this), whenSaved] (const juce::FileChooser& chooser)
                                  {
                                      const auto chosen = chooser.getResult();
 
@@ -112,16 +112,28 @@ bool PresetManager::savePreset (const juce::File& file)
                                          return;
 
                                      juce::MessageManager::callAsync (
-                                         [self, chosen]
+                                         [self, chosen, whenSaved]
                                          {
                                              if (auto* manager = self.get())
-                                                 manager->savePreset (chosen);
+                                                 manager->savePreset (chosen, whenSaved);
                                          });
                                  });
         return false;
     }
 
+    const auto result = saveTo (file);
+
+    if (whenSaved)
+        whenSaved (result);
+
+    return result.wasOk();
+}
+
+juce::Result PresetManager::saveTo (const juce::File& file)
+{
     const auto category = getCatFromLocation (file).toString();
+    const auto previous = currentPreset;
+    const auto previousRecord = parameterTreeState.state.getChildWithName (CurrPresetTreeId).createCopy();
 
     {
         const juce::ScopedValueSetter<bool> flag (saving, true);
@@ -136,11 +148,30 @@ bool PresetManager::savePreset (const juce::File& file)
     if (file.getParentDirectory().createDirectory() && Tonvia::Utilities::AtomicFileWriter::write (file, block.getData(), block.getSize()))
     {
         rescanAndUpdate();
-        return true;
+        return juce::Result::ok();
     }
 
-    setCurrentPreset (file, category);
-    return false;
+    restoreCurrentPreset (previous, previousRecord);
+    return juce::Result::fail ("The preset \"" + file.getFileNameWithoutExtension() + "\" could not be written to \"" + file.getFullPathName()
+                               + "\"; the current preset is unchanged.");
+}
+
+void PresetManager::restoreCurrentPreset (const Preset& previous, const juce::ValueTree& previousRecord)
+{
+    auto& state = parameterTreeState.state;
+
+    {
+        // Taken as it stands: the reaction would match it against the catalogue.
+        const juce::ScopedValueSetter<bool> flag (saving, true);
+
+        if (previousRecord.isValid())
+            state.getOrCreateChildWithName (CurrPresetTreeId, nullptr).copyPropertiesFrom (previousRecord, nullptr);
+        else
+            state.removeChild (state.getChildWithName (CurrPresetTreeId), nullptr);
+    }
+
+    currentPreset = previous;
+    announceCurrentPreset();
 }
 
 juce::Result PresetManager::loadPreset (const Preset& preset)

@@ -338,7 +338,37 @@ TEST_F (PresetLibrary, AFailedSaveKeepsTheOldFile)
     juce::MemoryBlock kept;
     ASSERT_TRUE (file.loadFileAsData (kept));
     EXPECT_EQ (kept, old);
-    EXPECT_EQ (current(), "Pads/Warm");
+    EXPECT_EQ (current(), "No Preset/No Preset") << "what was current stays current";
+}
+
+// Into a full disk: whatever was current before stays current, also in the parameter tree.
+TEST_F (PresetLibrary, AFailedSaveKeepsTheCurrentPresetAndSaysWhy)
+{
+    write ("Pads/Warm.t3p");
+    rescan();
+    const auto target = root.getChildFile ("Pads/New.t3p");
+    const auto recordOf = [this] { return processor.state.state.getChildWithName (PresetManager::CurrPresetTreeId).createCopy(); };
+
+    // None first: the fresh tree has no record of a current preset yet.
+    for (const auto* before : { "No Preset/No Preset", "Pads/Warm" })
+    {
+        SCOPED_TRACE (before);
+        if (juce::String (before) == "Pads/Warm")
+            makeCurrent ("Pads", "Warm");
+        const auto record = recordOf();
+
+        const Tonvia::Test::ScopedFileSizeLimit limit (16);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (manager->savePreset (target));
+
+        EXPECT_EQ (current(), before);
+        EXPECT_TRUE (recordOf().isEquivalentTo (record)) << recordOf().toXmlString();
+        EXPECT_FALSE (target.exists());
+
+        juce::Result heard = juce::Result::ok();
+        EXPECT_FALSE (manager->savePreset (target, [&heard] (const juce::Result& result) { heard = result; }));
+        EXPECT_EQ (heard.getErrorMessage(), "The preset \"New\" could not be written to \"" + target.getFullPathName() + "\"; the current preset is unchanged.");
+    }
 }
 
 TEST_F (PresetLibrary, AFileThatIsNoWholeStateBlockIsRefusedAndChangesNothing)
