@@ -131,6 +131,9 @@ bool PresetManager::savePreset (const juce::File& file, std::function<void (cons
 
 juce::Result PresetManager::saveTo (const juce::File& file)
 {
+    if (const auto replaceable = Tonvia::Utilities::AtomicFileWriter::checkReplaceable (file); replaceable.failed())
+        return replaceable;
+
     const auto category = getCatFromLocation (file).toString();
     const auto previous = currentPreset;
     const auto previousRecord = parameterTreeState.state.getChildWithName (CurrPresetTreeId).createCopy();

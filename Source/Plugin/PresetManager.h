@@ -88,8 +88,8 @@ public:
     void removeListener (PresetManagerListener* listener);
 
     /** Saves the processor's state block to the file, which becomes the current preset. The old
-        file is replaced only by a complete new one; a save that fails leaves the current preset
-        as it was. `whenSaved`, when given, hears the result with the reason of a failure. An
+        file is replaced only by a complete new one, and never when it is write-protected; a
+        save that fails leaves the current preset as it was. `whenSaved`, when given, hears the result with the reason of a failure. An
         empty file opens the save dialog instead (the save follows when a file is chosen, and
         `whenSaved` hears it then) and returns false. */
     bool savePreset (const juce::File& file, std::function<void (const juce::Result&)> whenSaved = {});

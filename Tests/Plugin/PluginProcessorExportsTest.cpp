@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using Tonvia::Plugin::PluginAudioProcessor;
 using Tonvia::Test::ProcessorFixture;
 using Tonvia::Test::pumpMessagesUntil;
@@ -366,6 +368,47 @@ TEST_F (PluginProcessorExportsTest, AFailedMidiWriteKeepsTheOldFile)
         EXPECT_FALSE (processor->exportMidi ({ kept, 0, false }));
     }
     EXPECT_EQ (kept.loadFileAsString(), "old");
+}
+
+// A file that no one may write, in a writable folder: every kind of export refuses it, for the
+// super-user too, and the file stays as it was.
+TEST_F (PluginProcessorExportsTest, AWriteProtectedFileIsRefusedAndKept)
+{
+    fourBars();
+    using Write = std::function<juce::Result (const juce::File&)>;
+    const std::pair<const char*, Write> cases[] {
+        { "kept.wav", [this] (const juce::File& target) { return exportAudio ({ target, 24, 48000.0, false, 0 })->result.value_or (juce::Result::ok()); } },
+        { "kept.mid", [this] (const juce::File& target)
+          { return processor->exportMidi ({ target, 0, false }) ? juce::Result::ok() : juce::Result::fail ("refused"); } },
+        { "kept.t3p", [this] (const juce::File& target)
+          {
+              auto heard = juce::Result::ok();
+              processor->getPresetManager().savePreset (target, [&heard] (const juce::Result& result) { heard = result; });
+              return heard;
+          } },
+    };
+    namespace fs = std::filesystem;
+
+    for (const auto& [name, write] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto target = file (name);
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        fs::permissions (target.getFullPathName().toStdString(), fs::perms (0444));
+
+        const auto result = write (target);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (target.loadFileAsString(), "old");
+        EXPECT_EQ (fs::status (target.getFullPathName().toStdString()).permissions(), fs::perms (0444));
+        EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+        if (juce::String (name) != "kept.mid")
+        {
+            EXPECT_EQ (result.getErrorMessage(), "The file \"" + target.getFullPathName() + "\" is write-protected.");
+        }
+
+        fs::permissions (target.getFullPathName().toStdString(), fs::perms (0644));
+        target.deleteFile();
+    }
 }
 
 TEST_F (PluginProcessorExportsTest, ChordSetsGoOutWithTheirRecognisedChordsAndComeBackOnlyAsXml)
