@@ -324,11 +324,14 @@ public:
     bool exportMidi (MidiExportOptions options);
 
     /** Writes the recognised chords of the listed clips of the arrangement (every clip of its
-        master track when the list is empty) as a user chord set, then reloads the user sets. */
-    void exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids);
+        master track when the list is empty) as a user chord set, then reloads the user sets. A
+        failure (a write-protected file or folder, a missing folder, a failed write) says why
+        and leaves the file as it was. */
+    juce::Result exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids);
 
-    /** Writes the chords of the fixed arrangement's master track as a user chord set. */
-    void exportChordSet (const juce::File& file, const ChordSetExportSources& source);
+    /** Writes the chords of the fixed arrangement's master track as a user chord set; a failure
+        says why. */
+    juce::Result exportChordSet (const juce::File& file, const ChordSetExportSources& source);
 
     /** Copies a valid chord-set file with the extension ".xml" into the imported chord-set folder
         and reloads the user sets; a failure says why. */

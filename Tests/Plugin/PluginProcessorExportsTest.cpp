@@ -411,6 +411,53 @@ TEST_F (PluginProcessorExportsTest, AWriteProtectedFileIsRefusedAndKept)
     }
 }
 
+// Into a write-protected folder or file, a missing folder and a full disk: each says why, and
+// nothing is left behind.
+TEST_F (PluginProcessorExportsTest, AChordSetThatCannotBeWrittenSaysWhy)
+{
+    addChord ({ 60, 64, 67 }, 0.0, bar);
+    namespace fs = std::filesystem;
+    const auto path = [] (const juce::File& target) { return target.getFullPathName().toStdString(); };
+    const auto readOnly = file ("read-only"), missing = file ("missing"), kept = file ("kept.xml");
+    ASSERT_TRUE (readOnly.createDirectory());
+    ASSERT_TRUE (kept.replaceWithText ("old"));
+    fs::permissions (path (readOnly), fs::perms (0555));
+    fs::permissions (path (kept), fs::perms (0444));
+
+    struct Case
+    {
+        juce::File target;
+        juce::String message;
+        rlim_t sizeLimit;
+    };
+    const Case cases[] {
+        { readOnly.getChildFile ("Mine.xml"), "The folder \"" + readOnly.getFullPathName() + "\" is write-protected.", RLIM_INFINITY },
+        { missing.getChildFile ("Mine.xml"), "The folder \"" + missing.getFullPathName() + "\" does not exist.", RLIM_INFINITY },
+        { kept, "The file \"" + kept.getFullPathName() + "\" is write-protected.", RLIM_INFINITY },
+        { file ("full.xml"), "The chord set could not be written to \"" + file ("full.xml").getFullPathName() + "\".", 16 },
+    };
+
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE (entry.target.getFullPathName());
+        const Tonvia::Test::ScopedFileSizeLimit limit (entry.sizeLimit);
+        const auto result = processor->exportChordSet (entry.target, PluginAudioProcessor::ArrangeSource);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), entry.message);
+    }
+
+    EXPECT_EQ (kept.loadFileAsString(), "old");
+    EXPECT_EQ (readOnly.getNumberOfChildFiles (juce::File::findFiles), 0);
+    EXPECT_FALSE (missing.exists());
+    EXPECT_FALSE (file ("full.xml").exists());
+    EXPECT_EQ (processor->exportChordSet (file ("none.xml"), static_cast<PluginAudioProcessor::ChordSetExportSources> (9)).getErrorMessage(),
+               "There is no arrangement to export.");
+    EXPECT_TRUE (processor->exportChordSet (file ("written.xml"), PluginAudioProcessor::ArrangeSource).wasOk());
+
+    fs::permissions (path (readOnly), fs::perms (0755));
+    fs::permissions (path (kept), fs::perms (0644));
+}
+
 TEST_F (PluginProcessorExportsTest, ChordSetsGoOutWithTheirRecognisedChordsAndComeBackOnlyAsXml)
 {
     addChord ({ 60, 64, 67 }, 0.0, bar);
