@@ -30,14 +30,6 @@ bool ChordSetXml::isInside (const juce::File& file, const juce::File& folder)
 
 bool ChordSetXml::write (const juce::XmlElement& element, const juce::File& target)
 {
-    // Judged by the permission bits: the access check passes every file for the super-user.
-    using std::filesystem::perms;
-    std::error_code error;
-    const auto permissions = std::filesystem::status (target.getFullPathName().toStdString(), error).permissions();
-
-    if (target.exists() && (error || (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none))
-        return false;
-
     if (! Utilities::AtomicFileWriter::write (target, element))
         return false;
 

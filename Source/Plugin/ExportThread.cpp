@@ -1,5 +1,7 @@
 #include "Plugin/ExportThread.h"
 
+#include "Utilities/AtomicFileWriter.h"
+
 #include <cmath>
 
 namespace Tonvia::Plugin
@@ -94,6 +96,10 @@ juce::Result PluginAudioProcessor::ExportThread::renderToFile (int blockSize, in
 
     if (options.bitDepth != 16 && options.bitDepth != 24 && options.bitDepth != floatBits)
         return juce::Result::fail ("WAV files are written with 16, 24 or 32 bits.");
+
+    // The finished render is moved over the target, which would replace a write-protected file.
+    if (const auto replaceable = Utilities::AtomicFileWriter::checkReplaceable (options.file); replaceable.failed())
+        return replaceable;
 
     auto& transport = processor.transport;
     // The export's blocks tell the transport that the host is stopped. Told first, it lets go of

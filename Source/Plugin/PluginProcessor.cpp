@@ -322,8 +322,6 @@ void PluginAudioProcessor::timerCallback()
 {
     if (const auto recording = pendingAudioRecording.exchange (-1); recording >= 0)
         audioAnalyser.setRecordingState (recording == 1);
-
-    (void) pluginScanner.isRunning();
 }
 
 bool PluginAudioProcessor::startPluginScanner()

@@ -38,7 +38,7 @@
 #include "Suggest/ParamSet.h"
 #include "Utilities/RelaxedAtomicFloat.h"
 
-#include "pluginmanager/SpawnedProcess.h"
+#include "pluginmanager/DetachedProcess.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -242,7 +242,8 @@ public:
     const std::vector<ParameterManager::ParamData>& getPreferenceParameters() const noexcept { return preferenceParameters; }
 
     /** Starts the plug-in scanner application without arguments, unless one started here still
-        runs or its file is missing; whether it started. The scan outlives the editor. */
+        runs or its file is missing; whether it started. The scan runs to its end as a process of
+        its own, outliving the editor and the processor. */
     bool startPluginScanner();
 
     /** Whether the scanner started here still runs. */
@@ -325,11 +326,14 @@ public:
     juce::Result exportMidi (MidiExportOptions options);
 
     /** Writes the recognised chords of the listed clips of the arrangement (every clip of its
-        master track when the list is empty) as a user chord set, then reloads the user sets. */
-    void exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids);
+        master track when the list is empty) as a user chord set, then reloads the user sets. A
+        failure (a write-protected file or folder, a missing folder, a failed write) says why
+        and leaves the file as it was. */
+    juce::Result exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids);
 
-    /** Writes the chords of the fixed arrangement's master track as a user chord set. */
-    void exportChordSet (const juce::File& file, const ChordSetExportSources& source);
+    /** Writes the chords of the fixed arrangement's master track as a user chord set; a failure
+        says why. */
+    juce::Result exportChordSet (const juce::File& file, const ChordSetExportSources& source);
 
     /** Copies a valid chord-set file with the extension ".xml" into the imported chord-set folder
         and reloads the user sets; a failure says why. */
@@ -465,8 +469,8 @@ private:
     std::atomic<int> pendingAudioRecording { -1 };
 
     std::unique_ptr<ExportThread> exportThread;
-    // Reaped by the timer once it ends.
-    pluginmanager::SpawnedProcess pluginScanner;
+    // A process of its own: a scan the user started ends by itself, whatever becomes of the processor.
+    pluginmanager::DetachedProcess pluginScanner;
     // Last, so it goes first: no reaction runs once the processor is being destroyed.
     MessageThreadReactions messageThreadReactions;
 

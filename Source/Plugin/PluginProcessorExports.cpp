@@ -140,10 +140,13 @@ juce::Result PluginAudioProcessor::exportMidi (MidiExportOptions options)
     return juce::Result::ok();
 }
 
-void PluginAudioProcessor::exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids)
+juce::Result PluginAudioProcessor::exportChordSet (const juce::File& file, const unsigned int& arrangementUid, std::vector<unsigned int> clipUids)
 {
-    if (! file.hasWriteAccess())
-        return;
+    if (const auto replaceable = Utilities::AtomicFileWriter::checkReplaceable (file); replaceable.failed())
+        return replaceable;
+
+    if (! file.getParentDirectory().isDirectory())
+        return juce::Result::fail ("The folder \"" + file.getParentDirectory().getFullPathName() + "\" does not exist.");
 
     const auto arrangement = project->getArrangement (arrangementUid);
 
@@ -169,19 +172,24 @@ void PluginAudioProcessor::exportChordSet (const juce::File& file, const unsigne
     auto& chordSets = tonviaData.chordSets;
     const auto xml = Data::ChordSets::createXMLFromChordSet (chordSets.createUserChordSetFromChords (file, chords));
 
-    if (xml != nullptr && Utilities::AtomicFileWriter::write (file, *xml))
-        chordSets.initUserChordSetsFromXML (getUserChordSetsDirectory());
+    if (xml == nullptr || ! Utilities::AtomicFileWriter::write (file, *xml))
+        return juce::Result::fail ("The chord set could not be written to \"" + file.getFullPathName() + "\".");
+
+    chordSets.initUserChordSetsFromXML (getUserChordSetsDirectory());
+    return juce::Result::ok();
 }
 
-void PluginAudioProcessor::exportChordSet (const juce::File& file, const ChordSetExportSources& source)
+juce::Result PluginAudioProcessor::exportChordSet (const juce::File& file, const ChordSetExportSources& source)
 {
     const auto arrangement = source == AnalyseSource   ? arrangements.analyse
                              : source == ArrangeSource  ? arrangements.arrange
                              : source == ChordSetSource ? arrangements.chordSet
                                                         : nullptr;
 
-    if (arrangement != nullptr)
-        exportChordSet (file, arrangement->getUid(), {});
+    if (arrangement == nullptr)
+        return juce::Result::fail ("There is no arrangement to export.");
+
+    return exportChordSet (file, arrangement->getUid(), {});
 }
 
 juce::Result PluginAudioProcessor::importChordSet (const juce::File& file)

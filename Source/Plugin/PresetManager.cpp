@@ -2,6 +2,8 @@
 
 #include "Plugin/PluginProcessor.h"
 #include "Utilities/AtomicFileWriter.h"
+#include "Utilities/ValueTreeReader.h"
+#include "Utilities/ValueTreeWriter.h"
 
 #include <iterator>
 #include <limits>
@@ -97,12 +99,12 @@ void PresetManager::announceCurrentPreset()
 }
 
 //==============================================================================
-bool PresetManager::savePreset (const juce::File& file)
+bool PresetManager::savePreset (const juce::File& file, std::function<void (const juce::Result&)> whenSaved)
 {
     if (file == juce::File())
     {
         saveDialog->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                                 [self = juce::WeakReference<PresetManager> (this)] (const juce::FileChooser& chooser)
+                                 [self = juce::WeakReference<PresetManager> (this), whenSaved] (const juce::FileChooser& chooser)
                                  {
                                      const auto chosen = chooser.getResult();
 
@@ -110,16 +112,31 @@ bool PresetManager::savePreset (const juce::File& file)
                                          return;
 
                                      juce::MessageManager::callAsync (
-                                         [self, chosen]
+                                         [self, chosen, whenSaved]
                                          {
                                              if (auto* manager = self.get())
-                                                 manager->savePreset (chosen);
+                                                 manager->savePreset (chosen, whenSaved);
                                          });
                                  });
         return false;
     }
 
+    const auto result = saveTo (file);
+
+    if (whenSaved)
+        whenSaved (result);
+
+    return result.wasOk();
+}
+
+juce::Result PresetManager::saveTo (const juce::File& file)
+{
+    if (const auto replaceable = Tonvia::Utilities::AtomicFileWriter::checkReplaceable (file); replaceable.failed())
+        return replaceable;
+
     const auto category = getCatFromLocation (file).toString();
+    const auto previous = currentPreset;
+    const auto previousRecord = parameterTreeState.state.getChildWithName (CurrPresetTreeId).createCopy();
 
     {
         const juce::ScopedValueSetter<bool> flag (saving, true);
@@ -134,11 +151,30 @@ bool PresetManager::savePreset (const juce::File& file)
     if (file.getParentDirectory().createDirectory() && Tonvia::Utilities::AtomicFileWriter::write (file, block.getData(), block.getSize()))
     {
         rescanAndUpdate();
-        return true;
+        return juce::Result::ok();
     }
 
-    setCurrentPreset (file, category);
-    return false;
+    restoreCurrentPreset (previous, previousRecord);
+    return juce::Result::fail ("The preset \"" + file.getFileNameWithoutExtension() + "\" could not be written to \"" + file.getFullPathName()
+                               + "\"; the current preset is unchanged.");
+}
+
+void PresetManager::restoreCurrentPreset (const Preset& previous, const juce::ValueTree& previousRecord)
+{
+    auto& state = parameterTreeState.state;
+
+    {
+        // Taken as it stands: the reaction would match it against the catalogue.
+        const juce::ScopedValueSetter<bool> flag (saving, true);
+
+        if (previousRecord.isValid())
+            state.getOrCreateChildWithName (CurrPresetTreeId, nullptr).copyPropertiesFrom (previousRecord, nullptr);
+        else
+            state.removeChild (state.getChildWithName (CurrPresetTreeId), nullptr);
+    }
+
+    currentPreset = previous;
+    announceCurrentPreset();
 }
 
 juce::Result PresetManager::loadPreset (const Preset& preset)
@@ -155,22 +191,42 @@ juce::Result PresetManager::loadPreset (const Preset& preset)
         return juce::Result::fail ("The preset \"" + name + "\" is damaged or is not a Tonvia 3 preset; nothing was loaded.");
 
     {
+        const auto block = namingItself (mapped, preset);
         const juce::ScopedValueSetter<bool> flag (loading, true);
-        processor.setStateInformation (mapped.getData(), static_cast<int> (mapped.getSize()));
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
     setCurrentPreset (preset.getPresetFile(), preset.getPresetCategory().toString());
     return juce::Result::ok();
 }
 
-void PresetManager::setCurrentPreset (const juce::File& file, const juce::String& category)
+juce::MemoryBlock PresetManager::namingItself (const juce::MemoryMappedFile& mapped, const Preset& preset)
+{
+    using Tonvia::Plugin::PluginAudioProcessor;
+    const auto headerSize = static_cast<size_t> (PluginAudioProcessor::stateHeaderSize);
+    auto tree = Tonvia::Utilities::ValueTreeReader::read (static_cast<const char*> (mapped.getData()) + headerSize, mapped.getSize() - headerSize);
+    tree.getOrCreateChildWithName (CurrPresetTreeId, nullptr)
+        .copyPropertiesFrom (makeRecord (preset.getPresetFile(), preset.getPresetCategory().toString()), nullptr);
+
+    juce::MemoryBlock block (PluginAudioProcessor::stateHeader, headerSize);
+    juce::MemoryOutputStream output (block, true);
+    Tonvia::Utilities::ValueTreeWriter::write (tree, output);
+    output.flush();
+    return block;
+}
+
+juce::ValueTree PresetManager::makeRecord (const juce::File& file, const juce::String& category)
 {
     juce::ValueTree record (CurrPresetTreeId);
     record.setProperty (CurrPresetFileId, file.getFullPathName(), nullptr);
     record.setProperty (CurrPresetCatId, category, nullptr);
+    return record;
+}
 
+void PresetManager::setCurrentPreset (const juce::File& file, const juce::String& category)
+{
     auto child = parameterTreeState.state.getOrCreateChildWithName (CurrPresetTreeId, nullptr);
-    child.copyPropertiesFrom (record, nullptr);
+    child.copyPropertiesFrom (makeRecord (file, category), nullptr);
 
     // Announced even when unchanged, so the current preset is always recorded anew.
     child.sendPropertyChangeMessage (CurrPresetFileId);

@@ -88,13 +88,16 @@ public:
     void removeListener (PresetManagerListener* listener);
 
     /** Saves the processor's state block to the file, which becomes the current preset. The old
-        file is replaced only by a complete new one. An empty file opens the save dialog instead
-        (the save follows when a file is chosen) and returns false. */
-    bool savePreset (const juce::File& file);
+        file is replaced only by a complete new one, and never when it is write-protected; a
+        save that fails leaves the current preset as it was. `whenSaved`, when given, hears the result with the reason of a failure. An
+        empty file opens the save dialog instead (the save follows when a file is chosen, and
+        `whenSaved` hears it then) and returns false. */
+    bool savePreset (const juce::File& file, std::function<void (const juce::Result&)> whenSaved = {});
 
-    /** Hands the preset's state block to the processor and makes it current. A file that cannot
-        be read, or that is no whole state block of this plug-in, is refused with the reason;
-        then nothing changes. */
+    /** Hands the preset's state block to the processor and makes it current; the block handed
+        over names this preset, whatever file it was saved as, so its restore keeps it current. A
+        file that cannot be read, or that is no whole state block of this plug-in, is refused
+        with the reason; then nothing changes. */
     juce::Result loadPreset (const Preset& preset);
 
     /** Records a preset as current through the parameter tree's child "Curr_Preset". */
@@ -146,6 +149,14 @@ public:
 
 private:
     using Catalogue = std::map<juce::Identifier, Category>;
+
+    // The preset's block with its "Curr_Preset" naming the preset: a copied file still names
+    // the file it was saved as, which its restore would make current again.
+    static juce::MemoryBlock namingItself (const juce::MemoryMappedFile& mapped, const Preset& preset);
+    static juce::ValueTree makeRecord (const juce::File& file, const juce::String& category);
+    juce::Result saveTo (const juce::File& file);
+    // Puts back the current preset and the tree's record of it from before a failed save.
+    void restoreCurrentPreset (const Preset& previous, const juce::ValueTree& previousRecord);
 
     juce::String getWildcard() const;
     bool isListable (const juce::File& file) const;

@@ -1,5 +1,7 @@
 #include "Utilities/AtomicFileWriter.h"
 
+#include <filesystem>
+
 namespace Tonvia::Utilities
 {
 // The framework's file stream drops a short write of its buffer without a word, and callers of
@@ -54,12 +56,38 @@ private:
     bool failed = false;
 };
 
-AtomicFileWriter::AtomicFileWriter (const juce::File& target, size_t bufferSize)
-    : temporary (target, juce::TemporaryFile::useHiddenFile),
-      stream (std::make_unique<CheckedStream> (temporary.getFile(), bufferSize))
+namespace
 {
+bool hasAnyWritePermission (const juce::File& file)
+{
+    using std::filesystem::perms;
+    std::error_code error;
+    const auto permissions = std::filesystem::status (file.getFullPathName().toStdString(), error).permissions();
+    return ! error && (permissions & (perms::owner_write | perms::group_write | perms::others_write)) != perms::none;
+}
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter (const juce::File& target, size_t bufferSize) : temporary (target, juce::TemporaryFile::useHiddenFile)
+{
+    // The rename would replace a write-protected file as readily as any other.
+    if (checkReplaceable (target).failed())
+        return;
+
+    stream = std::make_unique<CheckedStream> (temporary.getFile(), bufferSize);
+
     if (! stream->openedOk())
         stream.reset();
+}
+
+juce::Result AtomicFileWriter::checkReplaceable (const juce::File& target)
+{
+    const auto exists = target.exists();
+    const auto judged = exists ? target : target.getParentDirectory();
+
+    if (target.hasWriteAccess() && (! judged.exists() || hasAnyWritePermission (judged)))
+        return juce::Result::ok();
+
+    return juce::Result::fail ((exists ? "The file \"" : "The folder \"") + judged.getFullPathName() + "\" is write-protected.");
 }
 
 AtomicFileWriter::~AtomicFileWriter() = default;

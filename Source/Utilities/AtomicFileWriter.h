@@ -13,7 +13,8 @@ namespace Tonvia::Utilities
 class AtomicFileWriter
 {
 public:
-    /** Opens the temporary file beside the target; the target's folder must exist. */
+    /** Opens the temporary file beside the target; the target's folder must exist, and the
+        target must be replaceable (see checkReplaceable), or there is no stream. */
     explicit AtomicFileWriter (const juce::File& target, size_t bufferSize = 16384);
 
     /** Removes the temporary file when it was not committed. */
@@ -26,6 +27,12 @@ public:
         not be opened, a write fell short or failed, or the move failed. Only the first call
         writes. */
     bool commit();
+
+    /** Whether the user may replace the target: a failure names the write-protected file, or
+        for a new file its write-protected folder. Beyond the access check, which passes every
+        file for the super-user, a file or folder without any write permission bit counts as
+        write-protected for everyone. */
+    static juce::Result checkReplaceable (const juce::File& target);
 
     /** Replaces the target with these bytes. */
     static bool write (const juce::File& target, const void* data, size_t size);

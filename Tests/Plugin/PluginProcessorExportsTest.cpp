@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using Tonvia::Plugin::PluginAudioProcessor;
 using Tonvia::Test::ProcessorFixture;
 using Tonvia::Test::pumpMessagesUntil;
@@ -430,6 +432,94 @@ TEST_F (PluginProcessorExportsTest, AFailedMidiWriteKeepsTheOldFile)
         EXPECT_FALSE (processor->exportMidi ({ kept, 0, false }));
     }
     EXPECT_EQ (kept.loadFileAsString(), "old");
+}
+
+// A file that no one may write, in a writable folder: every kind of export refuses it, for the
+// super-user too, and the file stays as it was.
+TEST_F (PluginProcessorExportsTest, AWriteProtectedFileIsRefusedAndKept)
+{
+    fourBars();
+    using Write = std::function<juce::Result (const juce::File&)>;
+    const std::pair<const char*, Write> cases[] {
+        { "kept.wav", [this] (const juce::File& target) { return exportAudio ({ target, 24, 48000.0, false, 0 })->result.value_or (juce::Result::ok()); } },
+        { "kept.mid", [this] (const juce::File& target)
+          { return processor->exportMidi ({ target, 0, false }) ? juce::Result::ok() : juce::Result::fail ("refused"); } },
+        { "kept.t3p", [this] (const juce::File& target)
+          {
+              auto heard = juce::Result::ok();
+              processor->getPresetManager().savePreset (target, [&heard] (const juce::Result& result) { heard = result; });
+              return heard;
+          } },
+    };
+    namespace fs = std::filesystem;
+
+    for (const auto& [name, write] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto target = file (name);
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        fs::permissions (target.getFullPathName().toStdString(), fs::perms (0444));
+
+        const auto result = write (target);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (target.loadFileAsString(), "old");
+        EXPECT_EQ (fs::status (target.getFullPathName().toStdString()).permissions(), fs::perms (0444));
+        EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+        if (juce::String (name) != "kept.mid")
+        {
+            EXPECT_EQ (result.getErrorMessage(), "The file \"" + target.getFullPathName() + "\" is write-protected.");
+        }
+
+        fs::permissions (target.getFullPathName().toStdString(), fs::perms (0644));
+        target.deleteFile();
+    }
+}
+
+// Into a write-protected folder or file, a missing folder and a full disk: each says why, and
+// nothing is left behind.
+TEST_F (PluginProcessorExportsTest, AChordSetThatCannotBeWrittenSaysWhy)
+{
+    addChord ({ 60, 64, 67 }, 0.0, bar);
+    namespace fs = std::filesystem;
+    const auto path = [] (const juce::File& target) { return target.getFullPathName().toStdString(); };
+    const auto readOnly = file ("read-only"), missing = file ("missing"), kept = file ("kept.xml");
+    ASSERT_TRUE (readOnly.createDirectory());
+    ASSERT_TRUE (kept.replaceWithText ("old"));
+    fs::permissions (path (readOnly), fs::perms (0555));
+    fs::permissions (path (kept), fs::perms (0444));
+
+    struct Case
+    {
+        juce::File target;
+        juce::String message;
+        rlim_t sizeLimit;
+    };
+    const Case cases[] {
+        { readOnly.getChildFile ("Mine.xml"), "The folder \"" + readOnly.getFullPathName() + "\" is write-protected.", RLIM_INFINITY },
+        { missing.getChildFile ("Mine.xml"), "The folder \"" + missing.getFullPathName() + "\" does not exist.", RLIM_INFINITY },
+        { kept, "The file \"" + kept.getFullPathName() + "\" is write-protected.", RLIM_INFINITY },
+        { file ("full.xml"), "The chord set could not be written to \"" + file ("full.xml").getFullPathName() + "\".", 16 },
+    };
+
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE (entry.target.getFullPathName());
+        const Tonvia::Test::ScopedFileSizeLimit limit (entry.sizeLimit);
+        const auto result = processor->exportChordSet (entry.target, PluginAudioProcessor::ArrangeSource);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), entry.message);
+    }
+
+    EXPECT_EQ (kept.loadFileAsString(), "old");
+    EXPECT_EQ (readOnly.getNumberOfChildFiles (juce::File::findFiles), 0);
+    EXPECT_FALSE (missing.exists());
+    EXPECT_FALSE (file ("full.xml").exists());
+    EXPECT_EQ (processor->exportChordSet (file ("none.xml"), static_cast<PluginAudioProcessor::ChordSetExportSources> (9)).getErrorMessage(),
+               "There is no arrangement to export.");
+    EXPECT_TRUE (processor->exportChordSet (file ("written.xml"), PluginAudioProcessor::ArrangeSource).wasOk());
+
+    fs::permissions (path (readOnly), fs::perms (0755));
+    fs::permissions (path (kept), fs::perms (0644));
 }
 
 TEST_F (PluginProcessorExportsTest, ChordSetsGoOutWithTheirRecognisedChordsAndComeBackOnlyAsXml)

@@ -60,6 +60,20 @@ const juce::MemoryBlock& stateBlock()
     return block;
 }
 
+// The parameter tree of a state block.
+juce::ValueTree treeOf (const juce::MemoryBlock& block)
+{
+    return juce::ValueTree::readFromData (static_cast<const char*> (block.getData()) + PluginAudioProcessor::stateHeaderSize,
+                                          block.getSize() - PluginAudioProcessor::stateHeaderSize);
+}
+
+// The "Curr_Preset" child of a state block, as "category/file name".
+juce::String presetNamedIn (const juce::MemoryBlock& block)
+{
+    const auto named = treeOf (block).getChildWithName (PresetManager::CurrPresetTreeId);
+    return named[PresetManager::CurrPresetCatId].toString() + "/" + juce::File (named[PresetManager::CurrPresetFileId].toString()).getFileName();
+}
+
 // One preset library over a fresh root, without a watcher thread: tests rescan themselves.
 class PresetLibrary : public testing::Test
 {
@@ -218,7 +232,7 @@ TEST_F (PresetLibrary, SteppingWalksTheCatalogueAndWrapsAround)
 
         EXPECT_TRUE (manager->incrementPreset (step.next).wasOk());
         EXPECT_EQ (current(), step.to);
-        EXPECT_EQ (processor.received.back(), stateBlock());
+        EXPECT_EQ (presetNamedIn (processor.received.back()), juce::String (step.to) + ".t3p");
     }
 
     for (const auto next : { true, false })
@@ -304,9 +318,7 @@ TEST_F (PresetLibrary, ASavedPresetIsListedCurrentAndNamesItself)
     juce::MemoryBlock saved;
     ASSERT_TRUE (file.loadFileAsData (saved));
     ASSERT_TRUE (PluginAudioProcessor::isValidStateBlock (saved.getData(), saved.getSize()));
-    const auto tree = juce::ValueTree::readFromData (static_cast<const char*> (saved.getData()) + PluginAudioProcessor::stateHeaderSize,
-                                                     saved.getSize() - PluginAudioProcessor::stateHeaderSize);
-    const auto named = tree.getChildWithName (PresetManager::CurrPresetTreeId);
+    const auto named = treeOf (saved).getChildWithName (PresetManager::CurrPresetTreeId);
     EXPECT_EQ (named[PresetManager::CurrPresetFileId].toString(), file.getFullPathName());
     EXPECT_EQ (named[PresetManager::CurrPresetCatId].toString(), "Pads");
     manager->removeListener (&listener);
@@ -326,7 +338,37 @@ TEST_F (PresetLibrary, AFailedSaveKeepsTheOldFile)
     juce::MemoryBlock kept;
     ASSERT_TRUE (file.loadFileAsData (kept));
     EXPECT_EQ (kept, old);
-    EXPECT_EQ (current(), "Pads/Warm");
+    EXPECT_EQ (current(), "No Preset/No Preset") << "what was current stays current";
+}
+
+// Into a full disk: whatever was current before stays current, also in the parameter tree.
+TEST_F (PresetLibrary, AFailedSaveKeepsTheCurrentPresetAndSaysWhy)
+{
+    write ("Pads/Warm.t3p");
+    rescan();
+    const auto target = root.getChildFile ("Pads/New.t3p");
+    const auto recordOf = [this] { return processor.state.state.getChildWithName (PresetManager::CurrPresetTreeId).createCopy(); };
+
+    // None first: the fresh tree has no record of a current preset yet.
+    for (const auto* before : { "No Preset/No Preset", "Pads/Warm" })
+    {
+        SCOPED_TRACE (before);
+        if (juce::String (before) == "Pads/Warm")
+            makeCurrent ("Pads", "Warm");
+        const auto record = recordOf();
+
+        const Tonvia::Test::ScopedFileSizeLimit limit (16);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (manager->savePreset (target));
+
+        EXPECT_EQ (current(), before);
+        EXPECT_TRUE (recordOf().isEquivalentTo (record)) << recordOf().toXmlString();
+        EXPECT_FALSE (target.exists());
+
+        juce::Result heard = juce::Result::ok();
+        EXPECT_FALSE (manager->savePreset (target, [&heard] (const juce::Result& result) { heard = result; }));
+        EXPECT_EQ (heard.getErrorMessage(), "The preset \"New\" could not be written to \"" + target.getFullPathName() + "\"; the current preset is unchanged.");
+    }
 }
 
 TEST_F (PresetLibrary, AFileThatIsNoWholeStateBlockIsRefusedAndChangesNothing)
@@ -366,8 +408,13 @@ TEST_F (PresetLibrary, AWholePresetIsHandedToTheProcessorAndBecomesCurrent)
 
     EXPECT_TRUE (manager->loadPreset (Preset (file, "Pads")));
     ASSERT_EQ (processor.received.size(), 1u);
-    EXPECT_EQ (processor.received[0], block);
+    EXPECT_EQ (presetNamedIn (processor.received[0]), "Pads/Warm.t3p");
     EXPECT_EQ (current(), "Pads/Warm");
+
+    // Apart from the preset it names, the block is the file's.
+    auto handed = treeOf (processor.received[0]);
+    handed.removeChild (handed.getChildWithName (PresetManager::CurrPresetTreeId), nullptr);
+    EXPECT_TRUE (handed.isEquivalentTo (treeOf (block)));
 }
 
 // Two rescans at once (the watcher thread's and the message thread's) with a reader: the prunes
@@ -428,5 +475,36 @@ TEST (PresetManagerOfTheProcessor, ResetLeavesNoPresetCurrent)
     Tonvia::Test::drainPostedMessages();
     EXPECT_EQ (presets.getCurrentPreset(), Preset (juce::File(), PresetManager::Invalid));
     file.deleteFile();
+}
+
+// A copy's block names the file it was copied from; once its restore has run, the copy is still
+// current, and so is the last of several loads restored after one another.
+TEST (PresetManagerOfTheProcessor, ALoadedCopyStaysCurrentOnceItsRestoreHasRun)
+{
+    Tonvia::Test::ProcessorFixture fixture;
+    auto& presets = fixture.processor->getPresetManager();
+    const auto folder = PluginAudioProcessor::getPresetRootDirectory().getChildFile ("User");
+    const auto alpha = folder.getChildFile ("Alpha.t3p"), beta = folder.getChildFile ("Beta.t3p"), gamma = folder.getChildFile ("Gamma.t3p");
+
+    ASSERT_TRUE (presets.savePreset (alpha));
+    ASSERT_TRUE (alpha.copyFileTo (beta));
+    ASSERT_TRUE (alpha.copyFileTo (gamma));
+    presets.rescanAndUpdate();
+
+    const std::vector<std::vector<juce::File>> cases { { beta }, { beta, gamma }, { gamma, alpha, beta } };
+
+    for (const auto& loads : cases)
+    {
+        for (const auto& file : loads)
+            ASSERT_TRUE (presets.loadPreset (Preset (file, PresetManager::UserCat)));
+
+        Tonvia::Test::drainPostedMessages();
+        SCOPED_TRACE (loads.back().getFileName());
+        EXPECT_EQ (presets.getCurrentPreset().getPresetFile().getFullPathName(), loads.back().getFullPathName());
+        EXPECT_EQ (presetNamedIn (Tonvia::Test::ProcessorFixture::save (*fixture.processor)), "User/" + loads.back().getFileName());
+    }
+
+    for (const auto& file : { alpha, beta, gamma })
+        file.deleteFile();
 }
 } // namespace

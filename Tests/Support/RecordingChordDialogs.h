@@ -37,7 +37,11 @@ public:
         saves.push_back ({ title, folder, pattern, std::move (done) });
     }
 
+    void showFailure (const juce::String& title, const juce::String& message) override { failures.push_back ({ title, message, {} }); }
+
     std::vector<Question> questions;
     std::vector<SaveRequest> saves;
+    /** The failures shown, as questions without an answer. */
+    std::vector<Question> failures;
 };
 } // namespace Tonvia::Test

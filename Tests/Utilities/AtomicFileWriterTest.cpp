@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -40,6 +42,8 @@ const std::vector<std::pair<const char*, std::function<bool (const juce::File&, 
     { "stream", [] (const juce::File& file, int size)
       {
           AtomicFileWriter writer (file, 1000);
+          if (writer.getStream() == nullptr)
+              return false;
           for (int i = 0; i < size / 10; ++i)
               writer.getStream()->writeString ("123456789");
           return writer.commit();
@@ -65,6 +69,69 @@ TEST_F (AtomicFileWriterTest, AWriteThatDoesNotFitLeavesTheOldFileAndSaysSo)
 
         EXPECT_TRUE (write (target, 10 * static_cast<int> (sizeLimit))) << name;
         EXPECT_GT (target.getSize(), static_cast<juce::int64> (sizeLimit)) << name;
+    }
+}
+
+// Judged alike for the super-user and for an ordinary user: a file, or for a new file its
+// folder, that no one may write is left alone, whatever the way of writing.
+TEST_F (AtomicFileWriterTest, AWriteProtectedFileOrFolderIsLeftAlone)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char* what;
+        std::optional<fs::perms> fileMode;
+        fs::perms folderMode;
+        const char* refusal;
+    };
+    const Case cases[] {
+        { "write-protected file", fs::perms (0444), fs::perms (0755), "file" },
+        { "writable file", fs::perms (0644), fs::perms (0755), nullptr },
+        { "new file in a write-protected folder", std::nullopt, fs::perms (0555), "folder" },
+        { "new file", std::nullopt, fs::perms (0755), nullptr },
+    };
+    const auto path = [] (const juce::File& file) { return file.getFullPathName().toStdString(); };
+
+    for (const auto& entry : cases)
+    {
+        for (const auto& [name, write] : writes)
+        {
+            SCOPED_TRACE (juce::String (entry.what) + ", " + name);
+            if (entry.fileMode)
+            {
+                ASSERT_TRUE (target.replaceWithText ("old"));
+                fs::permissions (path (target), *entry.fileMode);
+            }
+            fs::permissions (path (folder), entry.folderMode);
+
+            const auto check = AtomicFileWriter::checkReplaceable (target);
+            const auto written = write (target, 100);
+            const auto kept = entry.fileMode ? target.loadFileAsString() == "old" : ! target.exists();
+            const auto files = folder.getNumberOfChildFiles (juce::File::findFiles);
+
+            fs::permissions (path (folder), fs::perms (0755));
+            const auto mode = target.exists() ? fs::status (path (target)).permissions() : fs::perms::none;
+            if (target.exists())
+                fs::permissions (path (target), fs::perms (0644));
+            target.deleteFile();
+
+            EXPECT_EQ (written, entry.refusal == nullptr);
+            EXPECT_EQ (kept, entry.refusal != nullptr);
+            EXPECT_EQ (files, entry.fileMode || entry.refusal == nullptr ? 1 : 0) << "no temporary file is left";
+            if (entry.refusal != nullptr)
+            {
+                const auto judged = juce::String (entry.refusal) == "file" ? target : folder;
+                EXPECT_EQ (check.getErrorMessage(), "The " + juce::String (entry.refusal) + " \"" + judged.getFullPathName() + "\" is write-protected.");
+                if (entry.fileMode)
+                {
+                    EXPECT_EQ (mode, *entry.fileMode) << "the file keeps its mode";
+                }
+            }
+            else
+            {
+                EXPECT_TRUE (check.wasOk());
+            }
+        }
     }
 }
 

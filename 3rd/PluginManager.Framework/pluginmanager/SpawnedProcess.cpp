@@ -1,13 +1,13 @@
 #include "pluginmanager/SpawnedProcess.h"
 
+#include "pluginmanager/ArgumentVector.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
-#include <vector>
 
 extern char** environ;
 
@@ -28,15 +28,7 @@ bool SpawnedProcess::start (const juce::File& executable, const juce::StringArra
     if (pid > 0)
         return false;
 
-    const auto path = executable.getFullPathName().toStdString();
-    std::vector<std::string> strings { path };
-    for (const auto& argument : arguments)
-        strings.push_back (argument.toStdString());
-
-    std::vector<char*> argv;
-    for (auto& string : strings)
-        argv.push_back (string.data());
-    argv.push_back (nullptr);
+    ArgumentVector argv (executable, arguments);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -49,7 +41,7 @@ bool SpawnedProcess::start (const juce::File& executable, const juce::StringArra
     posix_spawnattr_setpgroup (&attributes, 0);
 
     pid_t child = -1;
-    const auto result = posix_spawn (&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    const auto result = posix_spawn (&child, argv.getPath(), &actions, &attributes, argv.get(), environ);
     posix_spawnattr_destroy (&attributes);
     posix_spawn_file_actions_destroy (&actions);
 

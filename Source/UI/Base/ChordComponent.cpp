@@ -426,8 +426,11 @@ void ChordComponent::saveAsUserChordSet()
     juce::Component::SafePointer<ChordComponent> tile (this);
     dialogs->chooseFileToSave ("Please select the location to save the chord set", folder, "*.xml",
                                [tile, arrangementUid, uids] (const juce::File& file) {
-                                   if (tile != nullptr && file != juce::File())
-                                       tile->processor.exportChordSet (file, arrangementUid, uids);
+                                   if (tile == nullptr || file == juce::File())
+                                       return;
+
+                                   if (const auto result = tile->processor.exportChordSet (file, arrangementUid, uids); result.failed())
+                                       tile->dialogs->showFailure ("Save As User Chord Set", result.getErrorMessage());
                                });
 }
 

@@ -43,6 +43,11 @@ public:
                               });
     }
 
+    void showFailure (const juce::String& title, const juce::String& message) override
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    }
+
 private:
     std::unique_ptr<juce::FileChooser> chooser;
 };

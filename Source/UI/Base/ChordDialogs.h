@@ -24,6 +24,9 @@ public:
     virtual void chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                    std::function<void (const juce::File&)> done) = 0;
 
+    /** Tells the user that something failed, in a warning window with an "OK" button. */
+    virtual void showFailure (const juce::String& title, const juce::String& message) = 0;
+
     /** The framework's alert window and file chooser. */
     static std::unique_ptr<ChordDialogs> createFrameworkDialogs();
 };

@@ -27,7 +27,14 @@ PresetCombo::PresetCombo (PresetManager& presetsToShow, FavoritesManager& favour
     save.setTooltip (Tooltips::PresetSave);
     previous.setTooltip (Tooltips::PresetPrevious);
     next.setTooltip (Tooltips::PresetNext);
-    save.onClick = [this] { presets.savePreset ({}); };
+    save.onClick = [this]
+    {
+        presets.savePreset ({}, [combo = juce::Component::SafePointer<PresetCombo> (this)] (const juce::Result& result)
+                            {
+                                if (combo != nullptr)
+                                    combo->saveFinished (result);
+                            });
+    };
     previous.onClick = [this] { presets.incrementPreset (false); };
     next.onClick = [this] { presets.incrementPreset (true); };
 
@@ -55,6 +62,12 @@ void PresetCombo::presetChanged (const PresetManager::Preset& preset)
     label.setText (name, juce::dontSendNotification);
     favourite.setName (name);
     repaint();
+}
+
+void PresetCombo::saveFinished (const juce::Result& result)
+{
+    if (result.failed())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save Preset", result.getErrorMessage());
 }
 
 void PresetCombo::resized()

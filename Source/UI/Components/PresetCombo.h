@@ -39,6 +39,9 @@ public:
     void presetChanged (const PresetManager::Preset& preset) override;
     void presetListChanged() override {}
 
+    /** What the save button's save ends with: a failure is shown in an alert window. */
+    void saveFinished (const juce::Result& result);
+
     void resized() override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

@@ -17,8 +17,11 @@ void ExportChordSetComponent::exportPressed()
     dialogs.askForFile (fileChooser, "Please select the location to save the chord set", "*.xml", dialogFlags,
                         [page = juce::Component::SafePointer<ExportChordSetComponent> (this)] (const juce::File& file)
                         {
-                            if (page != nullptr && file != juce::File())
-                                page->processor.exportChordSet (file, page->source);
+                            if (page == nullptr || file == juce::File())
+                                return;
+
+                            if (const auto result = page->processor.exportChordSet (file, page->source); result.failed())
+                                page->dialogs.reportFailure (file, result.getErrorMessage());
                         });
 }
 

@@ -14,7 +14,7 @@ public:
     explicit ExportChordSetComponent (Plugin::PluginAudioProcessor& processor);
     ~ExportChordSetComponent() override;
 
-    /** Asks for the file and writes the chord set. */
+    /** Asks for the file and writes the chord set; a failure is reported with its reason. */
     void exportPressed();
 
     /** Replaces how files are asked for. */

@@ -250,7 +250,15 @@ TEST_F (ChordComponentTest, SavingOneSelectedChordSavesItsWholeTrack)
     const juce::TemporaryFile target (".xml");
     recorded->saves[0].choose (target.getFile());
     EXPECT_TRUE (target.getFile().existsAsFile());
+    EXPECT_TRUE (recorded->failures.empty());
     recorded->saves[0].choose ({});
+
+    // A folder that is not there: the user hears why.
+    const auto nowhere = target.getFile().getSiblingFile ("absent folder").getChildFile ("Mine.xml");
+    recorded->saves[0].choose (nowhere);
+    ASSERT_EQ (recorded->failures.size(), 1u);
+    EXPECT_EQ (recorded->failures[0].title, "Save As User Chord Set");
+    EXPECT_EQ (recorded->failures[0].message, "The folder \"" + nowhere.getParentDirectory().getFullPathName() + "\" does not exist.");
 }
 
 // The preset's name becomes a folder inside the user chord sets, whatever it is called.

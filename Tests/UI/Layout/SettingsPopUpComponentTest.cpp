@@ -1,4 +1,5 @@
 #include "Support/ComponentRender.h"
+#include "Support/GatedProgram.h"
 #include "Support/MessagePump.h"
 #include "Support/MouseEvents.h"
 #include "Support/ProcessorFixture.h"
@@ -7,6 +8,8 @@
 #include "Utilities/Constants.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace Tonvia::UI::Layout
 {
@@ -128,11 +131,9 @@ TEST (SettingsPopUpComponentTest, ARestoredStateOpensOnItsTab)
     EXPECT_TRUE (popUp->getPage (1).viewport.isVisible());
 }
 
-TEST (SettingsPopUpComponentTest, RescanStartsTheScannerOnceWithoutArgumentsAndTheScanOutlivesThePopUp)
+TEST (SettingsPopUpComponentTest, RescanStartsTheScannerOnceWithoutArgumentsAndTheScanOutlivesThePopUpAndThePlugIn)
 {
     const auto scanner = Plugin::Constants::getPluginScanner();
-    const auto starts = scanner.getSiblingFile ("scanner-starts.txt");
-    starts.deleteFile();
     scanner.deleteFile();
 
     auto host = std::make_unique<ProcessorFixture>();
@@ -143,20 +144,21 @@ TEST (SettingsPopUpComponentTest, RescanStartsTheScannerOnceWithoutArgumentsAndT
     ASSERT_TRUE (Tonvia::Test::clickButton (*rescan));
     EXPECT_FALSE (host->processor->isPluginScannerRunning()) << "no scanner file: nothing starts";
 
-    // A scanner that notes its argument count and then keeps scanning.
-    ASSERT_TRUE (scanner.getParentDirectory().createDirectory());
-    ASSERT_TRUE (scanner.replaceWithText ("#!/bin/sh\necho \"$#\" >> \"" + starts.getFullPathName() + "\"\nexec sleep 60\n", false, false, "\n"));
-    ASSERT_TRUE (scanner.setExecutePermission (true));
-
+    // A scanner that scans until the test gives the word.
+    const Tonvia::Test::GatedProgram program (scanner);
     ASSERT_TRUE (Tonvia::Test::clickButton (*rescan));
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return starts.existsAsFile(); }));
+    const auto pid = program.waitForProcessId();
+    ASSERT_GT (pid, 0);
     ASSERT_TRUE (Tonvia::Test::clickButton (*rescan));
     popUp.reset();
     EXPECT_TRUE (host->processor->isPluginScannerRunning()) << "closing the pop-up leaves the scan running";
 
+    // Removing the plug-in leaves the scan running to its end.
     host.reset();
-    EXPECT_EQ (starts.loadFileAsString(), "0\n");
-    scanner.deleteFile();
+    ASSERT_EQ (kill (pid, 0), 0) << "the scan went with the plug-in";
+    ASSERT_TRUE (program.release());
+    EXPECT_TRUE (program.waitForEnd());
+    EXPECT_EQ (program.getStarts(), "0 \n") << "one start, without arguments";
 }
 } // namespace
 } // namespace Tonvia::UI::Layout
