@@ -131,6 +131,9 @@ juce::Result PluginAudioProcessor::exportMidi (MidiExportOptions options)
         file.addTrack (merged);
     }
 
+    if (const auto replaceable = Utilities::AtomicFileWriter::checkReplaceable (options.file); replaceable.failed())
+        return replaceable;
+
     // A failed write keeps the old file.
     Utilities::AtomicFileWriter writer (options.file);
 

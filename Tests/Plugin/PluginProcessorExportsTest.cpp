@@ -442,8 +442,7 @@ TEST_F (PluginProcessorExportsTest, AWriteProtectedFileIsRefusedAndKept)
     using Write = std::function<juce::Result (const juce::File&)>;
     const std::pair<const char*, Write> cases[] {
         { "kept.wav", [this] (const juce::File& target) { return exportAudio ({ target, 24, 48000.0, false, 0 })->result.value_or (juce::Result::ok()); } },
-        { "kept.mid", [this] (const juce::File& target)
-          { return processor->exportMidi ({ target, 0, false }) ? juce::Result::ok() : juce::Result::fail ("refused"); } },
+        { "kept.mid", [this] (const juce::File& target) { return processor->exportMidi ({ target, 0, false }); } },
         { "kept.t3p", [this] (const juce::File& target)
           {
               auto heard = juce::Result::ok();
@@ -465,10 +464,7 @@ TEST_F (PluginProcessorExportsTest, AWriteProtectedFileIsRefusedAndKept)
         EXPECT_EQ (target.loadFileAsString(), "old");
         EXPECT_EQ (fs::status (target.getFullPathName().toStdString()).permissions(), fs::perms (0444));
         EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
-        if (juce::String (name) != "kept.mid")
-        {
-            EXPECT_EQ (result.getErrorMessage(), "The file \"" + target.getFullPathName() + "\" is write-protected.");
-        }
+        EXPECT_EQ (result.getErrorMessage(), "The file \"" + target.getFullPathName() + "\" is write-protected.");
 
         fs::permissions (target.getFullPathName().toStdString(), fs::perms (0644));
         target.deleteFile();
