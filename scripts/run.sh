@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, renders the sample library when it is not up to date, builds
 # the plug-ins in Release, installs the VST3 and LV2 bundles of the instrument, the control
-# and the audio-input plug-in into the user's plug-in folders, the probe Vintor and the scanner Quenbar into the data folder, and starts the
+# and the audio-input plug-in into the user's plug-in folders, the probe Vintor and the scanner Quenbar into the data folder, the README
+# into the shared data folder, and starts the
 # Tonvia 3 Standalone application.
 source "$(dirname "$0")/common.sh"
 
@@ -26,5 +27,11 @@ data="${XDG_CONFIG_HOME:-$HOME/.config}/Tonvia Music/Tonvia 3"
 mkdir -p "$data"
 cp "$build/3rd/PluginManager.Framework/module/Vintor/Vintor" "$build/tools/Quenbar/Quenbar" "$data/"
 echo "Installed Vintor and Quenbar into $data"
+
+# The About page's help opens the README and the guide from the shared data folder.
+share="${XDG_DATA_HOME:-$HOME/.local/share}/Tonvia Music/Tonvia 3"
+mkdir -p "$share"
+cp "$root/README.md" "$share/"
+echo "Installed the README into $share"
 
 exec "$artefacts/Standalone/Tonvia 3" "$@"

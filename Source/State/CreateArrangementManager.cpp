@@ -186,12 +186,17 @@ unsigned int CreateArrangementManager::createAndAttachClip (const ArrangementRef
         return 0;
 
     auto& sequence = *clip->getNoteSequence();
-    sequence.setChord (chord, context);
 
+    // A scale given is set first: the chords the sequence derives from the new notes, the named one
+    // included, are then all judged and spelled in it.
     if (scale != nullptr)
         sequence.setScale (scale->getScaleId(), false);
-    else if (const auto cMajor = MusicTheory::ScalesData::get().getScaleFromName ("C Major scale"))
-        sequence.setScale (cMajor->getScaleId(), true);
+
+    sequence.setChord (chord, context);
+
+    if (scale == nullptr)
+        if (const auto cMajor = MusicTheory::ScalesData::get().getScaleFromName ("C Major scale"))
+            sequence.setScale (cMajor->getScaleId(), true);
 
     const auto duration = getChordDurationInTicks();
     track->attachClip (uid, index * duration, duration, context);
@@ -212,12 +217,13 @@ void CreateArrangementManager::clearClips (const ArrangementRef& row) const
         arrangement->deleteClip (uids[index], index + 1 < uids.size() ? Sequencer::InvisibleUpdate : batchEnd);
 }
 
-void CreateArrangementManager::writeList (const ArrangementRef& row, const std::vector<ChordPtr>& chords, bool eachNotifying) const
+void CreateArrangementManager::writeList (const ArrangementRef& row, const std::vector<ChordPtr>& chords, bool eachNotifying,
+                                          const ScalePtr& scale) const
 {
     for (size_t index = 0; index < chords.size(); ++index)
     {
         const auto last = index + 1 == chords.size();
-        createAndAttachClip (row, chords[index], nullptr, static_cast<int> (index), eachNotifying || last ? batchEnd : Sequencer::InvisibleUpdate);
+        createAndAttachClip (row, chords[index], scale, static_cast<int> (index), eachNotifying || last ? batchEnd : Sequencer::InvisibleUpdate);
     }
 }
 

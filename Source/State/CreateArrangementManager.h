@@ -229,7 +229,8 @@ private:
 
     ArrangementRef createRow (const std::string& identifier, bool persisted, const std::string& instrumentId) const;
     void adoptPersistedRows (const ArrangementTable& table);
-    void writeList (const ArrangementRef& row, const std::vector<ChordPtr>& chords, bool eachNotifying) const;
+    // With a scale, the chords are the scale's and are named in it.
+    void writeList (const ArrangementRef& row, const std::vector<ChordPtr>& chords, bool eachNotifying, const ScalePtr& scale = nullptr) const;
     void writeExploreSet (const Browse::ChordSetPtr& set) const;
     void relayRow (const ArrangementRef& row, double duration) const;
     void notifyAllClipsAttached (const ArrangementRef& row);
@@ -240,7 +241,7 @@ private:
     ScalePtr getBrowseScale() const;
     bool isScaleChordsArrangement (unsigned int arrangementUid) const;
     int getRowOctave (unsigned int arrangementUid) const;
-    void writeColourRow (unsigned int arrangementUid, const std::vector<ChordPtr>& chords) const;
+    void writeColourRow (unsigned int arrangementUid, const std::vector<ChordPtr>& chords, const ScalePtr& scale = nullptr) const;
     std::vector<ChordPtr> getVoicingSetChords (const ColourSettings::Subcategory& subcategory, int octave, bool& found) const;
 
     StateHost& host;

@@ -157,7 +157,8 @@ void CreateArrangementManager::selectedCO5DestinationScaleChanged (ScalePtr dest
             progression.push_back (std::move (chord));
     }
 
-    writeList (scaleChordsRow, Utils::getTransposedChords (progression, browse, destination), false);
+    // Moved into the destination, the chords are named as it spells them.
+    writeList (scaleChordsRow, Utils::getTransposedChords (progression, browse, destination), false, destination);
 
     if (destinationRow.expired())
         return;
@@ -168,7 +169,7 @@ void CreateArrangementManager::selectedCO5DestinationScaleChanged (ScalePtr dest
     for (size_t index = 0; index < chords.size(); ++index)
     {
         const auto context = index + 1 == chords.size() ? batchEnd : Sequencer::InvisibleUpdate;
-        setOctaveTransform (arrangement, createAndAttachClip (destinationRow, chords[index], nullptr, static_cast<int> (index), context),
+        setOctaveTransform (arrangement, createAndAttachClip (destinationRow, chords[index], destination, static_cast<int> (index), context),
                             pathwayOctave, context);
     }
 
@@ -253,15 +254,17 @@ void CreateArrangementManager::updateModalInterchange (const ScalePtr& scale)
         return;
 
     const auto groups = Utils::fetchChordsGroupFromMusicData (scale, create.getModalVoicing());
+    const auto modes = Utils::getModesInGroupOrder (scale);
 
     // Rows past the family's modes are emptied: they would still show, and bind, the last scale's chords.
+    // Each row's chords are borrowed from its mode and spelled as that mode spells them.
     for (size_t index = 0; index < arrangements.modalInterchange.size(); ++index)
     {
         const auto& row = arrangements.modalInterchange[index];
         clearClips (row);
 
         if (index < groups.size())
-            writeList (row, groups[index], false);
+            writeList (row, groups[index], false, modes[index]);
     }
 }
 

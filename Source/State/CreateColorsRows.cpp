@@ -81,14 +81,14 @@ int CreateArrangementManager::getColorsIndexFromArrangementUid (unsigned int arr
     return -1;
 }
 
-void CreateArrangementManager::writeColourRow (unsigned int arrangementUid, const std::vector<ChordPtr>& chords) const
+void CreateArrangementManager::writeColourRow (unsigned int arrangementUid, const std::vector<ChordPtr>& chords, const ScalePtr& scale) const
 {
     const ArrangementRef row = host.getProject().getArrangement (arrangementUid);
     ++colourRowWrites;
     clearClips (row);
 
     for (size_t index = 0; index < chords.size(); ++index)
-        createAndAttachClip (row, chords[index], nullptr, static_cast<int> (index), batchEnd);
+        createAndAttachClip (row, chords[index], scale, static_cast<int> (index), batchEnd);
 }
 
 std::vector<CreateArrangementManager::ChordPtr> CreateArrangementManager::getVoicingSetChords (const ColourSettings::Subcategory& subcategory,
@@ -208,7 +208,12 @@ void CreateArrangementManager::setColorsSubstitution (unsigned int arrangementUi
     const auto octave = getRowOctave (arrangementUid);
     // The named mode on the Browse root: mode groups counted from the current mode would make "SUB:
     // Dorian" Locrian on a minor scale.
-    const auto modal = [&scale, octave] (const char* modeName) { return Utils::getModalChords (modeOnRoot (*scale, modeName), octave, 0); };
+    ScalePtr mode;
+    const auto modal = [&scale, &mode, octave] (const char* modeName)
+    {
+        mode = modeOnRoot (*scale, modeName);
+        return Utils::getModalChords (mode, octave, 0);
+    };
     std::vector<ChordPtr> chords;
 
     switch (subcategory)
@@ -224,7 +229,8 @@ void CreateArrangementManager::setColorsSubstitution (unsigned int arrangementUi
         case SubstitutionSubcategory::Locrian: chords = modal ("Locrian mode"); break;
     }
 
-    writeColourRow (arrangementUid, chords);
+    // A mode's chords are borrowed from it and spelled as it spells them.
+    writeColourRow (arrangementUid, chords, mode);
 }
 
 void CreateArrangementManager::setColorsVoicing (unsigned int arrangementUid, VoicingSubcategory subcategory)

@@ -29,31 +29,6 @@ namespace
         return ScalesData::get().getScaleFromName (note->getName() + " " + typeName);
     }
 
-    // The modes of the scale's family on its root, the scale's own mode first, then those after it in
-    // degree order, wrapping; an empty pointer for a mode the catalogue lacks, so that indices hold.
-    std::vector<ScalePtr> modesInGroupOrder (const ScalePtr& scale)
-    {
-        std::vector<ScalePtr> result;
-
-        if (scale == nullptr)
-            return result;
-
-        const auto& root = scale->getNote();
-        const auto spelledRoot = scale->getPitchName (root->getPitch());
-        const auto currentName = scale->getName();
-        size_t insertAt = 0;
-
-        for (const auto& [degree, type] : ScalesData::get().getScaleFamilyFromScaleParentScaleName (scale->getType()->parentScaleName))
-        {
-            if (spelledRoot + " " + type->name == currentName || root->getName() + " " + type->name == currentName)
-                insertAt = 0;
-
-            result.insert (result.begin() + static_cast<std::ptrdiff_t> (insertAt++), sameTypeOn (root, type->name));
-        }
-
-        return result;
-    }
-
     // The numNotes-note diatonic chord on a degree (counted from 0), raised an octave where its root lies
     // below the scale root; null where the scale has no such degree or cannot name the chord.
     ChordPtr chordOnDegree (const ScalePtr& scale, size_t degree, int numNotes, int octave)
@@ -275,11 +250,36 @@ namespace
     }
 } // namespace
 
+// The scale's own mode first, then those after it in degree order, wrapping; an empty pointer keeps
+// the indices of the modes after it.
+std::vector<ScalePtr> getModesInGroupOrder (const ScalePtr& scale)
+{
+    std::vector<ScalePtr> result;
+
+    if (scale == nullptr)
+        return result;
+
+    const auto& root = scale->getNote();
+    const auto spelledRoot = scale->getPitchName (root->getPitch());
+    const auto currentName = scale->getName();
+    size_t insertAt = 0;
+
+    for (const auto& [degree, type] : ScalesData::get().getScaleFamilyFromScaleParentScaleName (scale->getType()->parentScaleName))
+    {
+        if (spelledRoot + " " + type->name == currentName || root->getName() + " " + type->name == currentName)
+            insertAt = 0;
+
+        result.insert (result.begin() + static_cast<std::ptrdiff_t> (insertAt++), sameTypeOn (root, type->name));
+    }
+
+    return result;
+}
+
 std::vector<ChordList> fetchChordsGroupFromMusicData (const ScalePtr& scale, int numNotes)
 {
     std::vector<ChordList> result;
 
-    for (const auto& mode : modesInGroupOrder (scale))
+    for (const auto& mode : getModesInGroupOrder (scale))
         result.push_back (mode != nullptr ? mode->getDiatonicChordsForNNotes (numNotes, true, 2) : ChordList());
 
     return result;
@@ -288,7 +288,7 @@ std::vector<ChordList> fetchChordsGroupFromMusicData (const ScalePtr& scale, int
 ChordList getModalChords (const ScalePtr& scale, int octave, int modeIndex)
 {
     // Only the one group asked for is built: recognising the others' chords would be wasted.
-    const auto modes = modesInGroupOrder (scale);
+    const auto modes = getModesInGroupOrder (scale);
 
     if (! juce::isPositiveAndBelow (modeIndex, static_cast<int> (modes.size())) || modes[static_cast<size_t> (modeIndex)] == nullptr)
         return {};

@@ -37,6 +37,10 @@ using ConstChordList = std::vector<ConstChordPtr>;
 //==============================================================================
 // Scale chord groups, secondary scales and modulation pathways
 
+/** The modes of the scale's family on the scale's root, in the order of fetchChordsGroupFromMusicData;
+    an empty pointer for a mode the catalogue lacks. Empty for no scale. */
+std::vector<ScalePtr> getModesInGroupOrder (const ScalePtr& scale);
+
 /** One list of numNotes-note diatonic chords (octave 2) per mode of the scale's family on the scale's
     root: the scale's own mode first, then the modes after it in degree order, wrapping. Empty for no scale. */
 std::vector<ChordList> fetchChordsGroupFromMusicData (const ScalePtr& scale, int numNotes);

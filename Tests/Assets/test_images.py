@@ -61,6 +61,8 @@ SIZES = {
     "tonvia_logo_credits": (198, 47),
     **{f"{side}_chord_{state}_icon": (44, 44) for side in ("prev", "next") for state in ("off", "on")},
     "modal_radio_frame": (96, 136),
+    # The page selector's segments at twice their shown 58 x 43.
+    **{f"{page}_tab_{state}": (116, 86) for page in ("browse", "create", "arrange") for state in ("off", "on")},
 }
 
 

@@ -1,10 +1,15 @@
 #include "Data/ChordsUIData.h"
 
+#include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordTypeData.h"
 #include "MusicTheory/ChordType.h"
+#include "MusicTheory/ChordsData.h"
+#include "MusicTheory/Note.h"
 #include "MusicTheory/NotesData.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace Tonvia::Data
 {
@@ -150,5 +155,44 @@ TEST (ChordsUIData, ShippedChartsValidateAndSoundTheirChords)
     // Shared, not loaded again: a second instance gives the very same shapes.
     ChordsUIData second;
     EXPECT_EQ (second.getPositions (keyUuid (0), typeUuid ("maj")).front(), charts.getPositions (keyUuid (0), typeUuid ("maj")).front());
+}
+
+TEST (ChordsUIData, EveryChartedChordTypeHasShapesInEveryKeyThatSoundItsNotes)
+{
+    ChordsUIData charts;
+    const std::array<int, 6> openStrings { 40, 45, 50, 55, 59, 64 };
+    const auto& notes = MusicTheory::NotesData::get();
+
+    int chartedTypes = 0;
+    for (const auto& type : MusicTheory::ChordTypeData::get().getChordTypes())
+    {
+        const auto charted = [&] (int key) { return ! charts.getPositions (keyUuid (key), type->uuid).empty(); };
+        const std::array keys { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+        if (std::none_of (keys.begin(), keys.end(), charted))
+            continue;
+        ++chartedTypes;
+
+        for (const auto key : keys)
+        {
+            const auto root = notes.getNoteFromPitch (key);
+            const auto chord = MusicTheory::ChordsData::get().getChordFromName (root->getName().upToFirstOccurrenceOf ("/", false, false), type->name);
+            ASSERT_NE (chord, nullptr) << root->getName() << " " << type->name;
+            std::set<int> wanted;
+            for (const auto& note : chord->getNotes())
+                wanted.insert (note->getPitch());
+
+            const auto shapes = charts.getPositions (root->getUuid(), type->uuid);
+            EXPECT_FALSE (shapes.empty()) << root->getName() << " " << type->name << " has no shape of its own";
+            for (const auto& shape : shapes)
+            {
+                std::set<int> sounded;
+                for (size_t string = 0; string < openStrings.size(); ++string)
+                    if (shape->frets[string] >= 0)
+                        sounded.insert ((openStrings[string] + shape->frets[string]) % 12);
+                EXPECT_EQ (sounded, wanted) << root->getName() << " " << type->name;
+            }
+        }
+    }
+    EXPECT_EQ (chartedTypes, 63);
 }
 } // namespace Tonvia::Data

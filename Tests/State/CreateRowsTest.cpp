@@ -339,6 +339,38 @@ TEST_F (CreateRowsTest, TheExploreRowRepeatsItsSetAndFollowsTheLock)
     EXPECT_EQ (lowestNotesOf (row).front(), set->getChords (3).front()->getMidiNotes().front());
 }
 
+TEST_F (CreateRowsTest, ModalRowsNameTheirChordsAsTheirModesSpellThem)
+{
+    struct Case
+    {
+        const char* browse;
+        size_t row;
+        const char* mode;
+        const char* borrowed;
+    };
+    // D minor's rows run Aeolian, Locrian, Ionian, Dorian, Phrygian, ...; F major's Ionian, Dorian, Phrygian, ...
+    for (const auto& [browse, row, modeName, borrowed] : { Case { "D Minor scale", 1, "D Locrian mode", "Eb maj" },
+                                                          Case { "D Minor scale", 4, "D Phrygian mode", "Eb maj" },
+                                                          Case { "F Major scale", 2, "F Phrygian mode", "Gb maj" },
+                                                          Case { "F Major scale", 5, "F Minor scale", "Db maj" } })
+    {
+        browseScale (browse);
+        manager().updateModalInterchange (MusicTheory::Testing::scale (browse));
+        const auto mode = MusicTheory::ScalesData::get().getScaleFromName (modeName);
+        ASSERT_NE (mode, nullptr) << modeName;
+
+        juce::StringArray shown;
+        for (const auto& sequence : sequencesOf (manager().getModalInterchangeArrangement (static_cast<int> (row))))
+        {
+            const auto root = sequence->getChord()->getRoot();
+            const juce::String name = sequence->getChordName (false);
+            EXPECT_TRUE (name.startsWith (mode->getPitchName (root->getPitch()) + " ")) << name << " in " << modeName;
+            shown.add (name);
+        }
+        EXPECT_TRUE (shown.contains (borrowed)) << shown.joinIntoString (", ") << " from " << modeName;
+    }
+}
+
 TEST_F (CreateRowsTest, ABrowseScaleWaitsForTheCreatePage)
 {
     host.setParameter ("main_tabs", 0.0f);

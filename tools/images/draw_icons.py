@@ -169,8 +169,10 @@ def tab(width, height, outline, mark, on):
 
 
 def page_tab(page, on):
-    # 7-pixel side margins at the drawn size, so neighbouring tabs interlock.
-    return tab(228, 64, 'x="15" y="1" width="198" height="62" rx="31"', TAB_MARKS[page], on)
+    # One 58 x 43 segment of the page selector at twice its size, with 7-pixel side margins at the
+    # shown size, so neighbouring tabs interlock; the marks are drawn about (114, 32).
+    mark = '<g transform="translate(-56 11)">' + TAB_MARKS[page] + '</g>'
+    return tab(116, 86, 'x="15" y="1" width="86" height="84" rx="24"', mark, on)
 
 
 LOWER_PANE_MARKS = {

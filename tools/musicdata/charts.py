@@ -9,6 +9,9 @@ from tonvia_uuid import content_uuid
 
 TUNING = (40, 45, 50, 55, 59, 64)  # E2 A2 D3 G3 B3 E4
 MAX_WRITTEN_FRET = 4
+# The loader moves a shape up the neck only, and drops it past this fret.
+HIGHEST_MOVED_FRET = 11
+KEYS = frozenset(range(12))
 TOTAL_SHAPES = 200
 # The two shapes every guitarist knows, kept as written: the movable open E and the open G.
 MAJ_ROWS = (
@@ -87,16 +90,40 @@ def shapes_for(chord_type):
     return sorted(movable), sorted(fixed)
 
 
-def distinct(shapes, count):
-    """Shapes of distinct (tonic string, root fret), so the list spans the neck."""
-    seen, chosen = set(), []
-    for shape in shapes:
-        place = (shape[3], shape[1][shape[3]])
-        if place not in seen:
-            seen.add(place)
-            chosen.append(shape)
-        if len(chosen) == count:
+def reachable_keys(frets, tonic, transposable):
+    """The keys a shape plays in once the loader has moved it up the neck."""
+    root = (TUNING[tonic] + frets[tonic]) % 12
+    if not transposable:
+        return {root}
+    return {(root + shift) % 12 for shift in range(HIGHEST_MOVED_FRET + 1 - max(frets))}
+
+
+def place_of(shape):
+    return shape[3], shape[1][shape[3]]
+
+
+def covering(shapes, covered, count):
+    """Shapes, best ranked first, that add keys not yet covered, until every key is."""
+    covered, chosen = set(covered), []
+    while covered != KEYS and len(chosen) < count:
+        gain, shape = max(((len(reachable_keys(s[1], s[3], True) - covered), s) for s in shapes if s not in chosen),
+                          key=lambda candidate: candidate[0], default=(0, None))
+        if gain == 0:
             break
+        chosen.append(shape)
+        covered |= reachable_keys(shape[1], shape[3], True)
+    return chosen
+
+
+def distinct(shapes, count, chosen=()):
+    """Shapes of distinct (tonic string, root fret) after those already chosen, so the list spans the neck."""
+    seen, chosen = {place_of(shape) for shape in chosen}, list(chosen)
+    for shape in shapes:
+        if len(chosen) >= count:
+            break
+        if place_of(shape) not in seen:
+            seen.add(place_of(shape))
+            chosen.append(shape)
     return chosen
 
 
@@ -137,7 +164,9 @@ def catalogue() -> list:
             open_types += 1
             wanted -= 1
         written = [row["frets"] for row in rows]
-        for _, frets, fingering, tonic in distinct([m for m in movable if m[1] not in written], wanted):
+        candidates = [m for m in movable if m[1] not in written]
+        covered = set().union(*(reachable_keys(row["frets"], row["tonicString"] - 1, row["transposable"]) for row in rows))
+        for _, frets, fingering, tonic in distinct(candidates, wanted, covering(candidates, covered, wanted)):
             rows.append(shape_object(name, len(rows), frets, fingering, tonic, True))
         remaining -= len(rows)
         entries.append({"suffix_uuid": chord_type["uuid"], "positions": rows})

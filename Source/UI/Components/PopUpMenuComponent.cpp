@@ -27,6 +27,7 @@ void PopUpMenuComponent::menuEntriesChanged()
         entries = entriesProvider();
 
     resized();
+    repaint();
 }
 
 void PopUpMenuComponent::setSelectedRow (int row, bool notify)

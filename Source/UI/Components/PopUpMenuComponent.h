@@ -31,8 +31,8 @@ public:
     /** Supplies the entry texts at each `menuEntriesChanged`. */
     std::function<juce::StringArray()> entriesProvider;
 
-    /** Drops hover and selection, takes the entries from the provider (when set) and lays the
-        rows out again. */
+    /** Drops hover and selection, takes the entries from the provider (when set), lays the rows
+        out again and repaints them. */
     void menuEntriesChanged();
 
     /** The number of entries. */

@@ -5,6 +5,8 @@ namespace Tonvia::UI::Components
 ScrollableLabel::ScrollableLabel (juce::String text)
 {
     setText (text, juce::dontSendNotification);
+    // Names a little too long (a chord's extensions, a parameter beside its control) still show whole.
+    setMinimumHorizontalScale (0.6f);
 }
 
 void ScrollableLabel::textWasChanged()
@@ -49,7 +51,7 @@ void ScrollableLabel::paint (juce::Graphics& g)
 
     g.setColour (colour);
     g.setFont (getFont());
-    g.drawFittedText (getText(), area, getJustificationType(), 1, 1.0f);
+    g.drawFittedText (getText(), area, getJustificationType(), 1, getMinimumHorizontalScale());
 }
 
 void ScrollableLabel::scrollLabelStart()

@@ -9,7 +9,7 @@ namespace Tonvia::UI::Components
 class ScrollableLabel : public juce::Label, public juce::Timer
 {
 public:
-    /** Sets the text without notification. */
+    /** Sets the text without notification; the minimum horizontal scale is 0.6. */
     explicit ScrollableLabel (juce::String text);
 
     /** After half a second, slides a text that does not fit towards its end. */
@@ -24,7 +24,8 @@ public:
     /** The attributed string drawn with attributed support on. */
     void setAttributedString (juce::AttributedString text);
 
-    /** The text, shifted left by the scroll progress. */
+    /** The text, shifted left by the scroll progress; at rest a text too long for the label is
+        squeezed down to the label's minimum horizontal scale before it loses letters. */
     void paint (juce::Graphics&) override;
     /** Measures the text against the area inside the border. */
     void resized() override;

@@ -76,7 +76,8 @@ TooltipWindowComponent::~TooltipWindowComponent()
 
 juce::String TooltipWindowComponent::getTipFor (juce::Component& component)
 {
-    if (! showTooltips || component.isCurrentlyBlockedByAnotherModalComponent())
+    // While a button is held (a value being dragged) a tip would cover what the drag changes.
+    if (! showTooltips || component.isCurrentlyBlockedByAnotherModalComponent() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
         return {};
 
     if (auto* client = dynamic_cast<juce::TooltipClient*> (&component))

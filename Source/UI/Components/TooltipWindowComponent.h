@@ -34,8 +34,8 @@ public:
     /** The editor turns tooltips off and on with it. */
     void setShowTooltips (bool shouldShow) noexcept { showTooltips = shouldShow; }
 
-    /** The tip of a tooltip client not blocked by a modal component, while tooltips are shown;
-        otherwise nothing. */
+    /** The tip of a tooltip client not blocked by a modal component, while tooltips are shown
+        and no mouse button is held; otherwise nothing. */
     juce::String getTipFor (juce::Component&) override;
 
 private:

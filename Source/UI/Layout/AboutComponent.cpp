@@ -11,12 +11,6 @@ namespace Tonvia::UI::Layout
 namespace
 {
     namespace Colours = Stylesheet::Colours;
-
-    // The maker's pages; placeholders under the reserved example domain until the product has its own.
-    const juce::URL websiteUrl { "https://www.example.com/tonvia" };
-    const juce::URL tutorialsUrl { "https://video.example.com/playlist/tonvia-3-tutorials" };
-    const juce::URL forumUrl { "https://community.example.com/tonvia" };
-    const juce::URL faqUrl { "https://support.example.com/tonvia/faq" };
 } // namespace
 
 AboutComponent::AboutComponent (Plugin::PluginAudioProcessor& processorToUse) : processor (processorToUse)
@@ -66,11 +60,10 @@ void AboutComponent::fillCredits()
 
 void AboutComponent::wireHelpButtons()
 {
-    helpButtons[0]->onClick = [] { websiteUrl.launchInDefaultBrowser(); };
-    helpButtons[1]->onClick = [] { tutorialsUrl.launchInDefaultBrowser(); };
+    // The project's own pages are its README, installed with the plug-in; tutorials, forum and FAQ
+    // have no page of their own, so their buttons get no link and are not shown.
+    helpButtons[0]->onClick = [this] { openReadme(); };
     helpButtons[2]->onClick = [this] { openManual(); };
-    helpButtons[3]->onClick = [] { forumUrl.launchInDefaultBrowser(); };
-    helpButtons[4]->onClick = [] { faqUrl.launchInDefaultBrowser(); };
 }
 
 void AboutComponent::setUpLegalText()
@@ -104,7 +97,7 @@ void AboutComponent::updateMenu()
     else if (shownPage == Help)
     {
         for (auto& button : helpButtons)
-            button->setVisible (true);
+            button->setVisible (button->onClick != nullptr);
     }
     else if (shownPage == Legal)
     {
@@ -118,15 +111,29 @@ juce::File AboutComponent::getManualFile()
     return Utilities::FileLocations::getSharedDataDirectory().getChildFile ("Tonvia 3 User Guide.pdf");
 }
 
+juce::File AboutComponent::getReadmeFile()
+{
+    return Utilities::FileLocations::getSharedDataDirectory().getChildFile ("README.md");
+}
+
 bool AboutComponent::openManual()
 {
-    const auto manual = getManualFile();
-    if (! manual.existsAsFile())
+    return openInstalled (getManualFile());
+}
+
+bool AboutComponent::openReadme()
+{
+    return openInstalled (getReadmeFile());
+}
+
+bool AboutComponent::openInstalled (const juce::File& document)
+{
+    if (! document.existsAsFile())
         return false;
 
     // The path goes as one argument: no shell ever parses it.
     manualOpener = std::make_unique<juce::ChildProcess>();
-    return manualOpener->start (juce::StringArray { "xdg-open", manual.getFullPathName() }, 0);
+    return manualOpener->start (juce::StringArray { "xdg-open", document.getFullPathName() }, 0);
 }
 
 void AboutComponent::resized()
@@ -146,8 +153,14 @@ void AboutComponent::resized()
     box.items.add (juce::FlexItem (notice).withWidth (484.0f).withHeight (33.3f));
     box.performLayout (juce::Rectangle<float> (14.0f, 127.0f, 484.0f, 222.0f));
 
-    for (size_t index = 0; index < helpButtons.size(); ++index)
-        helpButtons[index]->setBounds (156, 140 + 48 * static_cast<int> (index), 200, 32);
+    // The buttons with a link stack from the top, without gaps for those that have none.
+    auto y = 140;
+    for (auto& button : helpButtons)
+    {
+        button->setBounds (156, y, 200, 32);
+        if (button->onClick != nullptr)
+            y += 48;
+    }
 
     legalText.setBounds (bounds.getX() + 10, bounds.getY(), juce::jmax (bounds.getWidth() - 20, 0), bounds.getHeight());
 }

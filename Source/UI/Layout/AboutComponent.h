@@ -13,8 +13,8 @@ class PluginAudioProcessor;
 
 namespace Tonvia::UI::Layout
 {
-/** The About pop-up's page area: the credits (logo, four entries, a notice line), five help
-    buttons, or the read-only legal text, one page at a time. */
+/** The About pop-up's page area: the credits (logo, four entries, a notice line), the help
+    buttons that have a page to open, or the read-only legal text, one page at a time. */
 class AboutComponent : public juce::Component
 {
 public:
@@ -43,8 +43,14 @@ public:
         when it is not installed or could not be opened. */
     bool openManual();
 
-    /** The help buttons, in order: "Our Website", "Video Tutorials", "Open Manual", "Community
-        Forum", "FAQ". */
+    /** This project's README in the shared data folder, where the plug-in's install puts it. */
+    static juce::File getReadmeFile();
+
+    /** Opens the README as `openManual` opens the guide; false when it is not installed. */
+    bool openReadme();
+
+    /** The help buttons, in order: "Our Website" (the README), "Video Tutorials", "Open Manual",
+        "Community Forum", "FAQ"; only the website and the manual have a link and are shown. */
     std::array<std::unique_ptr<Components::HelpButton>, 5>& getHelpButtons() noexcept { return helpButtons; }
     /** The legal text. */
     juce::TextEditor& getLegalText() noexcept { return legalText; }
@@ -56,6 +62,7 @@ private:
     void fillCredits();
     void wireHelpButtons();
     void setUpLegalText();
+    bool openInstalled (const juce::File& document);
 
     Plugin::PluginAudioProcessor& processor;
     juce::ImageComponent logo;

@@ -72,6 +72,8 @@ void GuitarSettingsPopUpComponent::selectSetting (int row)
     if (selectedSetting == "Tuning")
     {
         categoryMenu.menuEntriesChanged();
+        // The reload drops the marks: the category in force stays marked.
+        categoryMenu.setSelectedRow (categoryNames.indexOf (selectedCategory), false);
         tuningMenu.menuEntriesChanged();
         categoryColumn.setVisible (true);
     }

@@ -153,6 +153,9 @@ KeyboardComponent::KeyboardComponent (Plugin::PluginAudioProcessor& processorToU
     setHeading (keysLockHeading, "Keys Lock");
     setHeading (voiceGroupingHeading, "Voice Grouping");
     setHeading (semitoneHeading, "Semi");
+    // A motion family's name ("Performances", "StrummedSequences") is squeezed into the heading's
+    // box rather than cut.
+    motionHeading.setMinimumHorizontalScale (0.5f);
     motionHeading.setInterceptsMouseClicks (true, false);
     motionName.setInterceptsMouseClicks (true, false);
     motionName.setTooltip (Tooltips::MainTrackMotionBrowse);

@@ -81,9 +81,13 @@ NeoRiemannianComponent::NeoRiemannianComponent (Plugin::PluginAudioProcessor& pr
     addAndMakeVisible (selectToggle);
     addViewLabel (*this, selectLabel, "Select on Click", Colours::LabelDefault, Tooltips::NeoRiemSelectDisk);
 
+    // Two lines of the headings fill their 24-pixel boxes: no border around them.
     for (size_t heading = 0; heading < numTransforms; ++heading)
+    {
         addViewLabel (*this, headings[heading], headingTable[heading].text, Colours::LabelSmallDefault, {}, 10.0f,
                       juce::Justification::topLeft);
+        headings[heading].setBorderSize ({});
+    }
 
     for (size_t row = 0; row < numRows; ++row)
     {

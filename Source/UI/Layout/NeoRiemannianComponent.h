@@ -76,6 +76,8 @@ public:
     juce::Button& getSelectToggle() noexcept { return selectToggle; }
     juce::Label& getMinimizeLabel() noexcept { return minimizeLabel; }
     juce::Label& getTriadsLabel() noexcept { return triadsLabel; }
+    /** The heading over transformation t's column. */
+    juce::Label& getHeading (int transform) noexcept { return headings[static_cast<size_t> (transform)]; }
     juce::Button& getClearButton() noexcept { return clearButton; }
 
 private:

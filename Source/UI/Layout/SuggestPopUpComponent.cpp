@@ -207,7 +207,8 @@ void SuggestPopUpComponent::paint (juce::Graphics& g)
     {
         const auto left = static_cast<float> (controlStrip.getX() + x);
         const auto top = static_cast<float> (controlStrip.getY());
-        const auto bottom = top + static_cast<float> (controlStrip.getHeight() + 13);
+        // The strip ends with the panel: the lines stop there rather than run over the frame.
+        const auto bottom = static_cast<float> (controlStrip.getBottom());
         g.setColour (juce::Colour (0xff000000).withAlpha (0.6f));
         g.drawVerticalLine (static_cast<int> (left), top, bottom);
         g.setColour (juce::Colour (0xffffffff).withAlpha (0.07f));

@@ -250,6 +250,37 @@ TEST_F (PageToggle, PressWritesTheParameterAndTheToggleFollowsIt)
     EXPECT_EQ (toggle.getTooltip(), Tooltips::Create);
 }
 
+TEST_F (PageToggle, EachSegmentKeepsItsPictureInsideItsOwnPlaceWhicheverPageIsShown)
+{
+    // The editor's size: segments of 58 x 43 that show 44 pixels each.
+    toggle.setSize (146, 43);
+    const auto segments = ThreeWayToggle::getSegmentBounds (toggle.getLocalBounds());
+    const auto teal = juce::Colour::fromString ("#FF5EADB2");
+    const char* pages[] { "browse", "create", "arrange" };
+
+    for (int selected = 0; selected < 3; ++selected)
+    {
+        parameters.manager.setValue ("page", selected, false);
+        ASSERT_EQ (toggle.getSelectedSegment(), selected);
+        const auto image = Tonvia::Test::renderComponentOver (toggle, Colours::ContentFill, juce::String ("page_tabs_") + pages[selected]);
+
+        for (int segment = 0; segment < 3; ++segment)
+        {
+            const auto shown = segments[static_cast<size_t> (segment)].reduced (7.0f, 0.0f).toNearestInt();
+            // The mark sits in the middle of its own tab: black on the selected one, white on the others.
+            const auto mark = juce::Rectangle<int> (16, 16).withCentre (shown.getCentre());
+            const auto ink = segment == selected ? juce::Colours::black : juce::Colours::white;
+            EXPECT_TRUE (Tonvia::Test::anyPixelNear (image, mark, ink, 40)) << pages[segment] << " with " << pages[selected] << " shown";
+
+            if (segment != selected)
+            {
+                EXPECT_FALSE (Tonvia::Test::anyPixelNear (image, shown.reduced (2), teal, 40))
+                    << "the " << pages[selected] << " fill spills over " << pages[segment];
+            }
+        }
+    }
+}
+
 TEST_F (PageToggle, AChangeFromAnotherThreadArrivesAsynchronously)
 {
     std::thread writer ([this] { parameters.manager.setValue ("page", 1, false); });

@@ -2,6 +2,8 @@
 
 #include "Support/ComponentRender.h"
 #include "Support/MessagePump.h"
+#include "Support/PaintedText.h"
+#include "UI/Style/Stylesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,25 @@ TEST (ScrollableLabel, ALabelDestroyedDuringTheDelayIsLeftAlone)
 {
     std::make_unique<Marquee> (longName)->label.scrollLabelStart();
     EXPECT_FALSE (Tonvia::Test::pumpMessagesUntil ([] { return false; }, 600));
+}
+
+TEST (ScrollableLabel, ANameALittleTooLongIsShownWholeAtRest)
+{
+    struct Case
+    {
+        const char* text;
+        int width;
+    };
+    // The sidebar's parameter names (61 pixels beside their controls) and a chord tile's name.
+    for (const auto& [text, width] : { Case { "Note Length", 61 }, Case { "Octave Range", 61 }, Case { "C# min7(b5)", 64 } })
+    {
+        ScrollableLabel label (text);
+        label.setFont (UI::Stylesheet::getInterMedium().withHeight (12.0f));
+        label.setSize (width, 14);
+        label.setColour (juce::Label::textColourId, juce::Colours::white);
+        EXPECT_TRUE (Tonvia::Test::showsWholeText (label)) << text << " at " << label.getFont().getStringWidthFloat (text);
+        Tonvia::Test::renderComponentOver (label, juce::Colours::black, "scrollable_label_" + juce::String (text).retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));
+    }
 }
 
 TEST (ScrollableLabel, AttributedTextSlidesInTheLabelsColour)

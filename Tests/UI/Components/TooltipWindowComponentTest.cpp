@@ -130,5 +130,21 @@ TEST (TooltipWindowComponent, TipsComeFromTooltipClientsWhileShown)
     window.setShowTooltips (false);
     EXPECT_EQ (window.getTipFor (client), "");
 }
+
+TEST (TooltipWindowComponent, NoTipWhileAButtonIsHeld)
+{
+    TooltipWindowComponent window;
+    struct Client : juce::Component, juce::SettableTooltipClient {} client;
+    client.setTooltip ("Tempo: Drag to change");
+
+    // As the display's event handler sets them for a drag of the tempo or the semitone steps.
+    for (const auto& [buttons, tip] : { std::pair<int, const char*> { juce::ModifierKeys::leftButtonModifier, "" },
+                                        { juce::ModifierKeys::rightButtonModifier, "" },
+                                        { juce::ModifierKeys::noModifiers, "Tempo: Drag to change" } })
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (buttons);
+        EXPECT_EQ (window.getTipFor (client), tip) << buttons;
+    }
+}
 } // namespace
 } // namespace Tonvia::UI::Components

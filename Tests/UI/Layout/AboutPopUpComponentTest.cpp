@@ -43,8 +43,8 @@ TEST (AboutPopUpComponentTest, EachPageShowsItsOwnChildrenAndLegalScrollsInATall
     EXPECT_FALSE (about.getLegalText().isVisible());
 
     choosePage (*popUp, 1);
-    EXPECT_EQ (shownButtons(), 5);
-    EXPECT_EQ (about.getHelpButtons()[4]->getBounds(), juce::Rectangle<int> (156, 332, 200, 32));
+    EXPECT_EQ (shownButtons(), 2);
+    EXPECT_EQ (about.getHelpButtons()[2]->getBounds(), juce::Rectangle<int> (156, 188, 200, 32));
 
     choosePage (*popUp, 2);
     EXPECT_EQ (shownButtons(), 0);
@@ -75,6 +75,29 @@ TEST (AboutPopUpComponentTest, PagesRenderAtEditorSize)
         }
     }
     Tonvia::Test::renderComponent (*showPopUp<CommunityPopUpComponent> (*host.processor), "community_popup");
+}
+
+TEST (AboutPopUpComponentTest, HelpShowsOnlyTheProjectsOwnDocumentsStackedFromTheTop)
+{
+    Tonvia::Test::ProcessorFixture host;
+    auto popUp = showPopUp<AboutPopUpComponent> (*host.processor);
+    choosePage (*popUp, 1);
+    auto& buttons = popUp->getAboutComponent().getHelpButtons();
+
+    // The README and the guide installed with the plug-in; no page on the web to point at.
+    for (const auto& [index, shown, y] : { std::tuple { 0, true, 140 }, { 1, false, 0 }, { 2, true, 188 }, { 3, false, 0 }, { 4, false, 0 } })
+    {
+        EXPECT_EQ (buttons[static_cast<size_t> (index)]->isVisible(), shown) << index;
+        if (shown)
+        {
+            EXPECT_EQ (buttons[static_cast<size_t> (index)]->getY(), y) << index;
+        }
+    }
+
+    EXPECT_EQ (AboutComponent::getReadmeFile().getFileName(), "README.md");
+    ASSERT_FALSE (AboutComponent::getReadmeFile().exists());
+    EXPECT_FALSE (popUp->getAboutComponent().openReadme());
+    EXPECT_TRUE (Tonvia::Test::clickButton (*buttons[0]));
 }
 
 TEST (AboutPopUpComponentTest, OpenManualWithoutTheGuideDoesNothing)

@@ -128,6 +128,21 @@ TEST (GuitarChordsPopUpComponentTest, AChordWithoutChartsShowsThePlainTriadOnIts
     GTEST_SKIP() << "every candidate has charts of its own";
 }
 
+TEST (GuitarChordsPopUpComponentTest, ASeventhShowsShapesOfItsOwn)
+{
+    ProcessorFixture host;
+    const auto clip = host.addChord ({ 62, 66, 69, 73 }, 0.0, bar);
+    const auto chord = clip->getNoteSequence()->getChord();
+    ASSERT_EQ (chord->getType()->name, "maj7");
+    auto popUp = showPopUp<GuitarChordsPopUpComponent> (*host.processor);
+
+    ASSERT_EQ (popUp->getCharts().size(), 1u);
+    const auto own = host.processor->getTonviaData().chordsUIData.getPositions (chord->getRoot()->getUuid(), chord->getType()->uuid);
+    EXPECT_FALSE (own.empty()) << "D maj7 falls back to the D major shapes";
+    EXPECT_EQ (popUp->getCharts().front()->getNumPositions(), static_cast<int> (own.size()));
+    Tonvia::Test::renderComponent (*popUp, "chord_charts_d_maj7");
+}
+
 TEST (GuitarSettingsPopUpComponentTest, CategoriesHoldTheDataTuningsAndAChoiceSetsTheFretboardTuning)
 {
     ProcessorFixture host;

@@ -5,6 +5,7 @@
 #include "Sequencer/Transforms/MotionTransform.h"
 #include "Sequencer/Transforms/Performances.h"
 #include "Sequencer/Transforms/Strumming.h"
+#include "Support/PaintedText.h"
 #include "Support/ComponentRender.h"
 #include "Support/LaneFixture.h"
 #include "Support/MouseEvents.h"
@@ -108,6 +109,8 @@ TEST (KeyboardComponentTest, TheGlobalMotionShowsItsOwnTimingSlider)
         EXPECT_EQ (panel.getExpressionTiming().isVisible(), expression) << motion;
         EXPECT_EQ (panel.getMotionName().getText(), global->getTitle()) << motion;
         EXPECT_EQ (panel.getMotionHeading().getText(), global->getMainTitle()) << motion;
+        EXPECT_TRUE (Tonvia::Test::showsWholeText (panel.getMotionHeading())) << panel.getMotionHeading().getText();
+        Tonvia::Test::renderComponent (panel, juce::String ("instrument_panel_") + motion);
     }
 }
 

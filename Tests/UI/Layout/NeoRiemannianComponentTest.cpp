@@ -1,6 +1,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/CreateRowsFixture.h"
 #include "Support/MouseEvents.h"
+#include "Support/PaintedText.h"
 #include "UI/Layout/NeoRiemannianComponent.h"
 #include "UI/Layout/ClipChord.h"
 #include "UI/Style/Colours.h"
@@ -151,6 +152,17 @@ TEST (NeoRiemannianComponentTest, ClearAllEmptiesTheRowsAndTheirNames)
         EXPECT_TRUE (row.empty());
     EXPECT_TRUE (fixture.view->getRelations (0).isEmpty());
     EXPECT_TRUE (fixture.view->getRelations (2).isEmpty());
+}
+
+TEST (NeoRiemannianComponentTest, EveryTransformationHeadingFitsItsBox)
+{
+    NeoRiemannianView fixture;
+    for (int transform = 0; transform < NeoRiemannianComponent::numTransforms; ++transform)
+    {
+        const auto& heading = fixture.view->getHeading (transform);
+        EXPECT_TRUE (Tonvia::Test::showsWholeText (heading)) << heading.getText() << " in " << heading.getBounds().toString();
+    }
+    Tonvia::Test::renderComponent (*fixture.view, "neo_riemannian_headings");
 }
 
 TEST (NeoRiemannianComponentTest, RowsAndDashesFollowTheOffset)

@@ -69,6 +69,22 @@ TEST (SuggestPopUpComponentTest, AShortProgressionRepeatsToFillTheGridAndALongOn
     EXPECT_GT (viewport.getViewPositionY(), 0);
 }
 
+TEST (SuggestPopUpComponentTest, TheStripsDividersStayInsideThePanel)
+{
+    SuggestFixture fixture;
+    fixture.popUp->setVisible (true);
+    const auto image = Tonvia::Test::renderComponent (*fixture.popUp, "suggest_popup_dividers");
+    const auto strip = fixture.popUp->getControlStrip();
+
+    // Below the panel the frame shows the same at a divider as just beside it.
+    for (const auto x : { 168, 352, 483, 569 })
+        for (const auto below : { 2, 8 })
+        {
+            const juce::Point<int> at { strip.getX() + x, strip.getBottom() + below };
+            EXPECT_EQ (image.getPixelAt (at.x, at.y), image.getPixelAt (at.x + 4, at.y)) << x << " at " << below << " below the panel";
+        }
+}
+
 TEST (SuggestPopUpComponentTest, OpeningAndClosingMarkThePopUpAndTurnAutoDetectOffAndLiveFollowsTheWindow)
 {
     SuggestFixture fixture;
