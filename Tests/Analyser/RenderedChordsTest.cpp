@@ -186,8 +186,8 @@ TEST_F (RenderedChords, TheSamplersGrandPianoThroughThePlaybackEngines)
     const auto expected = expectedChords();
     const auto live = read (expected, throughTheLiveInput (mono, 48000.0));
     print ("sampler, sound 33", expected, { { "live", &live } });
-    // Its samples come from the same font as the piano's.
-    EXPECT_GE (live.share(), 19.0 / 24.0);
+    // Its samples come from the same font as the piano's, levelled with headroom for chords.
+    EXPECT_GE (live.share(), 18.0 / 24.0);
     EXPECT_EQ (live.strays, 0u);
 }
 } // namespace

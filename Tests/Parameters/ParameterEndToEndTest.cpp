@@ -25,6 +25,7 @@ public:
     {
         const std::scoped_lock lock (mutex);
         ++counts[identifier];
+        offTheMessageThread += juce::MessageManager::getInstance()->isThisTheMessageThread() ? 0 : 1;
     }
 
     int countOf (const juce::String& identifier)
@@ -33,9 +34,17 @@ public:
         return counts[identifier];
     }
 
+    /** How many calls came on another thread than the message thread. */
+    int callsOffTheMessageThread()
+    {
+        const std::scoped_lock lock (mutex);
+        return offTheMessageThread;
+    }
+
 private:
     std::mutex mutex;
     std::map<juce::String, int> counts;
+    int offTheMessageThread = 0;
 };
 
 class LastValueObserver : public IAttachment::Observer
@@ -133,9 +142,11 @@ TEST (ParameterEndToEndTest, ThreadChangesFromThreeThreadsReachEveryone)
                        manager.update();
                    });
 
-        EXPECT_EQ (listener.countOf ("bind_octave"), 4);
-        EXPECT_EQ (listener.countOf ("global_humanize_amount"), 4);
-        EXPECT_EQ (listener.countOf ("global_motion_power"), 1);
+        // Listeners hear a change made on the message thread at once, and the others once the
+        // message loop runs, with the latest value.
+        EXPECT_EQ (listener.countOf ("bind_octave"), 2);
+        EXPECT_EQ (listener.countOf ("global_humanize_amount"), 0);
+        EXPECT_EQ (listener.countOf ("global_motion_power"), 0);
         EXPECT_EQ (instance.callbacksOf ("bind_octave"), std::vector<float> { 5.0f });
         EXPECT_NEAR (instance.callbacksOf ("global_humanize_amount").at (0), 0.4f, 1.0e-6f);
         EXPECT_EQ (instance.callbacksOf ("global_humanize_amount").size(), 1u);
@@ -144,8 +155,12 @@ TEST (ParameterEndToEndTest, ThreadChangesFromThreeThreadsReachEveryone)
         ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&]
                                                       {
                                                           return octaveSeen.lastValue == 5.0f && motionSeen.lastValue == 1.0f
-                                                                 && std::abs (amountSeen.lastValue - 0.4f) < 1.0e-6f;
+                                                                 && std::abs (amountSeen.lastValue - 0.4f) < 1.0e-6f
+                                                                 && listener.countOf ("global_humanize_amount") > 0
+                                                                 && listener.countOf ("global_motion_power") > 0;
                                                       }));
+        EXPECT_EQ (listener.countOf ("global_motion_power"), 1);
+        EXPECT_EQ (listener.callsOffTheMessageThread(), 0);
     }
 
     for (const auto& identifier : watched)
