@@ -129,7 +129,7 @@ void BrowseComponent::setChordSetSemitones (int semitones)
         if (transform == nullptr)
             continue;
 
-        transform->properties.set ("semitones", semitones, userEdit);
+        transform->properties.setOverDefault ("semitones", semitones, 0, userEdit);
 
         const auto transformed = sequence->getTransformedChord();
 

@@ -32,11 +32,16 @@ protected:
 
     void SetUp() override
     {
+        SetUpPage();
+        chooseSet (0);
+    }
+
+    void SetUpPage()
+    {
         page = std::make_unique<BrowseComponent> (processor(), nullptr);
         page->setBounds (0, 0, 1290, 585);
         page->load();
         page->resized();
-        chooseSet (0);
     }
 
     void TearDown() override
@@ -73,6 +78,19 @@ protected:
         return values;
     }
 
+    /** The sounding notes of every chord clip of the chord-set row, after its transforms. */
+    static std::vector<std::vector<unsigned char>> notesOfChordSetRow()
+    {
+        const auto arrangement = processor().getChordSetArrangement();
+        std::vector<std::vector<unsigned char>> notes;
+
+        for (const auto uid : arrangement->getMasterTrack()->getClips())
+            if (const auto chord = arrangement->getClip (uid)->getNoteSequence()->getTransformedChord())
+                notes.push_back (chord->getMidiNotes());
+
+        return notes;
+    }
+
     static std::unique_ptr<ProcessorFixture> fixture;
     std::unique_ptr<BrowseComponent> page;
 };
@@ -93,6 +111,29 @@ TEST_F (BrowsePageTest, TransposingTheChordSetRowIsOneUndoStep)
     EXPECT_EQ (undo.getUndoDescription(), "BrowseComponent::setSemitones");
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (semitonesOfChordSetRow(), before);
+}
+
+TEST_F (BrowsePageTest, OpeningThePageOnANewSetRecordsNothingAndItsFirstTransposeUndoesToItsNotes)
+{
+    auto& undo = processor().getUndoManager();
+    const auto steps = [&undo] { return undo.getUndoDescriptions().joinIntoString ("|").toStdString(); };
+    // The lock keeps the scale, so that opening the page has nothing to change.
+    parameters().setValueFloat ("chord_set_lock", 1.0f, true);
+    page.reset();
+    chooseSet (2);
+    const auto stepsBefore = steps();
+    SetUpPage();
+    EXPECT_EQ (steps(), stepsBefore);
+
+    const auto before = notesOfChordSetRow();
+    ASSERT_GE (before.size(), 3u);
+    page->getHeader()->getTransposeControl().setValue (2.0, juce::sendNotificationSync);
+    ASSERT_NE (notesOfChordSetRow(), before);
+    ASSERT_TRUE (undo.undo());
+
+    EXPECT_EQ (semitonesOfChordSetRow(), std::vector<int> (before.size(), 0));
+    EXPECT_EQ (notesOfChordSetRow(), before);
+    EXPECT_EQ (steps(), stepsBefore);
 }
 
 TEST_F (BrowsePageTest, TheChordSetLockKeepsTheScaleAndWithoutItTheBestScaleIsSelected)
