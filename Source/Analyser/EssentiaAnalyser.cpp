@@ -27,7 +27,8 @@ constexpr size_t windowFrames = 8;
 constexpr int silenceThatEndsAChord = 5;
 
 // Windows overlap by half, so a transition (an attack over the last chord's release) leads two
-// windows in a row; a chord of its own is read in three.
+// windows in a row; a chord of its own lasts three, from its first window to its last read as
+// it: the windows between may read no chord at all (a brass chord's partials make six notes).
 constexpr int windowsOfAChord = 3;
 
 // A stretch of fewer windows (about 0.75 s) may still be a transition.
@@ -538,6 +539,7 @@ void EssentiaAnalyser::initialiseAccumulators (const WeightArray& trebleWeights,
     bassAccumulator.clear();
     framesAccumulated = 0;
     accumulateNotes (trebleWeights, bass);
+    windowsSinceTheStretchBegan = windowsOfTheStretch = 1;
 }
 
 void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const WeightArray& bass)
@@ -600,6 +602,7 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::identifyAverageChord (std::deque<We
 bool EssentiaAnalyser::tryToDetectChord()
 {
     const auto frameChord = getLastFrameChord (weights, bassWeights);
+    ++windowsSinceTheStretchBegan;
 
     if (frameChord == nullptr)
         return false;
@@ -614,13 +617,14 @@ bool EssentiaAnalyser::tryToDetectChord()
     if (isChordSimilar (frameChord, currentChord))
     {
         accumulateNotes (weights, bassWeights);
+        windowsOfTheStretch = windowsSinceTheStretchBegan;
         currentChord = frameChord;
         return false;
     }
 
-    if (framesAccumulated >= windowsOfAChord)
+    if (windowsOfTheStretch >= windowsOfAChord)
     {
-        const auto brief = framesAccumulated < windowsOfASettledChord;
+        const auto brief = windowsOfTheStretch < windowsOfASettledChord;
         auto average = identifyAverageChord (accumulator, bassAccumulator);
         initialiseAccumulators (weights, bassWeights);
 

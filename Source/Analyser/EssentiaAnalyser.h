@@ -164,6 +164,7 @@ private:
     WeightArray weights {}, bassWeights {};
     std::deque<WeightArray> accumulator, bassAccumulator;
     int framesAccumulated = 0;
+    int windowsSinceTheStretchBegan = 0, windowsOfTheStretch = 0; // the latter up to its last window read as it
     ChordPtr currentChord, lastAddedChord;
 
     juce::String silenceKey;

@@ -427,6 +427,7 @@ TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
     };
     const auto cMajor = profileOf ({ 0, 4, 7 }), fSharpMajor = profileOf ({ 6, 10, 1 }), dMinor = profileOf ({ 2, 5, 9 });
     const auto aMinor = profileOf ({ 9, 0, 4 }), fMajor = profileOf ({ 5, 9, 0 });
+    const auto noChord = profileOf ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
 
     struct Case
     {
@@ -448,6 +449,12 @@ TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
         { "a chord of its own",
           { &cMajor, &cMajor, &cMajor, &cMajor, &aMinor, &aMinor, &aMinor, &aMinor, &aMinor, &aMinor, &fMajor, &fMajor, &fMajor, &fMajor },
           { "C maj", "A min", "F maj" } },
+        // Read in two windows only, a window between them reading no chord, it still lasts
+        // three windows.
+        { "a chord read in every other window",
+          { &cMajor, &cMajor, &cMajor, &cMajor, &noChord, &dMinor, &noChord, &dMinor, &noChord, &dMinor, &noChord, &fSharpMajor, &fSharpMajor,
+            &fSharpMajor, &fSharpMajor },
+          { "C maj", "D min", "F#/Gb maj" } },
     };
 
     for (const auto& [name, blocks, pushed] : cases)
