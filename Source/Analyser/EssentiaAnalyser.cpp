@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Tonvia
 {
@@ -72,6 +73,44 @@ EssentiaAnalyser::WeightArray pitchClassesAtZero()
         weights[static_cast<size_t> (pitchClass)] = { pitchClass, 0.0f };
 
     return weights;
+}
+
+// A bass pitch class weaker than this, in a profile scaled to a strongest of 1 and squashed, is
+// not sounding.
+constexpr float bassNoteUnheard = 0.1f;
+
+// The pitch-class bin a bass profile is strongest in, none for a frame without a bass.
+std::optional<size_t> strongestBin (const ChromaPeaks::Profile& profile)
+{
+    const auto strongest = std::max_element (profile.begin(), profile.end());
+    return *strongest > 0.0f ? std::optional<size_t> (static_cast<size_t> (strongest - profile.begin())) : std::nullopt;
+}
+
+// The bass sounds one note at a time. When the two newest frames hold a new bass note in place of
+// the one before it (neither heard in the other's frames), the frames of the note before are its
+// release and no longer count toward the bass reading: a string section's C3 fading under the
+// next chord's C#3 read the window as C with a flat ninth, and the change a window late.
+size_t firstFrameOfTheBassNote (const std::vector<ChromaPeaks::Profile>& bass)
+{
+    if (bass.size() < 2)
+        return 0;
+
+    const auto& newest = bass.back();
+    const auto& beforeIt = bass[bass.size() - 2];
+    const auto note = strongestBin (newest);
+
+    if (! note.has_value() || strongestBin (beforeIt) != note)
+        return 0;
+
+    for (auto frame = bass.size() - 2; frame-- > 0;)
+        if (const auto previous = strongestBin (bass[frame]); previous.has_value() && previous != note)
+        {
+            const auto replaced = bass[frame][*note] < bassNoteUnheard && newest[*previous] < bassNoteUnheard
+                                  && beforeIt[*previous] < bassNoteUnheard;
+            return replaced ? frame + 1 : 0;
+        }
+
+    return 0;
 }
 
 SRC_STATE* asResampler (void* state) { return static_cast<SRC_STATE*> (state); }
@@ -363,7 +402,7 @@ bool EssentiaAnalyser::processHPCP()
         return false;
 
     weights = processHPCPVector (hpcpVector);
-    bassWeights = processHPCPVector (bassHpcpVector);
+    bassWeights = processHPCPVector (bassHpcpVector, firstFrameOfTheBassNote (bassHpcpVector));
 
     float spread = 0.0f;
     const auto chord = recognise (getMidiNotesFromWeights (weights, bassWeights, spread));
@@ -377,7 +416,7 @@ bool EssentiaAnalyser::processHPCP()
     return true;
 }
 
-EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::vector<ChromaPeaks::Profile>& profiles)
+EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::vector<ChromaPeaks::Profile>& profiles, size_t first)
 {
     WeightArray result {};
 
@@ -386,7 +425,7 @@ EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::ve
 
     float sum = 0.0000001f;
 
-    for (size_t i = 0; i < profiles.size(); ++i)
+    for (auto i = first; i < profiles.size(); ++i)
     {
         const auto index = static_cast<double> (i);
         const auto e1 = static_cast<float> (std::pow (2.71828, -0.0625 * (index - 6.0) * (index - 6.0)));

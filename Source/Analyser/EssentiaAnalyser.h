@@ -114,8 +114,9 @@ public:
         suspended, third-less or power chord; types of fewer than two items never match. */
     static bool isChordSimilar (const ChordPtr& a, const ChordPtr& b);
 
-    /** The weighted mean of the profiles, frames near the sixth counting most, strongest first. */
-    static WeightArray processHPCPVector (const std::vector<ChromaPeaks::Profile>& frames);
+    /** The weighted mean of the profiles from `first` on, frames near the sixth of the window
+        counting most, strongest first. */
+    static WeightArray processHPCPVector (const std::vector<ChromaPeaks::Profile>& frames, size_t first = 0);
 
     /** The catalogue chord of the notes, empty for none or a rest. */
     static ChordPtr recognise (const std::vector<int>& notes);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -414,17 +415,39 @@ TEST (EssentiaAnalyserTest, OnlyAnUnbrokenRunOfRealSilenceEndsAChord)
     }
 }
 
+namespace
+{
+// The profile bin of a pitch class: bin 0 is A.
+size_t binOf (int pitchClass) { return static_cast<size_t> ((pitchClass + 3) % 12); }
+
+// A profile sounding the pitch classes.
+ChromaPeaks::Profile profileOf (const std::vector<int>& pitchClasses)
+{
+    ChromaPeaks::Profile profile {};
+
+    for (const auto pitchClass : pitchClasses)
+        profile[binOf (pitchClass)] = 1.0f;
+
+    return profile;
+}
+
+// Half a window of four frames, with one bass profile per frame, and the step it completes.
+void analyseHalfAWindow (EssentiaAnalyser& analyser, const ChromaPeaks::Profile& treble, const std::array<ChromaPeaks::Profile, 4>& bass)
+{
+    for (const auto& frame : bass)
+        analyser.addChromaFrame (treble, frame);
+
+    if (analyser.processHPCP())
+    {
+        analyser.tryToDetectChord();
+        analyser.clearHalfHPCPVector();
+    }
+}
+} // namespace
+
 TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
 {
-    // Treble profiles sounding the pitch classes (bin 0 is A), no bass.
-    const auto profileOf = [] (const std::vector<int>& pitchClasses) {
-        ChromaPeaks::Profile profile {};
-
-        for (const auto pitchClass : pitchClasses)
-            profile[static_cast<size_t> ((pitchClass + 3) % 12)] = 1.0f;
-
-        return profile;
-    };
+    // Treble profiles, no bass.
     const auto cMajor = profileOf ({ 0, 4, 7 }), fSharpMajor = profileOf ({ 6, 10, 1 }), dMinor = profileOf ({ 2, 5, 9 });
     const auto aMinor = profileOf ({ 9, 0, 4 }), fMajor = profileOf ({ 5, 9, 0 });
     const auto noChord = profileOf ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
@@ -463,18 +486,51 @@ TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
         EssentiaAnalyser analyser (true);
 
         for (const auto* block : blocks)
-        {
-            for (int frame = 0; frame < 4; ++frame)
-                analyser.addChromaFrame (*block, {});
-
-            if (analyser.processHPCP())
-            {
-                analyser.tryToDetectChord();
-                analyser.clearHalfHPCPVector();
-            }
-        }
+            analyseHalfAWindow (analyser, *block, {});
 
         analyser.tryToAddLastChord();
+        std::vector<juce::String> names;
+
+        for (const auto& chord : drain (analyser))
+            names.push_back (chord->getName (false));
+
+        EXPECT_EQ (names, pushed);
+    }
+}
+
+// A string section's C major seventh over C3, then a C# diminished chord over C#3 that comes in
+// while the C3 fades: the first window whose two newest frames hold the new bass note alone
+// hears the change.
+TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
+{
+    const auto cMajorSeventh = profileOf ({ 0, 4, 7, 11 }), cSharpDiminished = profileOf ({ 1, 4, 7 });
+    const auto c = profileOf ({ 0 }), cSharp = profileOf ({ 1 });
+    auto cSharpOverC = cSharp;
+    cSharpOverC[binOf (0)] = 0.8f;
+
+    struct Case
+    {
+        const char* name;
+        std::array<ChromaPeaks::Profile, 4> lastBass; // under the second half-window of C# diminished
+        std::vector<juce::String> pushed;
+    };
+
+    const std::vector<Case> cases {
+        { "a new bass note in place of the last", { c, c, cSharp, cSharp }, { "C maj7" } },
+        { "a new bass note beside the last, still heard", { c, c, cSharpOverC, cSharpOverC }, {} },
+        { "a single frame of another bass note", { c, c, c, cSharp }, {} },
+    };
+
+    for (const auto& [name, lastBass, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+
+        for (int half = 0; half < 4; ++half)
+            analyseHalfAWindow (analyser, cMajorSeventh, { c, c, c, c });
+
+        analyseHalfAWindow (analyser, cSharpDiminished, { c, c, c, c });
+        analyseHalfAWindow (analyser, cSharpDiminished, lastBass);
         std::vector<juce::String> names;
 
         for (const auto& chord : drain (analyser))
