@@ -14,7 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -107,7 +110,8 @@ BENCHMARK (detectionLatency)->Unit (benchmark::kMillisecond)->Iterations (3);
 
 // The rendered chord table played live at 48 kHz by each of its programs: audio time from a
 // chord change (the next chord's start) until the chord before it is in the queue, 0 when it
-// was there before, for every chord read right; the targets are 0.75 s, then 100 ms to its clip.
+// was there before, for every chord read right; the target is 0.75 s (`queueToClipLatency` times
+// the rest of the way, to its clip).
 void renderedTableLatency (benchmark::State& state)
 {
     const auto& rows = RenderedChordTable::rows();
@@ -146,6 +150,72 @@ void renderedTableLatency (benchmark::State& state)
     state.counters["worst_latency_s"] = latencies.empty() ? 0.0 : latencies.back();
 }
 BENCHMARK (renderedTableLatency)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// The progression, then a second of silence, played in real time into a recording recorder:
+// 512-sample blocks at 48 kHz, each handed over from a thread of their own once its last
+// sample is due, as a host's audio thread does, while the message loop runs. Each chord's clip
+// appears this long after the chord reached the live queue (its audio time, as `playLive`
+// finds it on the same blocks); the target is 100 ms.
+void queueToClipLatency (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    auto audio = renderChords (progression, 2.0, 48000.0);
+    audio.resize (audio.size() + 48000, 0.0f);
+    std::vector<double> queuedAt;
+    auto copy = audio;
+    playLive (copy, [&] (const Tonvia::MusicTheory::Chord&, double seconds) { queuedAt.push_back (seconds); });
+    std::vector<double> delays;
+
+    for (auto _ : state)
+    {
+        AnalyseArrangement target;
+        Tonvia::AudioAnalyserManager recorder;
+        recorder.setTargetArrangement (target.arrangement);
+        recorder.setSampleRate (48000.0, 512);
+        recorder.setRecordingState (true);
+        const auto& master = *target.arrangement->getMasterTrack();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        std::atomic<bool> played { false };
+
+        std::thread host ([&] {
+            juce::AudioBuffer<float> block (1, 512);
+            juce::MidiBuffer midi;
+
+            for (size_t first = 0; first + 512 <= audio.size(); first += 512)
+            {
+                const auto due = start + 1000.0 * static_cast<double> (first + 512) / 48000.0;
+
+                while (juce::Time::getMillisecondCounterHiRes() < due)
+                    std::this_thread::sleep_for (std::chrono::microseconds (100));
+
+                block.copyFrom (0, 0, audio.data() + first, 512);
+                recorder.processBlock (block, midi);
+            }
+
+            played = true;
+        });
+
+        // Until every chord has its clip, or a second after the end of the audio.
+        const auto end = 1000.0 * static_cast<double> (audio.size()) / 48000.0 + 1000.0;
+
+        for (size_t seen = 0; seen < queuedAt.size() && ! (played && juce::Time::getMillisecondCounterHiRes() - start > end);)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            const auto now = juce::Time::getMillisecondCounterHiRes() - start;
+
+            for (; seen < std::min (master.getNumClips(), queuedAt.size()); ++seen)
+                delays.push_back (now - 1000.0 * queuedAt[seen]);
+        }
+
+        host.join();
+    }
+
+    std::sort (delays.begin(), delays.end());
+    state.counters["clips_timed"] = static_cast<double> (delays.size());
+    state.counters["median_ms"] = delays.empty() ? 0.0 : delays[delays.size() / 2];
+    state.counters["worst_ms"] = delays.empty() ? 0.0 : delays.back();
+}
+BENCHMARK (queueToClipLatency)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
 
 // One 512-sample block at 48 kHz while recording; the target is 2 µs and no allocation.
 void audioProcessBlock (benchmark::State& state)
