@@ -54,7 +54,26 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
     }
 }
 
-float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index)
+size_t ChromaPeaks::findBassNote (const Peaks& peaks)
+{
+    // Half the loudest: at a quarter, a weak peak under a bright piano's E3 E4 G4 B4 took the
+    // place of the E3 and the B went as its partial. An organ's sub-octave ranks of the upper
+    // notes are as loud as the bass note's own, so the lowest loud peak stands for the bass.
+    constexpr float share = 0.5f;
+    auto loudestBelow = 0.0f;
+    size_t end = 0;
+
+    for (; end < peaks.frequencies.size() && peaks.frequencies[end] < bassBandTop; ++end)
+        loudestBelow = std::max (loudestBelow, peaks.magnitudes[end]);
+
+    for (size_t i = 0; i < end; ++i)
+        if (peaks.magnitudes[i] >= share * loudestBelow)
+            return i;
+
+    return peaks.frequencies.size();
+}
+
+float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index, size_t bassNote)
 {
     // Octaves fall on their fundamental's pitch class; the other partials up to the seventh add
     // a fifth, a major third or a minor seventh that nobody played.
@@ -69,10 +88,12 @@ float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index)
     const auto frequency = peaks.frequencies[index];
     auto expected = 0.0f;
 
-    // A bass note's fifth is often voiced on its third partial (C3 under G4), so the bass band's
-    // partials are left alone; taken off, a sustained D3 A4 lost its A as it decayed.
+    // A bass note's fifth is often voiced on its third partial (C3 under G4), so the bass note's
+    // partials are left alone; taken off, a sustained D3 A4 lost its A as it decayed. Other peaks
+    // of the bass band (inner voices, an organ's sub-octave ranks) put their partials on notes
+    // nobody played as the upper notes do.
     for (size_t lower = 0; lower < index; ++lower)
-        if (peaks.frequencies[lower] >= bassBandTop)
+        if (lower != bassNote)
             for (const auto h : partials)
                 if (std::abs (12.0 * std::log2 (frequency / (h * peaks.frequencies[lower]))) < tolerance)
                     expected = std::max (expected, partialLevel / static_cast<float> (h) * peaks.magnitudes[lower]);
@@ -83,6 +104,7 @@ float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index)
 ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear)
 {
     Profile profile {};
+    const auto bassNote = findBassNote (peaks);
 
     for (size_t p = 0; p < peaks.frequencies.size(); ++p)
     {
@@ -94,7 +116,7 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
         const auto position = 12.0 * std::log2 (frequency / 440.0);
         // Magnitudes rather than energies: squared, a piano's seventh 8 dB below the loudest
         // note fell under the note thresholds.
-        const auto magnitude = std::max (0.0f, peaks.magnitudes[p] - expectedPartial (peaks, p));
+        const auto magnitude = std::max (0.0f, peaks.magnitudes[p] - expectedPartial (peaks, p, bassNote));
 
         for (size_t bin = 0; bin < profile.size(); ++bin)
         {

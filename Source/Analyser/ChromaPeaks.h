@@ -28,8 +28,9 @@ public:
                            int maxPeaks, Peaks& peaks);
 
     /** Each peak in the band adds cos²(πd) × its magnitude, less what the third, fifth, sixth
-        or seventh partial of a lower peak above the bass band may put there, to the bins within
-        half a semitone (d the distance in semitones); the result is scaled to a maximum of 1.
+        or seventh partial of a lower peak other than the bass note may put there, to the bins
+        within half a semitone (d the distance in semitones); the result is scaled to a maximum
+        of 1.
         The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
 
@@ -37,7 +38,12 @@ public:
     static float loudest (const Peaks& peaks);
 
 private:
-    // The largest magnitude a partial of a lower peak may have at the peak's frequency.
-    static float expectedPartial (const Peaks& peaks, std::size_t index);
+    // The lowest peak below the bass band's top reaching half the loudest one there; the number
+    // of peaks when the band has none.
+    static std::size_t findBassNote (const Peaks& peaks);
+
+    // The largest magnitude a partial of a lower peak, other than the bass note, may have at
+    // the peak's frequency.
+    static float expectedPartial (const Peaks& peaks, std::size_t index, std::size_t bassNote);
 };
 } // namespace Tonvia

@@ -55,6 +55,19 @@ bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::
 // -25 to -65 dB, which the profile's scaling would otherwise raise into a note.
 const float bassFloor = std::pow (10.0f, -22.0f / 20.0f);
 
+// A sounding bass note's octaves and partials reach the treble band, so its pitch class is
+// heard there too. A guitar's bass note released with the chord before still rings in the bass
+// band at 0.06 to 0.13 of the new chord's strongest treble class and added a note nobody
+// played. Bass notes held with the chord read 0.15 and more (an organ's weak C3 0.07 to 0.11,
+// whose chord then reads from its treble notes).
+constexpr float bassShareOfTheTreble = 0.14f;
+
+bool bassIsHeardInTheTreble (const EssentiaAnalyser::WeightArray& trebleWeights, const std::array<float, 12>& normalised, int pitchClass)
+{
+    const auto entry = std::find_if (trebleWeights.begin(), trebleWeights.end(), [&] (const auto& e) { return e.first == pitchClass; });
+    return normalised[static_cast<size_t> (entry - trebleWeights.begin())] >= bassShareOfTheTreble;
+}
+
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
 {
     std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
@@ -449,14 +462,13 @@ EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::ve
 std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& trebleWeights, const WeightArray& bass, float& spread)
 {
     std::vector<int> notes;
-
-    if (bass[0].second > 0.35f)
-        notes.push_back (bass[0].first + 48);
-
     std::array<float, 12> normalised {};
 
     for (size_t i = 0; i < normalised.size(); ++i)
         normalised[i] = trebleWeights[0].second != 0.0f ? trebleWeights[i].second / trebleWeights[0].second : trebleWeights[i].second;
+
+    if (bass[0].second > 0.35f && bassIsHeardInTheTreble (trebleWeights, normalised, bass[0].first))
+        notes.push_back (bass[0].first + 48);
 
     auto ascending = normalised;
     std::sort (ascending.begin(), ascending.end());

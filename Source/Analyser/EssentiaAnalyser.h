@@ -99,8 +99,9 @@ public:
     bool isReadyToUse() const noexcept { return isReady.load(); }
 
     /** Profile weights to notes: a bass note (pitch class + 48) when the strongest bass weight
-        is above 0.35, then the treble pitch classes (+ 60) that pass rising thresholds, from the
-        strongest down; `spread` receives the standard deviation of the normalised weights. */
+        is above 0.35 and its pitch class sounds in the treble at 0.14 of the strongest, then
+        the treble pitch classes (+ 60) that pass rising thresholds, from the strongest down;
+        `spread` receives the standard deviation of the normalised weights. */
     static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
 
     /** Weighs the intervals above the root by a major, minor, suspended or diminished profile. */

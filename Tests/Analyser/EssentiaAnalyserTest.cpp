@@ -92,8 +92,9 @@ TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
     }
 }
 
-// A chord's upper notes put their third and fifth partials on pitch classes nobody played; a
-// note played there, a bass note's fifth, and a seventh 8 dB down still count.
+// A chord's upper notes and the bass band's other peaks put their third and fifth partials on
+// pitch classes nobody played; a note played there, a bass note's fifth, and a seventh 8 dB
+// down still count.
 TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
 {
     struct Case
@@ -109,6 +110,8 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
         { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f } }, 7, 0.0f },
         { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f } }, 2, 1.5f - 3.5f / 3.0f },
         { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f } }, 10, 0.5f },
+        { "C3 over a weak rumble under G4", { { 50.0f, 130.81f, 392.0f }, { 0.3f, 1.0f, 0.5f } }, 10, 0.5f },
+        { "An organ's F3 rank over G2, and its third partial C5", { { 98.0f, 174.61f, 523.25f }, { 1.0f, 1.0f, 0.8f } }, 3, 0.0f },
         { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f } }, 8, 0.4f },
     };
 
@@ -145,6 +148,31 @@ TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
     // All zero: every threshold is zero and all twelve classes pass.
     EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (weightsOf ({}, 0.0f), weightsOf ({}, 0.0f), spread).size(), 12u);
     EXPECT_EQ (spread, 0.0f);
+}
+
+// A bass note sounds in the treble band too, through its octaves and partials; one still ringing
+// from the chord before does not, and adds no note under the next chord.
+TEST (EssentiaAnalyserTest, ABassNoteCountsOnlyWhenTheTrebleHearsItsPitchClass)
+{
+    struct Case
+    {
+        const char* what;
+        Weights treble;
+        int bassPitchClass;
+        std::vector<int> expected;
+    };
+
+    const std::vector<Case> cases {
+        { "F4 A4 C5 over a released G3", weightsOf ({ { 9, 1.0f }, { 5, 0.95f }, { 0, 0.48f }, { 7, 0.06f } }, 0.0f), 7, { 69, 65, 60 } },
+        { "A2 held under C4 E4 G4", weightsOf ({ { 7, 1.0f }, { 0, 0.77f }, { 4, 0.64f }, { 9, 0.15f } }, 0.0f), 9, { 57, 67, 60, 64 } },
+    };
+
+    for (const auto& [what, treble, bassPitchClass, expected] : cases)
+    {
+        SCOPED_TRACE (what);
+        float spread = 0.0f;
+        EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { bassPitchClass, 0.98f } }, 0.0f), spread), expected);
+    }
 }
 
 // D3 C4 F#4 A4 on a piano: the F# sounds at 0.19 of the strongest class and is a note of the chord.
@@ -505,23 +533,26 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 {
     const auto cMajorSeventh = profileOf ({ 0, 4, 7, 11 }), cSharpDiminished = profileOf ({ 1, 4, 7 });
     const auto c = profileOf ({ 0 }), cSharp = profileOf ({ 1 });
-    auto cSharpOverC = cSharp;
+    auto cSharpOverC = cSharp, cSharpDiminishedOverC = cSharpDiminished;
     cSharpOverC[binOf (0)] = 0.8f;
+    // A C3 still sounding is heard above the bass band too, through its octaves and partials.
+    cSharpDiminishedOverC[binOf (0)] = 0.4f;
 
     struct Case
     {
         const char* name;
         std::array<ChromaPeaks::Profile, 4> lastBass; // under the second half-window of C# diminished
+        const ChromaPeaks::Profile* lastTreble;
         std::vector<juce::String> pushed;
     };
 
     const std::vector<Case> cases {
-        { "a new bass note in place of the last", { c, c, cSharp, cSharp }, { "C maj7" } },
-        { "a new bass note beside the last, still heard", { c, c, cSharpOverC, cSharpOverC }, {} },
-        { "a single frame of another bass note", { c, c, c, cSharp }, {} },
+        { "a new bass note in place of the last", { c, c, cSharp, cSharp }, &cSharpDiminished, { "C maj7" } },
+        { "a new bass note beside the last, still heard", { c, c, cSharpOverC, cSharpOverC }, &cSharpDiminishedOverC, {} },
+        { "a single frame of another bass note", { c, c, c, cSharp }, &cSharpDiminishedOverC, {} },
     };
 
-    for (const auto& [name, lastBass, pushed] : cases)
+    for (const auto& [name, lastBass, lastTreble, pushed] : cases)
     {
         SCOPED_TRACE (name);
         EssentiaAnalyser analyser (true);
@@ -530,7 +561,7 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
             analyseHalfAWindow (analyser, cMajorSeventh, { c, c, c, c });
 
         analyseHalfAWindow (analyser, cSharpDiminished, { c, c, c, c });
-        analyseHalfAWindow (analyser, cSharpDiminished, lastBass);
+        analyseHalfAWindow (analyser, *lastTreble, lastBass);
         std::vector<juce::String> names;
 
         for (const auto& chord : drain (analyser))
