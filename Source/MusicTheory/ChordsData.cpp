@@ -399,10 +399,40 @@ std::optional<ChordsData::Candidate> ChordsData::chooseMaster (const NoteSet& no
     return chooseCandidate (findCandidates (notes), bass, triad ? &TypeMasters::triadRival : nullptr);
 }
 
-std::shared_ptr<const Chord> ChordsData::voiceOnMidiNotes (const Candidate& chosen, int lowestMidiNote, const std::vector<int>& midiNotes) const
+std::shared_ptr<const Chord> ChordsData::readChordOnMidiNotes (const Chord& known, std::vector<int> midiNotes) const
+{
+    if (known.getRoot() == nullptr || known.getChordType() == nullptr || midiNotes.empty())
+        return nullptr;
+
+    NoteSet sounding, own;
+
+    for (const auto midiNote : midiNotes)
+        sounding.add (Midi::getPitchClass (midiNote));
+
+    for (const auto& note : known.getNotes())
+        own.add (note->getPitch());
+
+    for (auto shift = 0; shift < pitchClassCount; ++shift)
+    {
+        if (aboveRoot (sounding.pitchClasses, shift) != own.pitchClasses)
+            continue;
+
+        const auto& root = notesByPitchClass[static_cast<size_t> (Midi::getPitchClass (known.getRoot()->getPitch() + shift))];
+        const auto reading = findMaster (root->getName(), known.getChordType()->name);
+
+        if (reading == nullptr)
+            return nullptr;
+
+        std::sort (midiNotes.begin(), midiNotes.end());
+        return voiceOnMidiNotes (*reading, midiNotes.front(), midiNotes);
+    }
+
+    return nullptr;
+}
+
+std::shared_ptr<const Chord> ChordsData::voiceOnMidiNotes (const Chord& master, int lowestMidiNote, const std::vector<int>& midiNotes) const
 {
     // Voiced on exactly the MIDI notes given, from the octave of the lowest one.
-    const auto& master = *chosen.master();
     const auto octave = lowestMidiNote / 12 - 2;
     const auto base = 12 * octave + 24;
     std::vector<int> intervals;
@@ -428,7 +458,7 @@ std::shared_ptr<const Chord> ChordsData::getMatchingChordFromNotes (const Notes&
         return restChord;
 
     const auto chosen = chooseMaster (noteSetOf (notes), notes.size(), bass.get());
-    return chosen.has_value() ? voiceOnMidiNotes (*chosen, lowestMidiNote, midiNotes) : nullptr;
+    return chosen.has_value() ? voiceOnMidiNotes (*chosen->master(), lowestMidiNote, midiNotes) : nullptr;
 }
 
 std::shared_ptr<const Chord> ChordsData::getActiveChordFromMidiNotes (const std::vector<int>& midiNotes) const
@@ -471,7 +501,7 @@ std::shared_ptr<const Chord> ChordsData::getActiveChordFromNotes (const Notes& n
     }
 
     if (const auto chosen = chooseMaster (noteSet, noteCount, bass.get()))
-        return voiceOnMidiNotes (*chosen, sortedMidiNotes->front(), *sortedMidiNotes);
+        return voiceOnMidiNotes (*chosen->master(), sortedMidiNotes->front(), *sortedMidiNotes);
 
     return recogniseUnknownChord (bass, *sortedMidiNotes);
 }

@@ -86,6 +86,13 @@ public:
     std::shared_ptr<const Chord> getMatchingChordFromNotes (const Notes& notes, const std::shared_ptr<Note>& bass, int lowestMidiNote,
                                                             const std::vector<int>& midiNotes) const;
 
+    /** A chord known beforehand read onto MIDI notes: its type on its root, or on the root moved by the
+        interval that takes its pitch classes onto theirs, voiced on exactly these notes. An empty pointer
+        when the notes are no transposition of the chord's pitch classes or its type is not catalogued.
+        Notes alone cannot tell an inverted E min7 from a G 6; whoever built the chord can.
+    */
+    std::shared_ptr<const Chord> readChordOnMidiNotes (const Chord& known, std::vector<int> midiNotes) const;
+
     /** At most one catalogue chord per note taken as root, in the order of the notes. */
     std::vector<std::shared_ptr<Chord>> getAllMatchingChordsFromNotes (Notes notes) const;
 
@@ -145,7 +152,7 @@ private:
     std::shared_ptr<Chord> findChordForNotes (const Notes& notes) const;
     static std::optional<Candidate> chooseCandidate (const Candidates& candidates, const Note* bass, bool TypeMasters::*keep);
     std::optional<Candidate> chooseMaster (const NoteSet& notes, size_t noteCount, const Note* bass) const;
-    std::shared_ptr<const Chord> voiceOnMidiNotes (const Candidate& chosen, int lowestMidiNote, const std::vector<int>& midiNotes) const;
+    std::shared_ptr<const Chord> voiceOnMidiNotes (const Chord& master, int lowestMidiNote, const std::vector<int>& midiNotes) const;
     std::shared_ptr<Chord> recogniseUnknownChord (const std::shared_ptr<Note>& bass, const std::vector<int>& sortedMidiNotes) const;
     juce::String findExtendedTriadName (const std::vector<int>& distinctMidiNotes, const std::shared_ptr<Note>& bass) const;
     const std::shared_ptr<Note>& noteOfMidiNote (int midiNote) const;

@@ -24,4 +24,11 @@ inline constexpr ActionContext InvisibleAction { false, false, false, false };
 
 /** Previews that must show their derived data but are neither recorded nor notified. */
 inline constexpr ActionContext InvisibleUpdate { false, false, true, false };
+
+/** The context for the later actions of one edit: they join the step the first one began. */
+constexpr ActionContext withoutNewTransaction (ActionContext context)
+{
+    context.newTransaction = false;
+    return context;
+}
 } // namespace Tonvia::Sequencer

@@ -12,12 +12,6 @@ namespace Tonvia::Sequencer
 {
 namespace
 {
-ActionContext withoutNewTransaction (ActionContext context)
-{
-    context.newTransaction = false;
-    return context;
-}
-
 constexpr ActionContext loadContext { false, false, true, true };
 } // namespace
 

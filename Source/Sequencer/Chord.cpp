@@ -23,19 +23,21 @@ std::set<int> pitchClassesOf (const MusicTheory::Chord& chord)
 }
 } // namespace
 
-Chord::Chord (const std::vector<unsigned char>& midiNotes)
+Chord::Chord (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord)
 {
-    setMidiNotes (midiNotes);
+    setMidiNotes (midiNotes, builtChord);
 }
 
-void Chord::setMidiNotes (const std::vector<unsigned char>& midiNotes)
+void Chord::setMidiNotes (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord)
 {
     const auto& catalogue = MusicTheory::ChordsData::get();
+    const std::vector<int> notes (midiNotes.begin(), midiNotes.end());
     givenMidiNotes = midiNotes;
-    internalChord = nullptr;
+    internalChord = builtChord != nullptr ? catalogue.readChordOnMidiNotes (*builtChord, notes) : nullptr;
+    readAsBuilt = internalChord != nullptr;
 
-    if (! midiNotes.empty())
-        internalChord = catalogue.getActiveChordFromMidiNotes (std::vector<int> (midiNotes.begin(), midiNotes.end()));
+    if (internalChord == nullptr && ! midiNotes.empty())
+        internalChord = catalogue.getActiveChordFromMidiNotes (notes);
 
     if (internalChord == nullptr)
         internalChord = catalogue.getRestChord();
@@ -51,6 +53,10 @@ std::string Chord::getName() const
     // The music-theory chord would name one pitch class after its interval ("octave").
     if (const auto& notes = internalChord->getNotes(); ! notes.empty() && pitchClassesOf (*internalChord).size() == 1)
         return (notes.front()->getName() + " Unison").toStdString();
+
+    // A recognised chord is named as its notes sound; a built one as it was built.
+    if (readAsBuilt)
+        return internalChord->getNameInScaleForChord (scale, false, internalChord).toStdString();
 
     const auto name = scale != nullptr ? internalChord->getNameInScale (scale, false) : internalChord->getName (false);
     return name.toStdString();

@@ -21,14 +21,19 @@ class Scale;
 namespace Tonvia::Sequencer
 {
 /** The chord a note sequence shows for its notes: the MIDI notes recognised once as a
-    music-theory chord (the rest chord when they form none), judged in a scale when one is set. */
+    music-theory chord (the rest chord when they form none), judged in a scale when one is set.
+
+    A chord known beforehand (the one a row built) names the notes instead of recognition while they
+    sound its pitch classes, or all of them moved by the same interval: the notes alone cannot tell an
+    inverted E min7 from a G 6.
+*/
 class Chord
 {
 public:
-    explicit Chord (const std::vector<unsigned char>& midiNotes);
+    explicit Chord (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord = nullptr);
 
-    /** Recognises the chord again; the scale stays. */
-    void setMidiNotes (const std::vector<unsigned char>& midiNotes);
+    /** Reads the notes again, as the built chord when it fits them (see the class); the scale stays. */
+    void setMidiNotes (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord = nullptr);
 
     /** An empty pointer removes the scale. */
     void setScale (const std::shared_ptr<MusicTheory::Scale>& newScale);
@@ -81,5 +86,6 @@ private:
     std::vector<unsigned char> givenMidiNotes;
     std::shared_ptr<const MusicTheory::Chord> internalChord;
     std::shared_ptr<MusicTheory::Scale> scale;
+    bool readAsBuilt = false;
 };
 } // namespace Tonvia::Sequencer

@@ -3,6 +3,8 @@
 #include "Sequencer/SortedKeys.h"
 
 #include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordType.h"
+#include "MusicTheory/ChordsData.h"
 #include "MusicTheory/Note.h"
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/Scale.h"
@@ -24,6 +26,11 @@
 
 namespace Tonvia::Sequencer
 {
+namespace
+{
+constexpr std::string_view chordNameKey = "chordName";
+} // namespace
+
 // Hands the project's scale changes on until the sequence is given a scale of its own.
 class NoteSequence::ProjectObserver : public Project::ScaleFollowers::Observer
 {
@@ -275,7 +282,7 @@ void NoteSequence::setChord (const std::vector<unsigned char>& keys, const Actio
 
 void NoteSequence::setChord (const Chord& newChord, const ActionContext& context)
 {
-    setChord (newChord.getMidiNotes(), context);
+    setChord (newChord.getMidiNotes(), rememberChord (newChord.getInternalChord (true), context));
 }
 
 void NoteSequence::setChord (const std::shared_ptr<MusicTheory::Chord>& newChord, const ActionContext& context)
@@ -286,7 +293,7 @@ void NoteSequence::setChord (const std::shared_ptr<MusicTheory::Chord>& newChord
         for (const auto note : newChord->getMidiNotes())
             keys.push_back (static_cast<unsigned char> (note));
 
-    setChord (keys, context);
+    setChord (keys, rememberChord (newChord, context));
     updateChord();
 
     if (context.update)
@@ -338,6 +345,36 @@ void NoteSequence::reattach (const ActionContext& context)
     notifyContentChanged (context, true);
 }
 
+ActionContext NoteSequence::rememberChord (const std::shared_ptr<const MusicTheory::Chord>& newChord, const ActionContext& context)
+{
+    // Only what recognition would get wrong is written, so the files of other chords stay as they were.
+    std::string name;
+
+    if (newChord != nullptr && newChord->getRoot() != nullptr && newChord->getChordType() != nullptr)
+    {
+        const auto& catalogue = MusicTheory::ChordsData::get();
+        const auto recognised = catalogue.getActiveChordFromMidiNotes (newChord->getMidiNotes());
+        const auto text = newChord->getRoot()->getName() + " " + newChord->getChordType()->name;
+        const auto sameReading = recognised->getRoot() != nullptr && recognised->getRoot()->getPitch() == newChord->getRoot()->getPitch()
+                                 && recognised->getChordType()->name == newChord->getChordType()->name;
+
+        if (! sameReading && catalogue.getChordFromName (text) != nullptr)
+            name = text.toStdString();
+    }
+
+    if (properties.getOrDefault (chordNameKey, std::string {}) == name)
+        return context;
+
+    properties.setOverDefault (chordNameKey, name, std::string {}, context);
+    return withoutNewTransaction (context);
+}
+
+std::shared_ptr<const MusicTheory::Chord> NoteSequence::getRememberedChord() const
+{
+    const auto name = properties.getOrDefault (chordNameKey, std::string {});
+    return name.empty() ? nullptr : MusicTheory::ChordsData::get().getChordFromName (juce::String (name));
+}
+
 std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigned char>& keys) const
 {
     // Every derivation takes its chords again, mostly from the notes the sequence already
@@ -348,7 +385,7 @@ std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigne
         if (member->has_value() && **member != nullptr && (**member)->getGivenMidiNotes() == keys)
             recognised = member->value().get();
 
-    auto newChord = recognised != nullptr ? std::make_shared<Chord> (*recognised) : std::make_shared<Chord> (keys);
+    auto newChord = recognised != nullptr ? std::make_shared<Chord> (*recognised) : std::make_shared<Chord> (keys, getRememberedChord());
     MusicTheory::ScaleId scaleId;
 
     if (scale != nullptr)
@@ -879,13 +916,17 @@ void NoteSequence::readChordNotes (const std::vector<std::shared_ptr<Note>>& rea
 
 void NoteSequence::onPropertyChanged (const Properties&, const std::string& key, const std::any& value, const std::optional<std::any>& oldValue)
 {
-    if (key == "isChord")
+    if (key == "isChord" || key == chordNameKey)
     {
         transformedChord.emplace();
         slaveChord.emplace();
         chord.emplace();
         updateChord();
     }
+
+    // The chords read the notes anew; an undo changes the name after the notes.
+    if (key == chordNameKey)
+        update();
 
     notifyObservers ([&] (Observer& observer) { observer.onNoteSequencePropertyChanged (*this, key, value, oldValue); });
 }

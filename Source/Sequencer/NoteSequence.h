@@ -143,11 +143,13 @@ public:
         model note, undoably ("NoteSequence::setChord"). */
     void setChord (const std::vector<unsigned char>& keys, const ActionContext& context);
 
-    /** setChord with the chord's MIDI notes. */
+    /** setChord with the chord's MIDI notes, remembering the chord as setChord with a music-theory chord does. */
     void setChord (const Chord& chord, const ActionContext& context);
 
     /** setChord with the chord's MIDI notes cut to 8 bits, then the chord and, when the context
-        updates, the derived notes again. */
+        updates, the derived notes again. A chord that its notes would be recognised as another (an
+        inverted seventh read as a sixth) is remembered in "chordName", in the same undo step, and
+        names the sequence's chords while their notes still sound it or a transposition of it. */
     void setChord (const std::shared_ptr<MusicTheory::Chord>& chord, const ActionContext& context);
 
     /** Detaches ("NoteSequence::detachClip") or reattaches ("NoteSequence::reattachClip") undoably. */
@@ -267,7 +269,7 @@ public:
     /** Rebuilds notes and chain without notifications (a chord sequence gets fresh chord notes). */
     void deserialize (const SerializedData& data) override;
 
-    /** The sequence's bag: "detached" and "isChord". */
+    /** The sequence's bag: "detached", "isChord" and, for a chord its notes do not tell, "chordName". */
     Properties properties;
 
 private:
@@ -293,6 +295,8 @@ private:
     std::shared_ptr<Note> makeNote (const Note::Args& args);
     void readChordNotes (const std::vector<std::shared_ptr<Note>>& read);
     std::shared_ptr<Chord> makeChordInScale (const std::vector<unsigned char>& keys) const;
+    ActionContext rememberChord (const std::shared_ptr<const MusicTheory::Chord>& chord, const ActionContext& context);
+    std::shared_ptr<const MusicTheory::Chord> getRememberedChord() const;
     bool captureChord (std::optional<std::shared_ptr<Chord>>& member, std::vector<TransformedNote>& memberNotes, std::vector<TransformedNote>& notes);
     void notifyContentChanged (const ActionContext& context, bool transformsChanged);
     void endUpdateBatch();

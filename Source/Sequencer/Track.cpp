@@ -53,12 +53,6 @@ bool nearlyEqual (double a, double b)
            || difference <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<double>::epsilon();
 }
 
-ActionContext withoutNewTransaction (ActionContext context)
-{
-    context.newTransaction = false;
-    return context;
-}
-
 // Entries of a selection in ascending start order.
 std::vector<std::pair<unsigned int, std::pair<double, double>>> sortedByStart (const Track::Selection& selection)
 {

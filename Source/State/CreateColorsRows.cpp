@@ -53,6 +53,26 @@ CreateArrangementManager::ChordPtr suspendedInScale (const CreateArrangementMana
     return chord;
 }
 
+// The inverted sets hold the scale's own chords, one per degree in degree order: each is named as the
+// chord of its degree when it holds that chord's notes, though its bass would suggest another.
+std::vector<CreateArrangementManager::ChordPtr> namedByDegree (std::vector<CreateArrangementManager::ChordPtr> chords,
+                                                               const MusicTheory::Scale& scale)
+{
+    const auto& degreeNotes = scale.getNotes();
+
+    for (size_t degree = 0; degree < chords.size() && degree < degreeNotes.size(); ++degree)
+    {
+        auto& chord = chords[degree];
+        const auto size = static_cast<int> (chord->getNotes().size());
+        const auto own = scale.getChordForNNotes (degreeNotes[degree], size, chord->getOctave());
+
+        if (const auto named = own != nullptr ? MusicTheory::ChordsData::get().readChordOnMidiNotes (*own, chord->getMidiNotes()) : nullptr)
+            chord = std::make_shared<MusicTheory::Chord> (named);
+    }
+
+    return chords;
+}
+
 // The mode of that name on the scale's root, as its own scale.
 CreateArrangementManager::ScalePtr modeOnRoot (const MusicTheory::Scale& scale, const char* modeName)
 {
@@ -183,7 +203,7 @@ void CreateArrangementManager::setColorsInversion (unsigned int arrangementUid, 
     if (subcategory >= InversionSubcategory::SeventhsInverted)
     {
         auto found = false;
-        chords = getVoicingSetChords (subcategory, octave, found);
+        chords = namedByDegree (getVoicingSetChords (subcategory, octave, found), *scale);
 
         if (! found)
             return;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace Tonvia::MusicTheory
@@ -205,6 +206,43 @@ TEST (ChordsData, ARecognisedCatalogueChordIsVoicedOnTheGivenNotes)
     const auto unsorted = ChordsData::get().getActiveChordFromMidiNotes ({ 67, 60, 64 });
     EXPECT_EQ (unsorted->getMidiNotes(), (Midi { 60, 64, 67 }));
     EXPECT_EQ (unsorted->getChordType()->name, "maj");
+}
+
+TEST (ChordsData, AKnownChordIsReadOntoItsNotesAndTheirTranspositions)
+{
+    const auto& catalogue = ChordsData::get();
+    const auto eMinor7 = catalogue.getChordFromName ("E", "min7");
+    ASSERT_NE (eMinor7, nullptr);
+
+    struct Case { Midi notes; const char* reading; };
+    // B D E G alone reads as G 6; the chord that was built tells it is E min7 over its fifth.
+    const Case cases[] {
+        { { 59, 62, 64, 67 }, "E min7" },
+        { { 67, 59, 74, 76 }, "E min7" },
+        { { 61, 64, 66, 69 }, "F#/Gb min7" },
+        { { 58, 61, 63, 66 }, "D#/Eb min7" },
+        { { 59, 62, 64, 67, 69 }, nullptr },
+        { { 59, 62, 64 }, nullptr },
+        { {}, nullptr },
+    };
+
+    for (const auto& [notes, reading] : cases)
+    {
+        const auto read = catalogue.readChordOnMidiNotes (*eMinor7, notes);
+        ASSERT_EQ (read != nullptr, reading != nullptr) << juce::String (reading);
+
+        if (read == nullptr)
+            continue;
+
+        auto sorted = notes;
+        std::sort (sorted.begin(), sorted.end());
+        EXPECT_EQ (read->getRoot()->getName() + " " + read->getChordType()->name, reading);
+        EXPECT_EQ (read->getMidiNotes(), sorted) << reading << ": voiced on exactly the notes";
+    }
+
+    const auto unknown = catalogue.getActiveChordFromMidiNotes ({ 60, 61, 62 });
+    ASSERT_EQ (unknown->getChordType()->name, "?");
+    EXPECT_EQ (catalogue.readChordOnMidiNotes (*unknown, { 62, 63, 64 }), nullptr) << "no catalogue type to read it with";
 }
 
 TEST (ChordsData, TheShippedCatalogueNamesAnUnknownFiveNoteChordFromItsTriad)

@@ -306,6 +306,23 @@ TEST (Scale, DegreeLabelOfAChord)
     EXPECT_EQ (cMajor->getDegreeForChord (nullptr).getText(), "");
 }
 
+TEST (Scale, ANumeralIsLowerCaseExactlyWhenTheChordHasAMinorThird)
+{
+    const auto gLydian = scale ("G Lydian mode");
+
+    struct Case { const char* root; const char* type; const char* text; };
+    // Judged in G Lydian whether or not the chord belongs to it: the third alone decides the case.
+    const Case cases[] {
+        { "G", "maj7", "I 7" },       { "G", "min7", "i 7" },   { "G", "min6", "i 6" },   { "G", "min9", "i 9" },
+        { "G", "min7(b5)", "i 7(b5)" }, { "G", "dim", "i o" },    { "G", "dim7", "i o7" },  { "G", "min maj7", "i 7" },
+        { "G", "7", "I 7" },          { "G", "sus4", "I sus4" }, { "G", "5", "I 5" },      { "A", "min", "ii " },
+        { "A", "7", "II 7" },
+    };
+
+    for (const auto& [root, type, text] : cases)
+        EXPECT_EQ (gLydian->getDegreeForChord (chord (root, type)).getText(), text) << root << " " << type;
+}
+
 TEST (Scale, NextModeKeepsTheRoot)
 {
     EXPECT_EQ (scale ("C Major scale")->getNextMode(), scale ("C Dorian mode"));

@@ -1,3 +1,5 @@
+#include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordsData.h"
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Sequencer/Transforms/Arpeggio.h"
@@ -130,6 +132,61 @@ TEST_F (NoteSequenceTest, DocumentsOfChordAndNoteSequences)
     EXPECT_EQ (plainCopy.getModelNotes (std::vector<TransformedNote> (1, TransformedNote (*note (4, 0), false))).front()->timeStart, 960);
     EXPECT_EQ (plainCopy.getTransforms(), std::list<unsigned int> { uid });
     EXPECT_EQ (plainCopy.copySelection ({ note (1, 70) }, InvisibleAction).front()->getUid(), 10u);
+}
+
+TEST_F (NoteSequenceTest, ABuiltChordItsNotesWouldMisnameKeepsItsNameWhileTheySoundIt)
+{
+    const auto dMajor = MusicTheory::ScalesData::get().getScaleFromName ("D Major scale");
+    project.setScaleId (dMajor->getScaleId());
+    const auto master = makeTrack (*arrangement, true);
+    const auto clipUid = arrangement->createNoteSequenceClip ("chord", true, userEdit);
+    master->attachClip (clipUid, 0, 3840, userEdit);
+    auto& sequence = *arrangement->getClip (clipUid)->getNoteSequence();
+
+    // E min7 over its fifth: B D E G, which the notes alone call G 6 / B.
+    const auto eMinor7 = MusicTheory::ChordsData::get().getChordFromName ("E", "min7");
+    eMinor7->setInversionIdx (2);
+    const auto steps = undoManager.getUndoDescriptions().size();
+    sequence.setChord (eMinor7, userEdit);
+    EXPECT_EQ (undoManager.getUndoDescriptions().size(), steps + 1) << "the notes and the name are one step";
+    EXPECT_EQ (sequence.getChordName (true), "E min7 / B");
+    EXPECT_EQ (sequence.getTransformedChord()->getDegree().getText(), "ii 7");
+
+    // Moved by a transform it is the same chord moved; another note makes another chord.
+    const auto semitones = sequence.getTransformOfType (typeid (Semitones), false).lock();
+    semitones->properties.set ("semitones", 2, userEdit);
+    EXPECT_EQ (sequence.getChordName (true), "F# min7 / C#");
+    semitones->properties.set ("semitones", 0, userEdit);
+
+    const std::vector<unsigned char> withA { 59, 62, 64, 67, 69 };
+    sequence.setChord (withA, userEdit);
+    Chord recognised (withA);
+    recognised.setScale (dMajor);
+    EXPECT_EQ (sequence.getChord()->getName(), recognised.getName());
+    undoManager.undo();
+    EXPECT_EQ (sequence.getChordName (true), "E min7 / B");
+
+    // A copy keeps it; a reopened session reads it back and writes it out unchanged.
+    const auto copyUid = arrangement->copyClip (arrangement->getClip (clipUid), userEdit, false);
+    EXPECT_EQ (arrangement->getClip (copyUid)->getNoteSequence()->getChord()->getName(), "E min7");
+
+    const auto document = sequence.serialize().toJSONString();
+    auto& reopened = makeSequence (false);
+    reopened.deserialize (SerializedData::fromJSONString (document));
+    reopened.update();
+    EXPECT_EQ (reopened.getChord()->getName(), "E min7");
+    EXPECT_EQ (reopened.serialize().toJSONString(), document);
+
+    // A chord its notes name rightly, as every clip saved before, is written and read as before.
+    auto& plain = makeSequence (true);
+    plain.setChord (std::vector<unsigned char> { 59, 62, 64, 67 }, userEdit);
+    const auto plainDocument = plain.serialize().toJSONString();
+    EXPECT_EQ (plainDocument.find ("chordName"), std::string::npos);
+    auto& plainReopened = makeSequence (false);
+    plainReopened.deserialize (SerializedData::fromJSONString (plainDocument));
+    plainReopened.update();
+    EXPECT_EQ (plainReopened.getChord()->getName(), "G 6");
+    EXPECT_EQ (plainReopened.serialize().toJSONString(), plainDocument);
 }
 
 TEST_F (NoteSequenceTest, ChordViewsAreTakenAfterTheirModifiers)

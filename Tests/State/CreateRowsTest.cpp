@@ -445,6 +445,50 @@ TEST_F (CreateRowsTest, TheFixedColoursStayInTheKey)
     EXPECT_EQ (rowNames (manager().getColorsArrangement (0))[5], chordNames ({ "F# dim" })[0]) << "A Dorian, not the minor scale's sixth mode";
 }
 
+TEST_F (CreateRowsTest, InvertedSeventhsAreNamedAsTheScalesSeventhsTheyInvert)
+{
+    struct Case
+    {
+        const char* key;
+        std::vector<const char*> names;
+        std::vector<const char*> numerals;
+    };
+    // One seventh per degree, inverted once, twice, three times, once, ...: the bass is never the root.
+    const Case cases[] {
+        { "D Major scale",
+          { "D maj7 / F#", "E min7 / B", "F# min7 / E", "G maj7 / B", "A 7 / E", "B min7 / A", "C# min7(b5) / E" },
+          { "I 7", "ii 7", "iii 7", "IV 7", "V 7", "vi 7", "vii 7(b5)" } },
+        { "B Minor scale",
+          { "B min7 / D", "C# min7(b5) / G", "D maj7 / C#", "E min7 / G", "F# min7 / C#", "G maj7 / F#", "A 7 / C#" },
+          { "i 7", "ii 7(b5)", "III 7", "iv 7", "v 7", "VI 7", "VII 7" } },
+        { "E Dorian mode",
+          { "E min7 / G", "F# min7 / C#", "G maj7 / F#", "A 7 / C#", "B min7 / F#", "C# min7(b5) / B", "D maj7 / F#" },
+          { "i 7", "ii 7", "III 7", "IV 7", "v 7", "vi 7(b5)", "VII 7" } },
+    };
+
+    for (const auto& [key, names, numerals] : cases)
+    {
+        const auto scale = MusicTheory::Testing::scale (key);
+        host.project.project.setScaleId (scale->getScaleId());
+        browseScale (key);
+        const auto row = manager().getColorsArrangement (0);
+        manager().setColorsInversion (row.lock()->getUid(), InversionSubcategory::SeventhsInverted);
+
+        std::vector<juce::String> shownNames, shownNumerals;
+
+        for (const auto& sequence : sequencesOf (row))
+        {
+            const auto chord = sequence->getTransformedChord();
+            ASSERT_NE (chord, nullptr) << key;
+            shownNames.push_back (sequence->getChordName (true));
+            shownNumerals.push_back (chord->getDegree().getText());
+        }
+
+        EXPECT_EQ (shownNames, std::vector<juce::String> (names.begin(), names.end())) << key;
+        EXPECT_EQ (shownNumerals, std::vector<juce::String> (numerals.begin(), numerals.end())) << key;
+    }
+}
+
 TEST_F (CreateRowsTest, WithoutABrowseScaleTheColoursLeaveTheRow)
 {
     const auto row = manager().getColorsArrangement (3);
@@ -539,3 +583,4 @@ TEST (CreatePageEndToEnd, ASavedSessionComesBackWithItsSelectionsAndRowsAndNoUnd
 }
 } // namespace
 } // namespace Tonvia::State
+

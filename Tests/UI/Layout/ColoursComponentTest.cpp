@@ -1,5 +1,10 @@
 #include "UI/Layout/ColoursComponent.h"
 
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
+#include "UI/Base/ChordComponent.h"
+#include "UI/Base/ColoursTrackViewComponent.h"
+
 #include "Support/ComponentRender.h"
 #include "Support/CreatePageFixture.h"
 #include "Support/MouseEvents.h"
@@ -96,6 +101,31 @@ TEST_F (ColoursComponentTest, AWideRowShowsOnlySevenSlotBackgrounds)
     for (int index = 0; index < 12; ++index)
         EXPECT_EQ (Tonvia::Test::anyPainted (image, juce::Rectangle<int> (juce::roundToInt (slot * index) + 4, 40, 4, 4)), index < 7)
             << "slot " << index;
+}
+
+TEST_F (ColoursComponentTest, InvertedSeventhsShowTheScalesSeventhsOverTheirBass)
+{
+    auto& browse = processor().getBrowseState();
+    const auto previousScale = browse.getScaleId();
+    const auto previousSetting = create().getColourSettings (0);
+    parameters().setValueFloat ("show_bass_inversion", 1.0f, false);
+    browse.setSelectedScale (Tonvia::MusicTheory::ScalesData::get().getScaleFromName ("D Major scale")->getScaleId());
+    manager().applyColourSettings (manager().getColorsArrangement (0).lock()->getUid(),
+                                   { Tonvia::State::ColourCategory::Inversion, Tonvia::State::InversionSubcategory::SeventhsInverted });
+    Tonvia::Test::drainPostedMessages();
+
+    auto& row = *view.getChordRow (0);
+    juce::StringArray shown;
+    for (const auto& clipView : row.getTrackComponent().getClipComponents())
+        if (const auto* tile = dynamic_cast<const Tonvia::UI::Components::ChordComponent*> (clipView.get()))
+            shown.add (tile->getShownName());
+
+    EXPECT_EQ (shown.joinIntoString (", "), "D maj7 / F#, E min7 / B, F# min7 / E, G maj7 / B, A 7 / E, B min7 / A, C# min7(b5) / E");
+    Tonvia::Test::renderComponentOver (view, juce::Colours::black, "colours-inv-7ths-inverted-d-major");
+
+    manager().applyColourSettings (manager().getColorsArrangement (0).lock()->getUid(), previousSetting);
+    parameters().setValueFloat ("show_bass_inversion", 0.0f, false);
+    browse.setSelectedScale (previousScale);
 }
 
 TEST_F (ColoursComponentTest, TheOffsetMovesEveryRowDown)
