@@ -104,6 +104,7 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
 
         parameterManager.addParams (buildParameters(), *this, Constants::STATE_ID, nullptr);
         scaleFilters.attachListeners();
+        applyKeysLockPower();
 
         hostPosition.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
         hostPosition.setBpm (120.0);
@@ -316,6 +317,15 @@ void PluginAudioProcessor::applyStandaloneTimeSignature (int numerator, int deno
 
     const auto index = juce::jlimit (0, denominatorChoices.size() - 1, denominatorIndex);
     transport.setTimeSignature (numerator, denominatorChoices[index].getIntValue(), true);
+}
+
+void PluginAudioProcessor::applyKeysLockPower()
+{
+    // The reactions wait for a block, and a standalone without an audio device never runs one:
+    // until then the lock would mark the keys as its power was before. Called with no block
+    // running (at construction, or under the state lock, which the block only tries).
+    const auto index = Parameters::GlobalParamSet::Index::KeysLockPower;
+    globalJumpTable[index] (parameterManager.getValue (globalParamSet->getParam (index).paramID));
 }
 
 void PluginAudioProcessor::timerCallback()

@@ -388,6 +388,7 @@ private:
     void createGlobalJumpTable();
     void createPlaybackJumpTable();
     void createSuggestJumpTable();
+    void applyKeysLockPower();
 
     HostThreadLock hostThreadLock;
     const BuildFlavour flavour;

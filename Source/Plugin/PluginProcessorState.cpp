@@ -194,6 +194,7 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
 
     // The host parameters took the block's values when it was accepted; what the host set since stays.
     (void) parameterManager.loadState (data.getData(), static_cast<int> (data.getSize()), ParameterManager::HostValues::keepCurrent);
+    applyKeysLockPower();
 
     auto root = parameterManager.getAPVTS()->state;
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);

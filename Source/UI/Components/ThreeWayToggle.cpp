@@ -96,11 +96,17 @@ void ThreeWayToggle::mouseDown (const juce::MouseEvent& e)
         attachment.setValue (static_cast<float> (segment), true, false);
 }
 
-void ThreeWayToggle::mouseMove (const juce::MouseEvent& e)
+// The pointer can arrive without a move: when the tip's own window vanishes from under it, the
+// display tells the toggle only that the pointer entered, at the spot it jumped to.
+void ThreeWayToggle::mouseEnter (const juce::MouseEvent& e) { followPointer (e.position.x); }
+
+void ThreeWayToggle::mouseMove (const juce::MouseEvent& e) { followPointer (e.position.x); }
+
+void ThreeWayToggle::followPointer (float x)
 {
     static const std::array<const juce::String*, 3> tooltips { &Tooltips::Browse, &Tooltips::Create, &Tooltips::Arrange };
 
-    if (const auto segment = getSegmentAt (e.position.x); segment >= 0)
+    if (const auto segment = getSegmentAt (x); segment >= 0)
         setTooltip (*tooltips[static_cast<size_t> (segment)]);
 }
 } // namespace Tonvia::UI::Components

@@ -41,10 +41,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+
+    /** Over a segment's hit area the tooltip becomes that page's; elsewhere it keeps its last text. */
+    void mouseEnter (const juce::MouseEvent&) override;
+
+    /** As `mouseEnter`. */
     void mouseMove (const juce::MouseEvent&) override;
 
 private:
     void follow (float value);
+    void followPointer (float x);
 
     const juce::String parameterID;
     ParameterManagerAttachment attachment;

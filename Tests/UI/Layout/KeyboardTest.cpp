@@ -4,9 +4,11 @@
 #include "Sequencer/Track.h"
 #include "Support/ComponentRender.h"
 #include "Support/MouseEvents.h"
+#include "Support/PaintedText.h"
 #include "Support/ProcessorFixture.h"
 #include "UI/Layout/Keyboard.h"
 #include "UI/Style/Colours.h"
+#include "UI/Style/Stylesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,25 @@ std::vector<int> pitchesOf (const Tonvia::Sequencer::NoteSequence& sequence)
     for (const auto& note : sequence.getModelNotes())
         pitches.push_back (note->noteKey);
     return pitches;
+}
+
+// The glyphs the keyboard paints on the label of a white key.
+std::vector<int> labelGlyphsOn (Keyboard& keyboard, int note)
+{
+    const auto key = keyboard.getRectangleForKey (note);
+    std::vector<int> glyphs;
+    for (const auto& glyph : Tonvia::Test::paintedGlyphsOf (keyboard))
+        if (glyph.baseline > 71.0f && glyph.x >= key.getX() && glyph.x < key.getRight())
+            glyphs.push_back (glyph.glyph);
+    return glyphs;
+}
+
+std::vector<int> glyphsOf (const juce::String& text)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    Tonvia::UI::Stylesheet::getInterSemiBold().withHeight (10.0f).getGlyphPositions (text, glyphs, offsets);
+    return { glyphs.begin(), glyphs.end() };
 }
 
 void selectCMajor (ProcessorFixture& host)
@@ -318,5 +339,49 @@ TEST (KeyboardTest, AKeyHeldWhenTheKeyboardGoesIsReleased)
             rig.keyboard.reset();
 
         EXPECT_FALSE (rig.midi().isNoteOn (1, 60)) << (hide ? "hidden" : "destroyed");
+    }
+}
+
+TEST (KeyboardTest, WithTheKeysLockOffNoKeyShowsALockAndTheCKeysKeepTheirOctaves)
+{
+    // D major: C and F are outside the scale, so the lock's marks fall on the C keys.
+    ProcessorFixture host;
+    host.processor->getBrowse().setSelectedScale (Tonvia::MusicTheory::ScalesData::get().getScaleFromName ("D Major scale")->getScaleId());
+    KeyboardRig rig (host);
+    const auto scale = host.processor->getBrowse().getScale();
+    const auto lockedState = [&host]
+    {
+        setParameter (host, "global_keys_lock_power", 1.0f);
+        return ProcessorFixture::save (*host.processor);
+    }();
+    setParameter (host, "global_keys_lock_power", 0.0f);
+    const auto unlockedState = ProcessorFixture::save (*host.processor);
+
+    struct Case
+    {
+        const char* step;
+        std::function<void()> change;
+        bool locked;
+    };
+
+    // A standalone without an audio device runs no block at all.
+    const auto inABlock = [&host] (float power) { return [&host, power] { setParameter (host, "global_keys_lock_power", power); host.runBlock(); }; };
+    const auto restored = [&host] (const juce::MemoryBlock& state) { return [&host, &state] { ProcessorFixture::restore (*host.processor, state); }; };
+
+    for (const auto& [step, change, locked] : { Case { "before_any_block", [] {}, false }, Case { "restored_on", restored (lockedState), true },
+                                                Case { "restored_off", restored (unlockedState), false },
+                                                Case { "switched_on", inABlock (1.0f), true }, Case { "switched_off", inABlock (0.0f), false } })
+    {
+        change();
+        Tonvia::Test::drainPostedMessages();
+        host.processor->getKeysLock().timerCallback();
+        rig.refreshAndRender (juce::String ("keyboard_keys_lock_") + step);
+
+        for (int note = rig.keyboard->getRangeStart(); note <= rig.keyboard->getRangeEnd(); ++note)
+            EXPECT_EQ (rig.states().getStateForKey (note, KeyStateBitSet::KeysLockMapped), locked && ! scale->containsPitch (note % 12))
+                << step << " " << note;
+
+        for (const auto c : { 36, 48, 60, 72, 84 })
+            EXPECT_EQ (labelGlyphsOn (*rig.keyboard, c) == glyphsOf (rig.keyboard->getWhiteNoteText (c)), ! locked) << step << " C" << (c / 12 - 2);
     }
 }
