@@ -1,6 +1,9 @@
+#include "Playback/ExternalPluginWindow.h"
+#include "Plugin/PluginProcessor.h"
 #include "Support/MessagePump.h"
 #include "Support/PluginScanSupport.h"
-#include "Support/ScopedWindowFactory.h"
+
+#include "pluginmanager/PluginInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +116,13 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle)
 constexpr juce::Point<int> humanizeSwitch { 388, 732 };
 } // namespace
 
-TEST (ExternalPluginWindowEndToEnd, AHostedVst3EditorShowsInTheWindowAndTakesClicksAndKeys)
+TEST (ExternalPluginWindowEndToEnd, AHostedVst3EditorShowsInOurWindowAndTakesClicksAndKeys)
 {
     const DisplayClient display;
     ASSERT_NE (display.get(), nullptr);
 
-    const Tonvia::Test::ScopedWindowFactory factory;
+    // The plug-in a musician runs, which opens the editors of the plug-ins it hosts.
+    const Tonvia::Plugin::PluginAudioProcessor plugIn;
     ChangeCounter counter;
     pluginmanager::PluginInstance instance;
     instance.plugin = loadVst3 (Tonvia::Test::fileFromEnvironment ("TONVIA_AUDIO_VST3_BUNDLE"));
@@ -129,6 +133,7 @@ TEST (ExternalPluginWindowEndToEnd, AHostedVst3EditorShowsInTheWindowAndTakesCli
 
     // As the engine opens a newly loaded plug-in's editor.
     instance.showEditor();
+    ASSERT_NE (dynamic_cast<Tonvia::Playback::ExternalPluginWindow*> (instance.editorWindow.get()), nullptr);
     auto* editor = instance.editorWindow->getContentComponent();
     ASSERT_NE (editor, nullptr);
     const auto ours = (Window) (juce::pointer_sized_int) instance.editorWindow->getPeer()->getNativeHandle();
