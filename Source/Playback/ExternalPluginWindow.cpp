@@ -11,6 +11,10 @@ ExternalPluginWindow::ExternalPluginWindow (juce::AudioProcessor* processor, con
     setColour (juce::DocumentWindow::textColourId, Stylesheet::CHAIN_HEADER_COLOR);
     setUsingNativeTitleBar (true);
 
+    // Set before the editor comes in: on Linux a later change makes a new native window, and
+    // the embedded editor's native window goes down with the old one.
+    setAlwaysOnTop (true);
+
     if (processor == nullptr)
         return;
 

@@ -10,8 +10,8 @@ namespace Tonvia::Playback
 class ExternalPluginWindow : public juce::DocumentWindow
 {
 public:
-    /** A window on the desktop with the title; with a processor it holds the processor's
-        editor (when it has one), centred on the primary display, and is made visible. */
+    /** A window on the desktop, always on top, with the title; with a processor it holds the
+        processor's editor (when it has one), centred on the primary display, and is made visible. */
     ExternalPluginWindow (juce::AudioProcessor* processor, const juce::String& title);
 
     /** Deletes the editor before the window goes. */

@@ -7,9 +7,11 @@
 #include "MusicTheory/NotesData.h"
 #include "MusicTheory/ScalesData.h"
 #include "Parameters/ParameterKinds.h"
+#include "Playback/ExternalPluginWindow.h"
 #include "Plugin/ProcessorParameterIDs.h"
 #include "Utilities/Constants.h"
 #include "Utilities/FileLocations.h"
+#include "pluginmanager/PluginInstance.h"
 #include "pluginmanager/PluginManager.h"
 
 namespace Tonvia::Plugin
@@ -93,6 +95,8 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
         const Sequencer::UndoManager::ScopedSuspend suspend (undoManager);
 
         pluginManager = std::make_unique<pluginmanager::PluginManager> (*this);
+        // The editors of the plug-ins it hosts open in windows of its own.
+        pluginmanager::PluginInstance::setWindowFactory (&Playback::ExternalPluginWindow::create);
 
         MusicTheory::NotesData::get();
         MusicTheory::ChordTypeData::get();

@@ -2,21 +2,17 @@
 #include "Playback/PluginWindowColours.h"
 
 #include "Support/FakePluginInstance.h"
+#include "Support/ScopedWindowFactory.h"
 
 #include "pluginmanager/PluginInstance.h"
 
 #include <gtest/gtest.h>
 
 using Tonvia::Playback::ExternalPluginWindow;
+using Tonvia::Test::ScopedWindowFactory;
 
 namespace
 {
-struct ScopedWindowFactory
-{
-    ScopedWindowFactory() { pluginmanager::PluginInstance::setWindowFactory (&ExternalPluginWindow::create); }
-    ~ScopedWindowFactory() { pluginmanager::PluginInstance::setWindowFactory ({}); }
-};
-
 std::unique_ptr<pluginmanager::PluginInstance> makeInstance (bool withEditor = false)
 {
     auto instance = std::make_unique<pluginmanager::PluginInstance>();
@@ -91,4 +87,22 @@ TEST (ExternalPluginWindow, AnEditorTheFrameworkDrawsGetsThePressesOnIt)
 
     instance->editorWindow.reset();
     EXPECT_EQ (instance->plugin->getActiveEditor(), nullptr) << "the plug-in forgot the deleted editor";
+}
+
+TEST (ExternalPluginWindow, ShowingTheEditorKeepsTheNativeWindowItWasMadeIn)
+{
+    // A native editor embedded in the window dies with the window's native one.
+    void* madeIn = nullptr;
+    const ScopedWindowFactory factory ([&madeIn] (juce::AudioProcessor* processor, const juce::String& title)
+                                       {
+                                           auto window = ExternalPluginWindow::create (processor, title);
+                                           madeIn = window->getPeer()->getNativeHandle();
+                                           return window;
+                                       });
+    auto instance = makeInstance (true);
+    instance->showEditor();
+
+    ASSERT_NE (instance->editorWindow->getPeer(), nullptr);
+    EXPECT_TRUE (instance->editorWindow->isAlwaysOnTop());
+    EXPECT_EQ (instance->editorWindow->getPeer()->getNativeHandle(), madeIn);
 }
