@@ -117,6 +117,17 @@ NoteSequence::ScopedUpdateBatch::~ScopedUpdateBatch()
         sequence->endUpdateBatch();
 }
 
+NoteSequence::ScopedDerivedNotes::ScopedDerivedNotes (NoteSequence& owner) : sequence (&owner)
+{
+    owner.reapplyAnswered = true;
+}
+
+NoteSequence::ScopedDerivedNotes::~ScopedDerivedNotes()
+{
+    if (sequence != nullptr)
+        sequence->reapplyAnswered = false;
+}
+
 void NoteSequence::endUpdateBatch()
 {
     if (--pending.batches > 0)
@@ -772,7 +783,7 @@ void NoteSequence::update()
         updateTransformedChord (transformedNotes);
 }
 
-void NoteSequence::onTransformNeedsReapply (Transform&)
+void NoteSequence::onTransformNeedsReapply (Transform& transform)
 {
     if (ignoreReapply || updating)
         return;
@@ -783,7 +794,11 @@ void NoteSequence::onTransformNeedsReapply (Transform&)
         return;
     }
 
-    update();
+    if (reapplyAnswered && transform.getType() == typeid (MasterTransform))
+        reapplyAnswered = false;
+    else
+        update();
+
     notifyObservers ([this] (Observer& observer) { observer.onNoteSequenceChanged (*this); });
     notifyObservers ([this] (Observer& observer) { observer.onTransformModified (*this); });
 }

@@ -93,6 +93,22 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedUpdateBatch)
     };
 
+    /** While one lives, the first request of the master transform to be applied again is
+        answered with the notes derived already: the observers hear of the change as usual, but
+        the chain does not run again. For a placement, whose derivation already saw the
+        placement its master transform then hears of. */
+    class ScopedDerivedNotes
+    {
+    public:
+        explicit ScopedDerivedNotes (NoteSequence& sequence);
+        ~ScopedDerivedNotes();
+
+    private:
+        juce::WeakReference<NoteSequence> sequence;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedDerivedNotes)
+    };
+
     NoteSequence (Arrangement& arrangement, UndoManager& undoManager, const Args& args);
     ~NoteSequence() override;
 
@@ -323,6 +339,7 @@ private:
     std::shared_ptr<MusicTheory::Scale> scale;
     bool ignoreReapply = false;
     bool updating = false;
+    bool reapplyAnswered = false;
 
     // What the open batches put off.
     struct PendingWork
