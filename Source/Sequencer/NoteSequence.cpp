@@ -128,6 +128,22 @@ NoteSequence::ScopedDerivedNotes::~ScopedDerivedNotes()
         sequence->reapplyAnswered = false;
 }
 
+NoteSequence::ScopedChainAssembly::ScopedChainAssembly (NoteSequence& owner) : sequence (&owner)
+{
+    ++owner.assembly.scopes;
+}
+
+NoteSequence::ScopedChainAssembly::~ScopedChainAssembly()
+{
+    if (sequence == nullptr || --sequence->assembly.scopes > 0)
+        return;
+
+    if (sequence->assembly.sortPending && sequence->getLiveProject() != nullptr)
+        sequence->sortChain();
+
+    sequence->assembly = {};
+}
+
 void NoteSequence::endUpdateBatch()
 {
     if (--pending.batches > 0)
@@ -506,6 +522,14 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
     if (transform == nullptr || hasTransform (transform->getUid()) || getLiveProject() == nullptr)
         return;
 
+    // In a chain in order the stable sort puts each transform after (or, from the front, before)
+    // its equals whenever it runs: an assembly sorts once.
+    const auto& ordering = getChainOrdering();
+    const auto deferSort = assembly.inOrderOf == &ordering && hasPlaceIn (ordering, *transform);
+
+    if (! deferSort && assembly.sortPending)
+        sortChain();
+
     ++transform->attachmentCount;
 
     if (toBegin)
@@ -514,12 +538,34 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
         transformUids.push_back (transform->getUid());
 
     transformObservers.emplace_back (*this, *transform);
-    sortTransforms (getProject(), isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering(), transformUids);
+
+    if (deferSort)
+        assembly.sortPending = true;
+    else
+        sortChain();
+
     notifyContentChanged (context, true);
+}
+
+const std::vector<std::type_index>& NoteSequence::getChainOrdering() const
+{
+    return isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering();
+}
+
+void NoteSequence::sortChain()
+{
+    const auto& ordering = getChainOrdering();
+    const auto inOrder = sortTransforms (getProject(), ordering, transformUids);
+    assembly.sortPending = false;
+    assembly.inOrderOf = assembly.scopes > 0 && inOrder ? &ordering : nullptr;
 }
 
 void NoteSequence::replaceTransforms (const ActionContext& context, const std::list<std::shared_ptr<Transform>>& newTransforms)
 {
+    // A chain given whole is taken as it comes, unsorted.
+    jassert (! assembly.sortPending);
+    assembly.inOrderOf = nullptr;
+
     for (const auto uid : transformUids)
         if (const auto transform = getLiveTransform (uid))
             --transform->attachmentCount;
@@ -561,7 +607,11 @@ void NoteSequence::addTransformUndoably (const std::shared_ptr<Transform>& trans
     // Equipping a placed clip attaches its transforms inside the placement's own action: an
     // action would only be performed at once and dropped, its chain snapshot unused.
     if (! performIfUnrecorded (context, [&] { addTransform (context, transform, toBegin); }))
+    {
+        // The action keeps the chain as it was, which an assembly may not have sorted yet.
+        jassert (! assembly.sortPending);
         performAction (std::make_unique<TransformAddAction> (*this, transform, toBegin, context), name);
+    }
 }
 
 void NoteSequence::detachTransform (unsigned int uid, const ActionContext& context)

@@ -208,6 +208,8 @@ bool Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     if (properties.getOrDefault ("detached", false))
         sequence.setDetached (true, InvisibleAction);
 
+    // Attached unrecorded, the transforms are sorted into the chain once.
+    const NoteSequence::ScopedChainAssembly assembly (sequence);
     const auto tiesMaster = shouldAttachMasterTransform (arrangement, getUid(), clipUid);
 
     if (tiesMaster)
