@@ -139,7 +139,7 @@ NoteSequence::ScopedChainAssembly::~ScopedChainAssembly()
         return;
 
     if (sequence->assembly.sortPending && sequence->getLiveProject() != nullptr)
-        sequence->sortChain();
+        sequence->sortChain (sequence->getChainOrdering());
 
     sequence->assembly = {};
 }
@@ -436,22 +436,22 @@ bool NoteSequence::updateChord()
         return false;
     }
 
-    const auto notes = getModelNotes();
+    // Every derivation asks: the notes are listed in key order only when the chord is rebuilt.
     auto outOfDate = ! chord.has_value() || *chord == nullptr;
 
     if (! outOfDate)
     {
         const auto chordNotes = (*chord)->getMidiNotes();
-        outOfDate = chordNotes.size() != notes.size()
-                    || std::any_of (notes.begin(), notes.end(), [&chordNotes] (const auto& note)
-                                    { return std::find (chordNotes.begin(), chordNotes.end(), note->noteKey) == chordNotes.end(); });
+        outOfDate = chordNotes.size() != modelNotes.size()
+                    || std::any_of (modelNotes.begin(), modelNotes.end(), [&chordNotes] (const auto& entry)
+                                    { return std::find (chordNotes.begin(), chordNotes.end(), entry.second->noteKey) == chordNotes.end(); });
     }
 
     if (outOfDate)
-        chord = makeChordInScale (Chord::getMidiNotes (notes));
+        chord = makeChordInScale (Chord::getMidiNotes (getModelNotes()));
 
-    for (const auto& note : notes)
-        note->chord = *chord;
+    for (const auto& entry : modelNotes)
+        entry.second->chord = *chord;
 
     if (outOfDate)
         notifyObservers ([this] (Observer& observer) { observer.onChordChanged (*this); });
@@ -528,7 +528,7 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
     const auto deferSort = assembly.inOrderOf == &ordering && hasPlaceIn (ordering, *transform);
 
     if (! deferSort && assembly.sortPending)
-        sortChain();
+        sortChain (ordering);
 
     ++transform->attachmentCount;
 
@@ -542,7 +542,7 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
     if (deferSort)
         assembly.sortPending = true;
     else
-        sortChain();
+        sortChain (ordering);
 
     notifyContentChanged (context, true);
 }
@@ -552,9 +552,8 @@ const std::vector<std::type_index>& NoteSequence::getChainOrdering() const
     return isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering();
 }
 
-void NoteSequence::sortChain()
+void NoteSequence::sortChain (const std::vector<std::type_index>& ordering)
 {
-    const auto& ordering = getChainOrdering();
     const auto inOrder = sortTransforms (getProject(), ordering, transformUids);
     assembly.sortPending = false;
     assembly.inOrderOf = assembly.scopes > 0 && inOrder ? &ordering : nullptr;

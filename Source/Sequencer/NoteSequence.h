@@ -332,7 +332,7 @@ private:
     bool captureChord (std::optional<std::shared_ptr<Chord>>& member, std::vector<TransformedNote>& memberNotes, std::vector<TransformedNote>& notes);
     void notifyContentChanged (const ActionContext& context, bool transformsChanged);
     const std::vector<std::type_index>& getChainOrdering() const;
-    void sortChain();
+    void sortChain (const std::vector<std::type_index>& ordering);
     void endUpdateBatch();
 
     template <class Call>
