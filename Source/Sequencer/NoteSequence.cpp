@@ -117,6 +117,33 @@ NoteSequence::ScopedUpdateBatch::~ScopedUpdateBatch()
         sequence->endUpdateBatch();
 }
 
+NoteSequence::ScopedDerivedNotes::ScopedDerivedNotes (NoteSequence& owner) : sequence (&owner)
+{
+    owner.reapplyAnswered = true;
+}
+
+NoteSequence::ScopedDerivedNotes::~ScopedDerivedNotes()
+{
+    if (sequence != nullptr)
+        sequence->reapplyAnswered = false;
+}
+
+NoteSequence::ScopedChainAssembly::ScopedChainAssembly (NoteSequence& owner) : sequence (&owner)
+{
+    ++owner.assembly.scopes;
+}
+
+NoteSequence::ScopedChainAssembly::~ScopedChainAssembly()
+{
+    if (sequence == nullptr || --sequence->assembly.scopes > 0)
+        return;
+
+    if (sequence->assembly.sortPending && sequence->getLiveProject() != nullptr)
+        sequence->sortChain (sequence->getChainOrdering());
+
+    sequence->assembly = {};
+}
+
 void NoteSequence::endUpdateBatch()
 {
     if (--pending.batches > 0)
@@ -409,22 +436,22 @@ bool NoteSequence::updateChord()
         return false;
     }
 
-    const auto notes = getModelNotes();
+    // Every derivation asks: the notes are listed in key order only when the chord is rebuilt.
     auto outOfDate = ! chord.has_value() || *chord == nullptr;
 
     if (! outOfDate)
     {
         const auto chordNotes = (*chord)->getMidiNotes();
-        outOfDate = chordNotes.size() != notes.size()
-                    || std::any_of (notes.begin(), notes.end(), [&chordNotes] (const auto& note)
-                                    { return std::find (chordNotes.begin(), chordNotes.end(), note->noteKey) == chordNotes.end(); });
+        outOfDate = chordNotes.size() != modelNotes.size()
+                    || std::any_of (modelNotes.begin(), modelNotes.end(), [&chordNotes] (const auto& entry)
+                                    { return std::find (chordNotes.begin(), chordNotes.end(), entry.second->noteKey) == chordNotes.end(); });
     }
 
     if (outOfDate)
-        chord = makeChordInScale (Chord::getMidiNotes (notes));
+        chord = makeChordInScale (Chord::getMidiNotes (getModelNotes()));
 
-    for (const auto& note : notes)
-        note->chord = *chord;
+    for (const auto& entry : modelNotes)
+        entry.second->chord = *chord;
 
     if (outOfDate)
         notifyObservers ([this] (Observer& observer) { observer.onChordChanged (*this); });
@@ -495,6 +522,14 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
     if (transform == nullptr || hasTransform (transform->getUid()) || getLiveProject() == nullptr)
         return;
 
+    // In a chain in order the stable sort puts each transform after (or, from the front, before)
+    // its equals whenever it runs: an assembly sorts once.
+    const auto& ordering = getChainOrdering();
+    const auto deferSort = assembly.inOrderOf == &ordering && hasPlaceIn (ordering, *transform);
+
+    if (! deferSort && assembly.sortPending)
+        sortChain (ordering);
+
     ++transform->attachmentCount;
 
     if (toBegin)
@@ -503,12 +538,33 @@ void NoteSequence::addTransform (const ActionContext& context, const std::shared
         transformUids.push_back (transform->getUid());
 
     transformObservers.emplace_back (*this, *transform);
-    sortTransforms (getProject(), isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering(), transformUids);
+
+    if (deferSort)
+        assembly.sortPending = true;
+    else
+        sortChain (ordering);
+
     notifyContentChanged (context, true);
+}
+
+const std::vector<std::type_index>& NoteSequence::getChainOrdering() const
+{
+    return isChord() ? getChordTransformTypeOrdering() : getTransformTypeOrdering();
+}
+
+void NoteSequence::sortChain (const std::vector<std::type_index>& ordering)
+{
+    const auto inOrder = sortTransforms (getProject(), ordering, transformUids);
+    assembly.sortPending = false;
+    assembly.inOrderOf = assembly.scopes > 0 && inOrder ? &ordering : nullptr;
 }
 
 void NoteSequence::replaceTransforms (const ActionContext& context, const std::list<std::shared_ptr<Transform>>& newTransforms)
 {
+    // A chain given whole is taken as it comes, unsorted.
+    jassert (! assembly.sortPending);
+    assembly.inOrderOf = nullptr;
+
     for (const auto uid : transformUids)
         if (const auto transform = getLiveTransform (uid))
             --transform->attachmentCount;
@@ -550,7 +606,11 @@ void NoteSequence::addTransformUndoably (const std::shared_ptr<Transform>& trans
     // Equipping a placed clip attaches its transforms inside the placement's own action: an
     // action would only be performed at once and dropped, its chain snapshot unused.
     if (! performIfUnrecorded (context, [&] { addTransform (context, transform, toBegin); }))
+    {
+        // The action keeps the chain as it was, which an assembly may not have sorted yet.
+        jassert (! assembly.sortPending);
         performAction (std::make_unique<TransformAddAction> (*this, transform, toBegin, context), name);
+    }
 }
 
 void NoteSequence::detachTransform (unsigned int uid, const ActionContext& context)
@@ -772,7 +832,7 @@ void NoteSequence::update()
         updateTransformedChord (transformedNotes);
 }
 
-void NoteSequence::onTransformNeedsReapply (Transform&)
+void NoteSequence::onTransformNeedsReapply (Transform& transform)
 {
     if (ignoreReapply || updating)
         return;
@@ -783,7 +843,11 @@ void NoteSequence::onTransformNeedsReapply (Transform&)
         return;
     }
 
-    update();
+    if (reapplyAnswered && transform.getType() == typeid (MasterTransform))
+        reapplyAnswered = false;
+    else
+        update();
+
     notifyObservers ([this] (Observer& observer) { observer.onNoteSequenceChanged (*this); });
     notifyObservers ([this] (Observer& observer) { observer.onTransformModified (*this); });
 }

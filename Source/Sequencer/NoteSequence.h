@@ -93,6 +93,38 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedUpdateBatch)
     };
 
+    /** While one lives, the first request of the master transform to be applied again is
+        answered with the notes derived already: the observers hear of the change as usual, but
+        the chain does not run again. For a placement, whose derivation already saw the
+        placement its master transform then hears of. */
+    class ScopedDerivedNotes
+    {
+    public:
+        explicit ScopedDerivedNotes (NoteSequence& sequence);
+        ~ScopedDerivedNotes();
+
+    private:
+        juce::WeakReference<NoteSequence> sequence;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedDerivedNotes)
+    };
+
+    /** While one lives, a transform attached with a place in the chain's ordering joins the
+        chain unsorted, and the chain is sorted once when the outermost ends, as sorting it after
+        each attach would have ordered it. For attaching transforms without recording them, as
+        equipping a placed clip does: meanwhile only transforms of one type keep their order. */
+    class ScopedChainAssembly
+    {
+    public:
+        explicit ScopedChainAssembly (NoteSequence& sequence);
+        ~ScopedChainAssembly();
+
+    private:
+        juce::WeakReference<NoteSequence> sequence;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedChainAssembly)
+    };
+
     NoteSequence (Arrangement& arrangement, UndoManager& undoManager, const Args& args);
     ~NoteSequence() override;
 
@@ -299,6 +331,8 @@ private:
     std::shared_ptr<const MusicTheory::Chord> getRememberedChord() const;
     bool captureChord (std::optional<std::shared_ptr<Chord>>& member, std::vector<TransformedNote>& memberNotes, std::vector<TransformedNote>& notes);
     void notifyContentChanged (const ActionContext& context, bool transformsChanged);
+    const std::vector<std::type_index>& getChainOrdering() const;
+    void sortChain (const std::vector<std::type_index>& ordering);
     void endUpdateBatch();
 
     template <class Call>
@@ -323,6 +357,7 @@ private:
     std::shared_ptr<MusicTheory::Scale> scale;
     bool ignoreReapply = false;
     bool updating = false;
+    bool reapplyAnswered = false;
 
     // What the open batches put off.
     struct PendingWork
@@ -332,6 +367,16 @@ private:
     };
 
     PendingWork pending;
+
+    // The open assemblies, the ordering the chain is known to be in, and whether it waits for a sort.
+    struct ChainAssembly
+    {
+        int scopes = 0;
+        const std::vector<std::type_index>* inOrderOf = nullptr;
+        bool sortPending = false;
+    };
+
+    ChainAssembly assembly;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NoteSequence)
     JUCE_LEAK_DETECTOR (NoteSequence)

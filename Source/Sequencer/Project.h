@@ -102,7 +102,9 @@ public:
     /** The transform, empty for an unknown uid. */
     std::weak_ptr<Transform> getTransform (unsigned int uid) const
     {
-        return Utilities::safeGetFromMapPtr (transforms, uid);
+        // Straight from the table's own pointer: a chain looks its transforms up at every step.
+        const auto entry = transforms.find (uid);
+        return entry != transforms.end() ? std::weak_ptr<Transform> (entry->second) : std::weak_ptr<Transform>();
     }
 
     /** A new transform of the same type as the live transform `uid` (same pattern for the

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace Tonvia::Sequencer
@@ -197,7 +198,8 @@ void Track::setClipLength (unsigned int clipUid, double length, const ActionCont
         performAction (std::make_unique<TrackResizeClipAction> (*this, clipUid, length, context), "Track::setClipLength");
 }
 
-void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, const ActionContext& context)
+// Whether a master transform was tied, and so the notes are derived when the equipping ends.
+bool Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, const ActionContext& context)
 {
     auto& project = getProject();
     const auto serialise = arrangement.shouldSerialize();
@@ -206,7 +208,11 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     if (properties.getOrDefault ("detached", false))
         sequence.setDetached (true, InvisibleAction);
 
-    if (shouldAttachMasterTransform (arrangement, getUid(), clipUid))
+    // Attached unrecorded, the transforms are sorted into the chain once.
+    const NoteSequence::ScopedChainAssembly assembly (sequence);
+    const auto tiesMaster = shouldAttachMasterTransform (arrangement, getUid(), clipUid);
+
+    if (tiesMaster)
         tieMasterTransform (project, makeTransform<MasterTransform> (serialise, followContext), arrangement.getUid(), getUid(), clipUid, sequence);
 
     attachIfMissing<Transforms::Modifiers::Inversion> (sequence, serialise, inner);
@@ -229,6 +235,7 @@ void Track::equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, con
     }
 
     attachIfMissing<Transforms::Modifiers::Velocity> (sequence, serialise, inner);
+    return tiesMaster;
 }
 
 void Track::addClip (const ActionContext& context, unsigned int clipUid, double start, double length, PlacementRecord* record)
@@ -239,6 +246,7 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
         return;
 
     storePlacement (clipUid, start, length);
+    auto tiedMaster = false;
 
     if (const auto& sequence = clip->getNoteSequence())
     {
@@ -249,14 +257,22 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
         const NoteSequence::ScopedUpdateBatch batch (*sequence);
         placing = record;
         madeUsed = 0;
-        equipNoteSequence (clipUid, *sequence, context);
+        tiedMaster = equipNoteSequence (clipUid, *sequence, context);
         placing = nullptr;
     }
 
     observeClip (clip);
 
-    if (context.notify)
-        notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
+    if (! context.notify)
+        return;
+
+    // The derivation above saw the placement: the master transform hearing of it only tells.
+    std::optional<NoteSequence::ScopedDerivedNotes> derived;
+
+    if (tiedMaster)
+        derived.emplace (*clip->getNoteSequence());
+
+    notifyAbout (clipUid, [this, clipUid] (Observer* observer) { observer->onClipAttached (*this, clipUid); });
 }
 
 void Track::removeClip (const ActionContext& context, unsigned int clipUid, const PlacementRecord* record)

@@ -211,7 +211,7 @@ public:
 
 private:
     void onClipContentChanged (Clip& clip) override;
-    void equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, const ActionContext& context);
+    bool equipNoteSequence (unsigned int clipUid, NoteSequence& sequence, const ActionContext& context);
     void takeBackPlacement (NoteSequence& sequence, const PlacementRecord& record);
     template <class T>
     void attachIfMissing (NoteSequence& sequence, bool serialise, const ActionContext& context, bool skipGlobal = false);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -350,6 +351,54 @@ TEST_F (NoteSequenceTest, ABatchDerivesOnceAndTellsEachChangeOnceWhenItEnds)
     log.events.clear();
     project.getTransform (octaves).lock()->properties.set ("octave", 2, userEdit);
     EXPECT_EQ (log.events, (std::vector<std::string> { "content 84", "modified" }));
+}
+
+TEST_F (NoteSequenceTest, AnAssemblyOrdersTheChainAsAttachingOneByOneWould)
+{
+    using Attach = std::function<void (NoteSequence&, Project&)>;
+    const auto attach = [] (auto made, bool toBegin) -> Attach
+    {
+        return [made, toBegin] (NoteSequence& sequence, Project& owner)
+        {
+            // As equipping a placed clip attaches: unrecorded.
+            static constexpr ActionContext unrecorded { false, true, true, false };
+            const auto uid = made (owner);
+            toBegin ? sequence.attachTransformToBegin (uid, unrecorded) : sequence.attachTransform (uid, unrecorded);
+        };
+    };
+    const auto octaves = [] (Project& owner) { return owner.createTransform<Octaves> (true, userEdit); };
+    const auto semitones = [] (Project& owner) { return owner.createTransform<Semitones> (true, userEdit); };
+    const auto master = [] (Project& owner) { return owner.createTransform<MasterTransform> (true, userEdit); };
+    const auto arpeggio = [] (Project& owner) { return owner.createTransform<Arpeggio::Transform> (true, userEdit); };
+    const std::vector<Attach> attaches { attach (octaves, false), attach (semitones, false), attach (master, true), attach (arpeggio, false),
+                                         attach (octaves, true), attach (semitones, false), attach (octaves, false) };
+
+    for (const auto isChord : { false, true })
+    {
+        auto& oneByOne = makeSequence (isChord);
+        auto& assembled = makeSequence (isChord);
+
+        for (const auto& each : attaches)
+            each (oneByOne, project);
+
+        {
+            const NoteSequence::ScopedChainAssembly assembly (assembled);
+
+            for (const auto& each : attaches)
+                each (assembled, project);
+        }
+
+        const auto typesOf = [this] (const NoteSequence& sequence)
+        {
+            std::vector<std::string> types;
+
+            for (const auto uid : sequence.getTransforms())
+                types.emplace_back (project.getTransform (uid).lock()->getTypeString());
+
+            return types;
+        };
+        EXPECT_EQ (typesOf (assembled), typesOf (oneByOne)) << isChord;
+    }
 }
 
 TEST_F (NoteSequenceTest, TheProjectsObserversHearOfANewScaleAfterTheChordsFollowedIt)

@@ -87,6 +87,25 @@ std::vector<std::string_view> chainOf (const NoteSequence& sequence)
     return names;
 }
 
+// Changes nothing and counts the derivations it takes part in.
+class DerivationCounter : public Transform
+{
+public:
+    DerivationCounter (unsigned int uid, Project& owner, UndoManager& manager, bool serialise, int& count)
+        : Transform (uid, owner, manager, serialise), derivations (count)
+    {
+    }
+
+    std::type_index getType() const override { return typeid (DerivationCounter); }
+    std::string_view getTypeString() const override { return "derivationCounter"; }
+
+protected:
+    bool applyImpl (std::vector<TransformedNote>&) const override { return ++derivations > 0; }
+
+private:
+    int& derivations;
+};
+
 std::vector<unsigned int> sorted (std::vector<unsigned int> uids)
 {
     std::sort (uids.begin(), uids.end());
@@ -383,6 +402,33 @@ TEST_F (TrackTest, ClipObserversHearOnlyTheirClipAfterTheTrackObservers)
     events.clear();
     track->setClipStart (watched, 1920, userEdit);
     EXPECT_EQ (events, (std::vector<std::string> { "track moved", "clip moved " + id, "second moved " + id }));
+}
+
+TEST_F (TrackTest, PlacingAClipDerivesItsNotesOnceAndTellsOfTheChangeOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool onMaster;
+    };
+
+    for (const auto& [name, onMaster] : { Case { "chord clip on the master track", true }, Case { "clip on a notes track", false } })
+    {
+        auto& track = onMaster ? *master : *notes;
+        const auto uid = onMaster ? makeChordClip (*arrangement, { 60, 64, 67 }) : makeClip();
+        auto& sequence = *arrangement->getClip (uid)->getNoteSequence();
+        int derivations = 0;
+        sequence.attachTransform (project.createTransform<DerivationCounter> (true, userEdit, derivations), userEdit);
+        derivations = 0;
+        TrackLog log (track);
+
+        track.attachClip (uid, 0, 3840, userEdit);
+
+        EXPECT_EQ (derivations, 1) << name;
+        const auto id = std::to_string (uid);
+        EXPECT_EQ (log.events, (std::vector<std::string> { "attached " + id, "changed " + id })) << name << ": followers still hear the placed clip change";
+        EXPECT_EQ (sequence.getNotes().size(), 3u) << name << ": its chord, or the chord placed under it before";
+    }
 }
 
 TEST_F (TrackTest, AFollowerMovedOnItsOwnTrackTakesTheChordsUnderItsNewPlace)

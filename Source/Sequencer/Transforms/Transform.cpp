@@ -34,6 +34,8 @@ Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bo
 {
     properties.set ("serialize", serialise, InvisibleAction);
 
+    // The bypass and, for most transforms, one setting of their own: one block for both.
+    pendingParameters.reserve (2);
     registerSharedParameter (getBypassParameter());
 
     propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);

@@ -119,16 +119,18 @@ std::ptrdiff_t positionOf (const std::vector<std::type_index>& ordering, std::ty
 }
 
 // The position of the transform's type in the ordering (every motion as the motion entry); the
-// ordering's size for a dead transform or a type it does not hold.
+// ordering's size for a type it does not hold.
+std::ptrdiff_t rankOf (const std::vector<std::type_index>& ordering, const Transform& transform)
+{
+    const auto type = isMotionType (transform.getType()) ? std::type_index (typeid (MotionTransform)) : transform.getType();
+    return positionOf (ordering, type);
+}
+
+// As above, and the ordering's size for a dead transform.
 std::ptrdiff_t rankOf (const Project& project, const std::vector<std::type_index>& ordering, unsigned int uid)
 {
     const auto transform = project.getTransform (uid).lock();
-
-    if (transform == nullptr)
-        return static_cast<std::ptrdiff_t> (ordering.size());
-
-    const auto type = isMotionType (transform->getType()) ? std::type_index (typeid (MotionTransform)) : transform->getType();
-    return positionOf (ordering, type);
+    return transform != nullptr ? rankOf (ordering, *transform) : static_cast<std::ptrdiff_t> (ordering.size());
 }
 
 bool ranksBefore (std::ptrdiff_t first, std::ptrdiff_t second, std::size_t orderingSize)
@@ -146,7 +148,12 @@ std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& pro
     };
 }
 
-void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids)
+bool hasPlaceIn (const std::vector<std::type_index>& ordering, const Transform& transform)
+{
+    return rankOf (ordering, transform) < static_cast<std::ptrdiff_t> (ordering.size());
+}
+
+bool sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids)
 {
     std::vector<std::pair<unsigned int, std::ptrdiff_t>> ranks;
     ranks.reserve (uids.size());
@@ -163,16 +170,17 @@ void sortTransforms (const Project& project, const std::vector<std::type_index>&
         const auto byRank = [] (const auto& first, const auto& second) { return first.second < second.second; };
 
         if (std::is_sorted (ranks.begin(), ranks.end(), byRank))
-            return;
+            return true;
 
         Utilities::stableSort (ranks.begin(), ranks.end(), byRank);
         std::transform (ranks.begin(), ranks.end(), uids.begin(), [] (const auto& entry) { return entry.first; });
-        return;
+        return true;
     }
 
     const auto rankFor = [&ranks] (unsigned int uid)
     { return std::find_if (ranks.begin(), ranks.end(), [uid] (const auto& entry) { return entry.first == uid; })->second; };
 
     uids.sort ([&] (unsigned int first, unsigned int second) { return ranksBefore (rankFor (first), rankFor (second), ordering.size()); });
+    return false;
 }
 } // namespace Tonvia::Sequencer

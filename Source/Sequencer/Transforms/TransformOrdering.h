@@ -9,6 +9,7 @@
 namespace Tonvia::Sequencer
 {
 class Project;
+class Transform;
 
 /** The motion classes; in the orderings each counts as the motion entry. Each motion class
     adds itself here. */
@@ -29,6 +30,11 @@ std::vector<std::type_index> getSidebarTypeOrdering();
 std::function<bool (unsigned int, unsigned int)> compareTransforms (Project& project, std::vector<std::type_index> ordering);
 
 /** Sorts the uids exactly as `uids.sort (compareTransforms (project, ordering))` would, looking
-    each transform up once instead of at every comparison. */
-void sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids);
+    each transform up once instead of at every comparison. Returns whether every uid names a
+    live transform with a place in the ordering: only then is the order total, and the uids
+    sorted once come out as they would sorted after each one added. */
+bool sortTransforms (const Project& project, const std::vector<std::type_index>& ordering, std::list<unsigned int>& uids);
+
+/** Whether the ordering holds the transform's type (a motion as the motion entry). */
+bool hasPlaceIn (const std::vector<std::type_index>& ordering, const Transform& transform);
 } // namespace Tonvia::Sequencer
