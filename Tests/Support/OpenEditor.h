@@ -2,7 +2,10 @@
 
 #include "Plugin/PluginEditor.h"
 #include "Plugin/PluginProcessor.h"
+#include "Support/DisplayFocus.h"
 #include "Support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -21,13 +24,15 @@ public:
     ~OpenEditor() { close(); }
 
     /** Puts the editor on the desktop as a window, visible at its design size (even on a display
-        smaller than the one it would shrink to fit), and delivers what that posts. */
+        smaller than the one it would shrink to fit), delivers what that posts, and gives the window
+        the keyboard focus as a user's first click would, once the display has granted it. */
     void showAtDesignSize()
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->setSize (1292, 855);
         drainPostedMessages();
+        EXPECT_TRUE (takeDisplayFocus (*editor)) << "the display never granted the window the focus";
     }
 
     /** Deletes the editor as a host closes its window. */

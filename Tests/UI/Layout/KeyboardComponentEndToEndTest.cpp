@@ -70,6 +70,24 @@ protected:
     Tonvia::Test::WindowMouse mouse { *editor.get() };
 };
 
+// A button looks for the display's own pointer whenever its focus changes. Had the window still to
+// hear the display grant its focus, the grant would move the focus off the held plus and the press
+// would not count.
+TEST_F (KeyboardComponentEndToEndTest, TheShownEditorAlreadyHoldsTheFocusWhenThePlusIsPressed)
+{
+    EXPECT_TRUE (editor->getPeer()->isFocused()) << "the display granted the window the focus";
+    EXPECT_TRUE (editor->hasKeyboardFocus (true)) << "and the window heard it";
+
+    auto& plus = editor->getMainComponent().getInstrumentPanel()->getPlusButton();
+    const auto centre = plus.getLocalBounds().getCentre().toFloat();
+    mouse.send (plus, centre, {});
+    mouse.send (plus, centre, juce::ModifierKeys::leftButtonModifier);
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_TRUE (plus.hasKeyboardFocus (false));
+    EXPECT_TRUE (plus.isDown()) << "the press holds";
+    mouse.release (plus, centre);
+}
+
 TEST_F (KeyboardComponentEndToEndTest, EachUndoAfterThePlusTakesBackOneChordAndTheSuggestionBoxFollows)
 {
     using Shown = std::vector<std::pair<int, juce::String>>;
