@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using Tonvia::KeyStateBitSet;
@@ -162,10 +164,15 @@ TEST (CreatePageEndToEnd, AMusicianWalksThroughTheCreatePage)
     ASSERT_EQ (preview->getMasterTrack()->getClips().size(), 1u) << "the audition is queued";
     circle.mouseUp (mouseEventAt (circle.getMinorButton (9), { 18.0f, 18.0f }));
 
-    // A chord search.
-    circleView.getSearchField().setText ("maj7", true);
-    Tonvia::Test::drainPostedMessages();
-    ASSERT_TRUE (circleView.isSearchPending());
+    // A chord search. The field reports its change on the message loop, after its listeners the
+    // change callback: there the page has put the search off, whatever the clock did meanwhile.
+    auto& searchField = circleView.getSearchField();
+    std::optional<bool> searchPutOff;
+    searchField.onTextChange = [&] { searchPutOff = circleView.isSearchPending(); };
+    searchField.setText ("maj7", true);
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return searchPutOff.has_value(); }));
+    searchField.onTextChange = nullptr;
+    ASSERT_TRUE (*searchPutOff);
     circleView.timerCallback();
     EXPECT_FALSE (clipsOf (manager.getCircleOfFifthsArrangement (Manager::SearchChords)).empty());
 
