@@ -37,8 +37,7 @@ TEST (EditorEndToEnd, AUserResizesUndoesAndGoesBackToASavedPreset)
 
     auto editor = std::make_unique<OpenEditor> (processor);
     ASSERT_NE (editor->get(), nullptr) << "the processor opens its own editor";
-    (*editor)->addToDesktop (0);
-    (*editor)->setVisible (true);
+    editor->show();
     auto* peer = (*editor)->getPeer();
     ASSERT_NE (peer, nullptr);
 

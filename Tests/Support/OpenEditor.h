@@ -23,16 +23,24 @@ public:
 
     ~OpenEditor() { close(); }
 
-    /** Puts the editor on the desktop as a window, visible at its design size (even on a display
-        smaller than the one it would shrink to fit), delivers what that posts, and gives the window
-        the keyboard focus as a user's first click would, once the display has granted it. */
+    /** Puts the editor on the desktop as a window, visible at the size it opens at, delivers what
+        that posts, and gives the window the keyboard focus as a user's first click would, once the
+        display has granted it. */
+    void show()
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        settle();
+    }
+
+    /** As `show`, at its design size (even on a display smaller than the one it would shrink to
+        fit). */
     void showAtDesignSize()
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->setSize (1292, 855);
-        drainPostedMessages();
-        EXPECT_TRUE (takeDisplayFocus (*editor)) << "the display never granted the window the focus";
+        settle();
     }
 
     /** Deletes the editor as a host closes its window. */
@@ -53,6 +61,12 @@ public:
     OpenEditor& operator= (const OpenEditor&) = delete;
 
 private:
+    void settle()
+    {
+        drainPostedMessages();
+        EXPECT_TRUE (takeDisplayFocus (*editor)) << "the display never granted the window the focus";
+    }
+
     Plugin::PluginAudioProcessor& processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

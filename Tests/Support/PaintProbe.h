@@ -11,11 +11,14 @@ class PaintProbe : public juce::Component
 {
 public:
     /** Covers the watched component, as its topmost child. */
-    explicit PaintProbe (juce::Component& watchedToUse) : watched (watchedToUse)
+    explicit PaintProbe (juce::Component& watchedToUse) : PaintProbe (watchedToUse, watchedToUse.getLocalBounds()) {}
+
+    /** Covers an area of the watched component, in its coordinates, as its topmost child. */
+    PaintProbe (juce::Component& watchedToUse, juce::Rectangle<int> area) : watched (watchedToUse)
     {
         setInterceptsMouseClicks (false, false);
         watched.addAndMakeVisible (*this);
-        setBounds (watched.getLocalBounds());
+        setBounds (area);
     }
 
     ~PaintProbe() override { watched.removeChildComponent (this); }

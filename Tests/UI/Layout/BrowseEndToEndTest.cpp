@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE (editor.get(), nullptr);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
+        editor.show();
         ASSERT_NE (editor->getPeer(), nullptr);
     }
 

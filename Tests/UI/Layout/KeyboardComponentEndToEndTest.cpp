@@ -10,6 +10,7 @@
 
 #include "Support/LaneFixture.h"
 #include "Support/OpenEditor.h"
+#include "Support/PaintProbe.h"
 #include "Support/WindowMouse.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@ namespace Tonvia::UI::Layout
 {
 namespace
 {
-// Notes whether it was painted: it lies over a spot of the window that should be painted again.
-struct PaintProbe : juce::Component
-{
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics&) override { painted = true; }
-    bool painted = false;
-};
-
 // The editor on the display with three chords on the Main Track, each added as a step of its own.
 class KeyboardComponentEndToEndTest : public testing::Test, protected Tonvia::Test::LaneFixture
 {
@@ -106,19 +99,16 @@ TEST_F (KeyboardComponentEndToEndTest, EachUndoAfterThePlusTakesBackOneChordAndT
     // The next undo takes the third chord away: the box moves behind the second and where it
     // stood is painted over.
     const auto oldBox = mainTrackView().getSuggestionArea();
-    PaintProbe probe;
-    editor->addAndMakeVisible (probe);
-    probe.setBounds (editor->getLocalArea (&mainTrackView(), oldBox.reduced (4.0f).getSmallestIntegerContainer()));
+    const Tonvia::Test::PaintProbe probe (*editor.get(), editor->getLocalArea (&mainTrackView(), oldBox.reduced (4.0f).getSmallestIntegerContainer()));
     auto& peer = *editor->getPeer();
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { peer.performAnyPendingRepaintsNow(); return probe.painted; }));
-    probe.painted = false;
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { peer.performAnyPendingRepaintsNow(); return probe.getPaints() > 0; }));
+    const auto paintsBefore = probe.getPaints();
 
     undoByKey();
     ASSERT_EQ (mainMaster()->getNumClips(), 2u);
     EXPECT_EQ (mainTrackView().getSuggestionArea().getX(), oldBox.getX() - oldBox.getWidth());
-    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { peer.performAnyPendingRepaintsNow(); return probe.painted; }))
+    EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { peer.performAnyPendingRepaintsNow(); return probe.getPaints() > paintsBefore; }))
         << "the box's old place is painted again";
-    editor->removeChildComponent (&probe);
 }
 } // namespace
 } // namespace Tonvia::UI::Layout

@@ -97,8 +97,7 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
 
     auto editor = std::make_unique<OpenEditor> (processor);
     ASSERT_NE (editor->get(), nullptr);
-    (*editor)->addToDesktop (0);
-    (*editor)->setVisible (true);
+    editor->show();
     auto& main = (*editor)->getMainComponent();
 
     // The top bar's settings button opens Settings; on Preferences the defaults are stored.
@@ -130,8 +129,7 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
     // Reopened, the editor's plug-in list (what the Plug-ins pop-up lists) holds synthv1.
     editor.reset();
     editor = std::make_unique<OpenEditor> (processor);
-    (*editor)->addToDesktop (0);
-    (*editor)->setVisible (true);
+    editor->show();
     const auto listsSynthv1 = [&]
     {
         for (const auto& description : processor.getPluginManager().getAvailablePlugins())
