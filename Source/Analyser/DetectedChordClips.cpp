@@ -18,7 +18,17 @@ void DetectedChordClips::deleteAll (Sequencer::Arrangement& arrangement)
         arrangement.deleteClip (uid, userEdit);
 }
 
-unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, const std::shared_ptr<MusicTheory::Chord>& chord)
+namespace
+{
+// A recognised chord names itself; one key sounds a unison, which recognition does not name.
+std::string nameOfRecognised (const std::shared_ptr<const MusicTheory::Chord>& chord)
+{
+    const auto name = chord->getMidiNotes().size() > 1 ? chord->getNameInScaleForChord (nullptr, false, chord) : chord->getName (false);
+    return name.toStdString();
+}
+
+template <class GiveChord>
+unsigned int appendClip (Sequencer::Arrangement& arrangement, const std::string& name, GiveChord&& giveChord)
 {
     const auto master = arrangement.getMasterTrack();
 
@@ -27,20 +37,34 @@ unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, co
 
     // The chord first: attaching equips the clip with its track's transforms, which then
     // derive its notes once instead of twice.
-    const auto uid = arrangement.createNoteSequenceClip (chord->getName (false).toStdString(), true, userEdit);
-    arrangement.getClip (uid)->getNoteSequence()->setChord (chord, userEdit);
-    master->attachClip (uid, static_cast<double> (master->getNumClips()) * barLength, barLength, userEdit);
+    const auto uid = arrangement.createNoteSequenceClip (name, true, DetectedChordClips::userEdit);
+    giveChord (*arrangement.getClip (uid)->getNoteSequence());
+    master->attachClip (uid, static_cast<double> (master->getNumClips()) * DetectedChordClips::barLength, DetectedChordClips::barLength,
+                        DetectedChordClips::userEdit);
     return uid;
 }
+} // namespace
 
-void DetectedChordClips::setChord (Sequencer::Arrangement& arrangement, unsigned int clipUid, const std::shared_ptr<MusicTheory::Chord>& chord)
+unsigned int DetectedChordClips::append (Sequencer::Arrangement& arrangement, const std::shared_ptr<MusicTheory::Chord>& chord)
+{
+    return appendClip (arrangement, chord->getName (false).toStdString(),
+                       [&chord] (Sequencer::NoteSequence& sequence) { sequence.setChord (chord, userEdit); });
+}
+
+unsigned int DetectedChordClips::appendRecognised (Sequencer::Arrangement& arrangement, const std::shared_ptr<const MusicTheory::Chord>& chord)
+{
+    return appendClip (arrangement, nameOfRecognised (chord),
+                       [&chord] (Sequencer::NoteSequence& sequence) { sequence.setRecognisedChord (chord, userEdit); });
+}
+
+void DetectedChordClips::setChord (Sequencer::Arrangement& arrangement, unsigned int clipUid, const std::shared_ptr<const MusicTheory::Chord>& chord)
 {
     if (const auto clip = arrangement.getClip (clipUid))
         if (const auto& sequence = clip->getNoteSequence())
         {
             // A clip is named after the chord it holds, not after the first key played.
-            clip->properties.set ("name", chord->getName (false).toStdString(), userEdit);
-            sequence->setChord (chord, userEdit);
+            clip->properties.set ("name", nameOfRecognised (chord), userEdit);
+            sequence->setRecognisedChord (chord, userEdit);
         }
 }
 } // namespace Tonvia::Analysis

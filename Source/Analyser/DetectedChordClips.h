@@ -34,8 +34,12 @@ public:
         bar and gives it `chord`; returns its uid, 0 when the arrangement has no master track. */
     static unsigned int append (Sequencer::Arrangement& arrangement, const std::shared_ptr<MusicTheory::Chord>& chord);
 
-    /** Gives the clip the chord and names it after the chord, when the clip still holds a
-        note sequence. */
-    static void setChord (Sequencer::Arrangement& arrangement, unsigned int clipUid, const std::shared_ptr<MusicTheory::Chord>& chord);
+    /** As append, for a chord recognised from exactly its own MIDI notes: the clip is named and
+        given the chord as it was recognised, without recognising its notes again. */
+    static unsigned int appendRecognised (Sequencer::Arrangement& arrangement, const std::shared_ptr<const MusicTheory::Chord>& chord);
+
+    /** Gives the clip a chord recognised from exactly its own MIDI notes and names it after
+        the chord, when the clip still holds a note sequence. */
+    static void setChord (Sequencer::Arrangement& arrangement, unsigned int clipUid, const std::shared_ptr<const MusicTheory::Chord>& chord);
 };
 } // namespace Tonvia::Analysis

@@ -241,15 +241,13 @@ void MidiAnalyser::writeChord()
     const auto recognised = catalogue.getActiveChordFromMidiNotes (unwrittenNotes);
     const auto arrangement = targetArrangement.lock();
 
+    // Handed on as recognised: the clip's name and chord need no second reading of the notes.
     if (recognised != nullptr && arrangement != nullptr)
     {
-        // The catalogue's chords are shared and read-only: the clip gets a copy of its own.
-        const auto chord = std::make_shared<MusicTheory::Chord> (recognised);
-
         if (unwrittenStartsClip)
-            currentClipUid = DetectedChordClips::append (*arrangement, chord);
+            currentClipUid = DetectedChordClips::appendRecognised (*arrangement, recognised);
         else
-            DetectedChordClips::setChord (*arrangement, currentClipUid, chord);
+            DetectedChordClips::setChord (*arrangement, currentClipUid, recognised);
     }
 
     unwrittenStartsClip = false;

@@ -28,6 +28,16 @@ Chord::Chord (const std::vector<unsigned char>& midiNotes, const std::shared_ptr
     setMidiNotes (midiNotes, builtChord);
 }
 
+Chord::Chord (const std::vector<unsigned char>& midiNotes, std::shared_ptr<const MusicTheory::Chord> reading, bool asBuilt)
+    : givenMidiNotes (midiNotes), internalChord (std::move (reading)), readAsBuilt (asBuilt)
+{
+}
+
+Chord Chord::asRecognised (const std::vector<unsigned char>& midiNotes, std::shared_ptr<const MusicTheory::Chord> recognised)
+{
+    return { midiNotes, std::move (recognised), false };
+}
+
 void Chord::setMidiNotes (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord)
 {
     const auto& catalogue = MusicTheory::ChordsData::get();

@@ -32,6 +32,10 @@ class Chord
 public:
     explicit Chord (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord = nullptr);
 
+    /** The chord of the notes with their recognition made already: `recognised` is what
+        recognising exactly these notes reads, kept instead of recognising them again. */
+    static Chord asRecognised (const std::vector<unsigned char>& midiNotes, std::shared_ptr<const MusicTheory::Chord> recognised);
+
     /** Reads the notes again, as the built chord when it fits them (see the class); the scale stays. */
     void setMidiNotes (const std::vector<unsigned char>& midiNotes, const std::shared_ptr<const MusicTheory::Chord>& builtChord = nullptr);
 
@@ -83,6 +87,8 @@ public:
     }
 
 private:
+    Chord (const std::vector<unsigned char>& midiNotes, std::shared_ptr<const MusicTheory::Chord> reading, bool asBuilt);
+
     std::vector<unsigned char> givenMidiNotes;
     std::shared_ptr<const MusicTheory::Chord> internalChord;
     std::shared_ptr<MusicTheory::Scale> scale;

@@ -314,13 +314,24 @@ void NoteSequence::setChord (const Chord& newChord, const ActionContext& context
 
 void NoteSequence::setChord (const std::shared_ptr<MusicTheory::Chord>& newChord, const ActionContext& context)
 {
+    replaceChord (newChord.get(), rememberChord (newChord, context), context);
+}
+
+void NoteSequence::setRecognisedChord (const std::shared_ptr<const MusicTheory::Chord>& recognised, const ActionContext& context)
+{
+    const juce::ScopedValueSetter<std::shared_ptr<const MusicTheory::Chord>> reading (knownReading, recognised);
+    replaceChord (recognised.get(), rememberChordName ({}, context), context);
+}
+
+void NoteSequence::replaceChord (const MusicTheory::Chord* newChord, const ActionContext& notesContext, const ActionContext& context)
+{
     std::vector<unsigned char> keys;
 
     if (newChord != nullptr)
         for (const auto note : newChord->getMidiNotes())
             keys.push_back (static_cast<unsigned char> (note));
 
-    setChord (keys, rememberChord (newChord, context));
+    setChord (keys, notesContext);
     updateChord();
 
     if (context.update)
@@ -389,6 +400,11 @@ ActionContext NoteSequence::rememberChord (const std::shared_ptr<const MusicTheo
             name = text.toStdString();
     }
 
+    return rememberChordName (name, context);
+}
+
+ActionContext NoteSequence::rememberChordName (const std::string& name, const ActionContext& context)
+{
     if (properties.getOrDefault (chordNameKey, std::string {}) == name)
         return context;
 
@@ -412,7 +428,15 @@ std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigne
         if (member->has_value() && **member != nullptr && (**member)->getGivenMidiNotes() == keys)
             recognised = member->value().get();
 
-    auto newChord = recognised != nullptr ? std::make_shared<Chord> (*recognised) : std::make_shared<Chord> (keys, getRememberedChord());
+    std::shared_ptr<Chord> newChord;
+
+    if (recognised != nullptr)
+        newChord = std::make_shared<Chord> (*recognised);
+    else if (auto remembered = getRememberedChord(); remembered == nullptr && isKnownReading (keys))
+        newChord = std::make_shared<Chord> (Chord::asRecognised (keys, knownReading));
+    else
+        newChord = std::make_shared<Chord> (keys, std::move (remembered));
+
     MusicTheory::ScaleId scaleId;
 
     if (scale != nullptr)
@@ -426,6 +450,15 @@ std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigne
         newChord->setScale (nullptr);
 
     return newChord;
+}
+
+bool NoteSequence::isKnownReading (const std::vector<unsigned char>& keys) const
+{
+    if (knownReading == nullptr)
+        return false;
+
+    const auto midiNotes = knownReading->getMidiNotes();
+    return std::equal (keys.begin(), keys.end(), midiNotes.begin(), midiNotes.end(), [] (unsigned char key, int note) { return key == note; });
 }
 
 bool NoteSequence::updateChord()

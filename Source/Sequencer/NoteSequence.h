@@ -184,6 +184,12 @@ public:
         names the sequence's chords while their notes still sound it or a transposition of it. */
     void setChord (const std::shared_ptr<MusicTheory::Chord>& chord, const ActionContext& context);
 
+    /** As setChord with a music-theory chord, for one recognised from exactly its own MIDI notes
+        (ChordsData::getActiveChordFromMidiNotes): recognition reads it as it is, so no
+        "chordName" is remembered and the notes are not recognised again. The sequence's chord
+        keeps it as its reading. */
+    void setRecognisedChord (const std::shared_ptr<const MusicTheory::Chord>& chord, const ActionContext& context);
+
     /** Detaches ("NoteSequence::detachClip") or reattaches ("NoteSequence::reattachClip") undoably. */
     void setDetached (bool detached, const ActionContext& context);
 
@@ -327,7 +333,10 @@ private:
     std::shared_ptr<Note> makeNote (const Note::Args& args);
     void readChordNotes (const std::vector<std::shared_ptr<Note>>& read);
     std::shared_ptr<Chord> makeChordInScale (const std::vector<unsigned char>& keys) const;
+    void replaceChord (const MusicTheory::Chord* chord, const ActionContext& notesContext, const ActionContext& context);
     ActionContext rememberChord (const std::shared_ptr<const MusicTheory::Chord>& chord, const ActionContext& context);
+    ActionContext rememberChordName (const std::string& name, const ActionContext& context);
+    bool isKnownReading (const std::vector<unsigned char>& keys) const;
     std::shared_ptr<const MusicTheory::Chord> getRememberedChord() const;
     bool captureChord (std::optional<std::shared_ptr<Chord>>& member, std::vector<TransformedNote>& memberNotes, std::vector<TransformedNote>& notes);
     void notifyContentChanged (const ActionContext& context, bool transformsChanged);
@@ -355,6 +364,8 @@ private:
     std::list<unsigned int> transformUids;
     std::optional<std::shared_ptr<Chord>> chord, slaveChord, transformedChord;
     std::shared_ptr<MusicTheory::Scale> scale;
+    // While a recognised chord is given: its notes' reading, which needs no recognition.
+    std::shared_ptr<const MusicTheory::Chord> knownReading;
     bool ignoreReapply = false;
     bool updating = false;
     bool reapplyAnswered = false;

@@ -190,6 +190,58 @@ TEST_F (NoteSequenceTest, ABuiltChordItsNotesWouldMisnameKeepsItsNameWhileTheySo
     EXPECT_EQ (plainReopened.serialize().toJSONString(), plainDocument);
 }
 
+// Handed on as recognised, a chord leaves the clip as giving the same chord to be read again would.
+TEST_F (NoteSequenceTest, ARecognisedChordLeavesTheClipAsReadingItAgainWould)
+{
+    project.setScaleId (MusicTheory::ScalesData::get().getScaleFromName ("D Major scale")->getScaleId());
+    const auto master = makeTrack (*arrangement, true);
+    const auto& catalogue = MusicTheory::ChordsData::get();
+
+    const auto placedSequence = [&] (double start) -> NoteSequence&
+    {
+        const auto uid = arrangement->createNoteSequenceClip ("chord", true, userEdit);
+        master->attachClip (uid, start, 3840, userEdit);
+        return *arrangement->getClip (uid)->getNoteSequence();
+    };
+
+    // A triad, a seventh whose notes read as a sixth, a dyad, one key, an octave, a cluster.
+    const std::vector<std::vector<int>> played { { 62, 66, 69 }, { 59, 62, 64, 67 }, { 60, 67 }, { 64 }, { 57, 69 }, { 60, 61, 62, 63 } };
+    double start = 0.0;
+
+    for (const auto& notes : played)
+    {
+        for (const auto remembersAnother : { false, true })
+        {
+            auto& readAgain = placedSequence (start);
+            auto& handedOn = placedSequence (start + 3840.0);
+            start += 7680.0;
+
+            // A clip that held a built chord its notes misname gives up that name in both ways.
+            if (remembersAnother)
+            {
+                const auto eMinor7 = catalogue.getChordFromName ("E", "min7");
+                eMinor7->setInversionIdx (2);
+                readAgain.setChord (eMinor7, userEdit);
+                handedOn.setChord (eMinor7, userEdit);
+            }
+
+            const auto recognised = catalogue.getActiveChordFromMidiNotes (notes);
+            const auto steps = undoManager.getUndoDescriptions().size();
+            readAgain.setChord (std::make_shared<MusicTheory::Chord> (recognised), userEdit);
+            handedOn.setRecognisedChord (recognised, userEdit);
+            const auto where = juce::String (recognised->getName (false)) + (remembersAnother ? " after E min7 / B" : "");
+
+            EXPECT_EQ (undoManager.getUndoDescriptions().size(), steps + 2) << where;
+            EXPECT_EQ (handedOn.getChordName (true), readAgain.getChordName (true)) << where;
+            EXPECT_EQ (handedOn.getChord()->getName(), readAgain.getChord()->getName()) << where;
+            EXPECT_EQ (handedOn.getChord()->getDegree().getText(), readAgain.getChord()->getDegree().getText()) << where;
+            EXPECT_EQ (keysOf (handedOn.getModelNotes()), keysOf (readAgain.getModelNotes())) << where;
+            EXPECT_EQ (Chord::getMidiNotes (handedOn.getNotesSorted()), Chord::getMidiNotes (readAgain.getNotesSorted())) << where;
+            EXPECT_EQ (handedOn.properties.serialize().toJSONString(), readAgain.properties.serialize().toJSONString()) << where;
+        }
+    }
+}
+
 TEST_F (NoteSequenceTest, ChordViewsAreTakenAfterTheirModifiers)
 {
     const auto master = makeTrack (*arrangement, true);
