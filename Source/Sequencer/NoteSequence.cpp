@@ -328,8 +328,13 @@ void NoteSequence::replaceChord (const MusicTheory::Chord* newChord, const Actio
     std::vector<unsigned char> keys;
 
     if (newChord != nullptr)
-        for (const auto note : newChord->getMidiNotes())
+    {
+        const auto midiNotes = newChord->getMidiNotes();
+        keys.reserve (midiNotes.size());
+
+        for (const auto note : midiNotes)
             keys.push_back (static_cast<unsigned char> (note));
+    }
 
     setChord (keys, notesContext);
     updateChord();

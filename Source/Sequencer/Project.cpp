@@ -65,7 +65,7 @@ void Project::addTransform (const ActionContext& context, const std::shared_ptr<
                                                     if (key == "global")
                                                         updateGlobalIndex (uid);
                                                 });
-        updateGlobalIndex (uid);
+        updateGlobalIndex (uid, *transform);
     }
 
     if (context.notify)
@@ -159,7 +159,15 @@ std::vector<unsigned int> Project::getGlobalTransforms() const
 
 void Project::updateGlobalIndex (unsigned int uid)
 {
-    if (const auto transform = getTransform (uid).lock(); transform != nullptr && transform->properties.getOrDefault ("global", false))
+    if (const auto transform = getTransform (uid).lock())
+        updateGlobalIndex (uid, *transform);
+    else
+        globalTransforms.erase (uid);
+}
+
+void Project::updateGlobalIndex (unsigned int uid, const Transform& transform)
+{
+    if (transform.properties.getOrDefault ("global", false))
         globalTransforms.insert (uid);
     else
         globalTransforms.erase (uid);

@@ -235,6 +235,7 @@ private:
     void readTransforms (const std::vector<SerializedData>& trees);
     void readArrangements (const std::vector<SerializedData>& trees);
     void updateGlobalIndex (unsigned int uid);
+    void updateGlobalIndex (unsigned int uid, const Transform& transform);
     void clearTransforms();
 
     ScopedObserver<Project, Properties> propertiesObserver;

@@ -28,6 +28,9 @@ namespace
 constexpr ActionContext userContext { true, true, true, true };
 constexpr ActionContext followContext { false, true, true, false };
 
+// Equipping a clip makes at most its master transform and one of each kind it attaches.
+constexpr size_t mostTransformsMade = 7;
+
 double roundToGrid (double value, double grid)
 {
     return grid == 0.0 ? value : std::round (value / grid) * grid;
@@ -255,6 +258,10 @@ void Track::addClip (const ActionContext& context, unsigned int clipUid, double 
 
         // Each transform attached would derive the notes again; they are derived once at the end.
         const NoteSequence::ScopedUpdateBatch batch (*sequence);
+
+        if (record != nullptr)
+            record->made.reserve (mostTransformsMade);
+
         placing = record;
         madeUsed = 0;
         tiedMaster = equipNoteSequence (clipUid, *sequence, context);

@@ -164,8 +164,13 @@ bool MasterTransform::applyImpl (std::vector<TransformedNote>& notes) const
         std::vector<TransformedNote> supplied;
 
         if (isOnMasterTrack)
-            for (const auto& note : sequence.getModelNotes())
+        {
+            const auto modelNotes = sequence.getModelNotes();
+            supplied.reserve (modelNotes.size());
+
+            for (const auto& note : modelNotes)
                 supplied.emplace_back (*note, false);
+        }
         else
             supplied = sequence.getSlaveChordNotes();
 

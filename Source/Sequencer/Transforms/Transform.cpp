@@ -38,7 +38,7 @@ Transform::Transform (unsigned int uid, Project& owner, UndoManager& manager, bo
     pendingParameters.reserve (2);
     registerSharedParameter (getBypassParameter());
 
-    propertiesObserver = std::make_unique<ScopedObserver<Transform, Properties>> (*this, properties);
+    propertiesObserver.emplace (*this, properties);
 }
 
 Transform::~Transform()

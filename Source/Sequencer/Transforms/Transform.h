@@ -206,7 +206,7 @@ private:
     // Set while a control's value is stored: its own property notice is no news to anyone.
     bool writingControlValue = false;
     Project& project;
-    std::unique_ptr<ScopedObserver<Transform, Properties>> propertiesObserver;
+    std::optional<ScopedObserver<Transform, Properties>> propertiesObserver;
     // While any parameter is pending, no attachment is built.
     std::vector<PendingParameter> pendingParameters;
     std::list<std::shared_ptr<IAttachment>> attachments;
