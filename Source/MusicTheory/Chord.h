@@ -67,8 +67,9 @@ public:
     /** The voicing's intervals, ascending. */
     const std::vector<int>& getIntervals() const noexcept { return intervals; }
 
-    /** Ascending; not limited to 0-127. */
-    std::vector<int> getMidiNotes() const { return midiNotes; }
+    /** Ascending; not limited to 0-127. Read in place: they change when the octave, the inversion
+        or the voicing is next set. */
+    const std::vector<int>& getMidiNotes() const noexcept { return midiNotes; }
 
     /** What the chord would sound at another octave (clamped like setOctave); the chord is not changed. */
     std::vector<int> getMidiNotesAtOctave (int octaveToUse) const;

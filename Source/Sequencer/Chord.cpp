@@ -84,7 +84,7 @@ std::shared_ptr<const MusicTheory::Chord> Chord::getInternalChord (bool evenWith
 
 std::vector<unsigned char> Chord::getMidiNotes() const
 {
-    const auto midiNotes = internalChord->getMidiNotes();
+    const auto& midiNotes = internalChord->getMidiNotes();
     std::vector<unsigned char> keys;
     keys.reserve (midiNotes.size());
 

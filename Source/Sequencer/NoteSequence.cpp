@@ -329,7 +329,7 @@ void NoteSequence::replaceChord (const MusicTheory::Chord* newChord, const Actio
 
     if (newChord != nullptr)
     {
-        const auto midiNotes = newChord->getMidiNotes();
+        const auto& midiNotes = newChord->getMidiNotes();
         keys.reserve (midiNotes.size());
 
         for (const auto note : midiNotes)
@@ -462,7 +462,7 @@ bool NoteSequence::isKnownReading (const std::vector<unsigned char>& keys) const
     if (knownReading == nullptr)
         return false;
 
-    const auto midiNotes = knownReading->getMidiNotes();
+    const auto& midiNotes = knownReading->getMidiNotes();
     return std::equal (keys.begin(), keys.end(), midiNotes.begin(), midiNotes.end(), [] (unsigned char key, int note) { return key == note; });
 }
 
