@@ -38,12 +38,14 @@ Weights weightsOf (const std::vector<std::pair<int, float>>& strongest, float re
     return weights;
 }
 
-ChromaPeaks::Profile profileOfTone (double frequency)
+// The treble profile of one frame of equal sines, all starting at phase 0.
+ChromaPeaks::Profile profileOfTones (const std::vector<double>& frequencies)
 {
     std::vector<float> frame (EssentiaAnalyser::frameSize);
 
     for (size_t i = 0; i < frame.size(); ++i)
-        frame[i] = static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / EssentiaAnalyser::analysisRate));
+        for (const auto frequency : frequencies)
+            frame[i] += static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / EssentiaAnalyser::analysisRate));
 
     Tonvia::MagnitudeSpectrum spectrum (EssentiaAnalyser::frameSize);
     ChromaPeaks::Peaks peaks;
@@ -85,10 +87,39 @@ TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
     for (const auto& [frequency, bin] : cases)
     {
         SCOPED_TRACE (frequency);
-        const auto profile = profileOfTone (frequency);
+        const auto profile = profileOfTones ({ frequency });
         EXPECT_EQ (static_cast<size_t> (std::max_element (profile.begin(), profile.end()) - profile.begin()), bin);
         EXPECT_FLOAT_EQ (profile[bin], 1.0f);
         EXPECT_LT (profile[(bin + 6) % 12], 0.01f);
+    }
+}
+
+// Two notes a tone apart in the bass band share the window's main lobe and make one wide peak
+// between them: its pitch class is nobody's. One note there, and a third above the bass band,
+// keep theirs.
+TEST (ChromaPeaksTest, NotesMergedIntoOnePeakInTheBassBandAddNoPitchClassBetweenThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<double> frequencies;
+        size_t bin;
+        float atMost, atLeast;
+    };
+
+    const std::vector<Case> cases {
+        { "D3 and E3 read as D#3", { 146.83, 164.81 }, 6, 0.05f, 0.0f },
+        { "C3 alone", { 130.81 }, 3, 1.0f, 1.0f },
+        { "B3 and D4, resolved: B", { 246.94, 293.66 }, 2, 1.0f, 0.5f },
+        { "B3 and D4, resolved: D", { 246.94, 293.66 }, 5, 1.0f, 0.5f },
+    };
+
+    for (const auto& [what, frequencies, bin, atMost, atLeast] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto profile = profileOfTones (frequencies);
+        EXPECT_LE (profile[bin], atMost);
+        EXPECT_GE (profile[bin], atLeast);
     }
 }
 
@@ -106,13 +137,13 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
     };
 
     const std::vector<Case> cases {
-        { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f } }, 2, 0.0f },
-        { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f } }, 7, 0.0f },
-        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f } }, 2, 1.5f - 3.5f / 3.0f },
-        { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f } }, 10, 0.5f },
-        { "C3 over a weak rumble under G4", { { 50.0f, 130.81f, 392.0f }, { 0.3f, 1.0f, 0.5f } }, 10, 0.5f },
-        { "An organ's F3 rank over G2, and its third partial C5", { { 98.0f, 174.61f, 523.25f }, { 1.0f, 1.0f, 0.8f } }, 3, 0.0f },
-        { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f } }, 8, 0.4f },
+        { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f }, {} }, 2, 0.0f },
+        { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f }, {} }, 7, 0.0f },
+        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f }, {} }, 2, 1.5f - 3.5f / 3.0f },
+        { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f }, {} }, 10, 0.5f },
+        { "C3 over a weak rumble under G4", { { 50.0f, 130.81f, 392.0f }, { 0.3f, 1.0f, 0.5f }, {} }, 10, 0.5f },
+        { "An organ's F3 rank over G2, and its third partial C5", { { 98.0f, 174.61f, 523.25f }, { 1.0f, 1.0f, 0.8f }, {} }, 3, 0.0f },
+        { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f }, {} }, 8, 0.4f },
     };
 
     for (const auto& [what, peaks, bin, expected] : cases)
@@ -124,7 +155,7 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
 
 TEST (ChromaPeaksTest, TheNonLinearFormSquashesWeakBins)
 {
-    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.25f } };
+    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.25f }, {} };
     const auto linear = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, false);
     const auto bass = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, true);
 

@@ -137,14 +137,14 @@ class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInt
 {
 protected:
     // Pianos, strings and pads read nine chords in ten. The organ, the guitar and the brass do
-    // not yet: the organ's notes and sub-octave ranks below 250 Hz merge into one another in a
-    // frame, and the bass note's partials, left alone for its fifth, pass as sevenths and ninths
+    // not yet: where the organ's notes merge with its sub-octave ranks below 250 Hz, a note
+    // is lost with the merged peak, and the bass note's partials, left alone for its fifth, pass as sevenths and ninths
     // on the guitar and the brass. Below these marks something broke.
     double requiredShare() const
     {
         switch (GetParam())
         {
-            case 16: return 16.0 / 24.0;
+            case 16: return 19.0 / 24.0;
             case 25: return 15.0 / 24.0;
             case 61: return 20.0 / 24.0;
             default: return 0.9;
