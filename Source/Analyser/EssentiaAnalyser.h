@@ -104,6 +104,12 @@ public:
         `spread` receives the standard deviation of the normalised weights. */
     static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
 
+    /** The notes to recognise: a treble note a fifth or a major third above the bass note (on
+        its third or fifth partial) and weighing no more than the bass's pitch class in the
+        treble is left out when the notes without it read a chord of fewer formula items, with
+        its third and fifth and the same root (unless that note was the root). */
+    static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights);
+
     /** Weighs the intervals above the root by a major, minor, suspended or diminished profile. */
     static void applyProfile (WeightArray& weights, int root);
 
