@@ -97,6 +97,20 @@ bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
     return (type.hasInterval (3) || type.hasInterval (4)) && (type.hasInterval (6) || type.hasInterval (7) || type.hasInterval (8));
 }
 
+// The notes a fifth or a major third above the bass pitch class, on its third or fifth partial,
+// that weigh no more than such a partial may.
+std::vector<int> notesOnBassPartials (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights, int bass)
+{
+    const auto weightOf = [&] (int note) { return trebleWeights[positionOf (trebleWeights, note % 12)].second; };
+    std::vector<int> partials;
+
+    for (const auto note : notes)
+        if (const auto interval = (note - bass) % 12; (interval == 7 || interval == 4) && weightOf (note) <= bassPartialShare * weightOf (bass))
+            partials.push_back (note);
+
+    return partials;
+}
+
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
 {
     std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
@@ -447,7 +461,7 @@ bool EssentiaAnalyser::processHPCP()
     bassWeights = processHPCPVector (bassHpcpVector, firstFrameOfTheBassNote (bassHpcpVector));
 
     float spread = 0.0f;
-    const auto chord = recognise (withoutBassPartials (getMidiNotesFromWeights (weights, bassWeights, spread), weights));
+    const auto chord = recognise (withoutBassPartials (getMidiNotesFromWeights (weights, bassWeights, spread), weights, bassWeights));
 
     // Without a bass note in the window the treble's strongest pitch class stands for the root.
     if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
@@ -536,9 +550,18 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
     return notes;
 }
 
-std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights)
+std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights,
+                                                         const WeightArray& bassWeights)
 {
-    if (notes.empty() || notes.front() >= 60)
+    // The bass band's strongest pitch class, also when too weak for a bass note of its own: its
+    // partials are left in the profile all the same (a guitar's B2 under D4 G4 B4 fades below
+    // the bass-note weight within a second, and its third partial read G major seventh).
+    if (bassWeights[0].second <= 0.0f)
+        return notes;
+
+    const auto partials = notesOnBassPartials (notes, trebleWeights, bassWeights[0].first);
+
+    if (partials.empty())
         return notes;
 
     // A suspended or unknown reading stays as it is. So does one of six notes or more: left
@@ -547,14 +570,6 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
 
     if (! isAReading (full, notes.size()))
         return notes;
-
-    const auto weightOf = [&] (int note) { return trebleWeights[positionOf (trebleWeights, note % 12)].second; };
-    const auto bass = notes.front();
-    std::vector<int> partials;
-
-    for (auto note = notes.begin() + 1; note != notes.end(); ++note)
-        if (const auto interval = (*note - bass) % 12; (interval == 7 || interval == 4) && weightOf (*note) <= bassPartialShare * weightOf (bass))
-            partials.push_back (*note);
 
     auto best = notes;
     auto bestItems = full->getChordType()->formula.size();
@@ -656,7 +671,7 @@ bool EssentiaAnalyser::isChordSimilar (const ChordPtr& a, const ChordPtr& b)
 EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArray& trebleWeights, const WeightArray& bass) const
 {
     float spread = 0.0f;
-    const auto notes = withoutBassPartials (getMidiNotesFromWeights (trebleWeights, bass, spread), trebleWeights);
+    const auto notes = withoutBassPartials (getMidiNotesFromWeights (trebleWeights, bass, spread), trebleWeights, bass);
 
     if (spread <= 0.2f || notes.size() < 3 || notes.size() > 5)
         return {};
@@ -704,7 +719,7 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::identifyAverageChord (std::deque<We
         computeNotesFromAccumulator (trebleAverage, treble);
         computeNotesFromAccumulator (bassAverage, bass);
         float spread = 0.0f;
-        return recognise (withoutBassPartials (getMidiNotesFromWeights (trebleAverage, bassAverage, spread), trebleAverage));
+        return recognise (withoutBassPartials (getMidiNotesFromWeights (trebleAverage, bassAverage, spread), trebleAverage, bassAverage));
     };
 
     if (treble.size() == 1)

@@ -582,6 +582,7 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         std::vector<std::pair<int, float>> treble; // pitch class, weight
         int bass;
         juce::String pushed;
+        float bassLevel = 1.0f;
     };
 
     const std::vector<Case> cases {
@@ -591,9 +592,11 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
         { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
         { "B3 D4 F4 over the organ's F3, the root kept", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "D min7 13" },
+        // A guitar's B2 fading: too weak for a bass note, its partials still sound.
+        { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
     };
 
-    for (const auto& [name, treble, bass, pushed] : cases)
+    for (const auto& [name, treble, bass, pushed, bassLevel] : cases)
     {
         SCOPED_TRACE (name);
         ChromaPeaks::Profile trebleProfile {};
@@ -601,7 +604,8 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         for (const auto& [pitchClass, weight] : treble)
             trebleProfile[binOf (pitchClass)] = weight;
 
-        const auto bassProfile = profileOf ({ bass });
+        ChromaPeaks::Profile bassProfile {};
+        bassProfile[binOf (bass)] = bassLevel;
         EssentiaAnalyser analyser (true);
 
         for (int half = 0; half < 4; ++half)
