@@ -62,10 +62,53 @@ const float bassFloor = std::pow (10.0f, -22.0f / 20.0f);
 // whose chord then reads from its treble notes).
 constexpr float bassShareOfTheTreble = 0.14f;
 
+size_t positionOf (const EssentiaAnalyser::WeightArray& weights, int pitchClass)
+{
+    const auto entry = std::find_if (weights.begin(), weights.end(), [&] (const auto& e) { return e.first == pitchClass; });
+    return static_cast<size_t> (entry - weights.begin());
+}
+
 bool bassIsHeardInTheTreble (const EssentiaAnalyser::WeightArray& trebleWeights, const std::array<float, 12>& normalised, int pitchClass)
 {
-    const auto entry = std::find_if (trebleWeights.begin(), trebleWeights.end(), [&] (const auto& e) { return e.first == pitchClass; });
-    return normalised[static_cast<size_t> (entry - trebleWeights.begin())] >= bassShareOfTheTreble;
+    return normalised[positionOf (trebleWeights, pitchClass)] >= bassShareOfTheTreble;
+}
+
+// The bass note's partials are left in the profile for its fifth (see ChromaPeaks), so its third
+// and fifth partials read as a fifth and a major third above it. Such a note is taken for the
+// partial up to the weight of the bass's own pitch class in the treble: the synth brass's
+// partials reach 0.1 to 1.5 of it, the guitar's 0.15 to 0.8; at 0.7 the brass's C3 A3 C4 F4 and
+// G#3 E4 G#4 B4 still read as major sevenths, at 1.5 no chord reads otherwise than at 1.
+constexpr float bassPartialShare = 1.0f;
+
+// A chord a window may read: valid, of three to five notes.
+bool isAReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
+{
+    return numNotes >= 3 && numNotes <= 5 && EssentiaAnalyser::isValidChord (chord, 5);
+}
+
+// A reading with its third and its fifth: a partial taken off never leaves a bare interval or
+// a chord without its fifth (a piano's C3 C4 E4 G4 stays C major).
+bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
+{
+    if (! isAReading (chord, numNotes))
+        return false;
+
+    const auto& type = *chord->getChordType();
+    return (type.hasInterval (3) || type.hasInterval (4)) && (type.hasInterval (6) || type.hasInterval (7) || type.hasInterval (8));
+}
+
+// The notes a fifth or a major third above the bass pitch class, on its third or fifth partial,
+// that weigh no more than such a partial may.
+std::vector<int> notesOnBassPartials (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights, int bass)
+{
+    const auto weightOf = [&] (int note) { return trebleWeights[positionOf (trebleWeights, note % 12)].second; };
+    std::vector<int> partials;
+
+    for (const auto note : notes)
+        if (const auto interval = (note - bass) % 12; (interval == 7 || interval == 4) && weightOf (note) <= bassPartialShare * weightOf (bass))
+            partials.push_back (note);
+
+    return partials;
 }
 
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
@@ -418,7 +461,7 @@ bool EssentiaAnalyser::processHPCP()
     bassWeights = processHPCPVector (bassHpcpVector, firstFrameOfTheBassNote (bassHpcpVector));
 
     float spread = 0.0f;
-    const auto chord = recognise (getMidiNotesFromWeights (weights, bassWeights, spread));
+    const auto chord = recognise (withoutBassPartials (getMidiNotesFromWeights (weights, bassWeights, spread), weights, bassWeights));
 
     // Without a bass note in the window the treble's strongest pitch class stands for the root.
     if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
@@ -507,6 +550,59 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
     return notes;
 }
 
+std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights,
+                                                         const WeightArray& bassWeights)
+{
+    // The bass band's strongest pitch class, also when too weak for a bass note of its own: its
+    // partials are left in the profile all the same (a guitar's B2 under D4 G4 B4 fades below
+    // the bass-note weight within a second, and its third partial read G major seventh).
+    if (bassWeights[0].second <= 0.0f)
+        return notes;
+
+    const auto partials = notesOnBassPartials (notes, trebleWeights, bassWeights[0].first);
+
+    if (partials.empty())
+        return notes;
+
+    // A suspended or unknown reading stays as it is. So does one of six notes or more: left
+    // without partials, the synth brass's A2 A3 C4 E4 read as A minor seventh from a file.
+    const auto full = recognise (notes);
+
+    if (! isAReading (full, notes.size()))
+        return notes;
+
+    auto best = notes;
+    auto bestItems = full->getChordType()->formula.size();
+
+    // Each partial left out alone, then both; the reading of fewest formula items wins.
+    for (size_t leftOut = 1; leftOut < (size_t { 1 } << partials.size()); ++leftOut)
+    {
+        auto fewer = notes;
+        auto rootLeftOut = false;
+
+        for (size_t i = 0; i < partials.size(); ++i)
+            if ((leftOut & (size_t { 1 } << i)) != 0)
+            {
+                fewer.erase (std::find (fewer.begin(), fewer.end(), partials[i]));
+                rootLeftOut = rootLeftOut || partials[i] % 12 == full->getRoot()->getPitch();
+            }
+
+        // A partial only adds an extension, so the simpler reading keeps the root unless the root
+        // was the partial: with the root free, an organ's B3 D4 F4 over its lower rank's F3 left
+        // a clip of its release after the chord.
+        const auto simpler = recognise (fewer);
+
+        if (isAFullReading (simpler, fewer.size()) && simpler->getChordType()->formula.size() < bestItems
+            && (rootLeftOut || simpler->getRoot() == full->getRoot()))
+        {
+            bestItems = simpler->getChordType()->formula.size();
+            best = std::move (fewer);
+        }
+    }
+
+    return best;
+}
+
 void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
 {
     std::array<size_t, 12> rank {};
@@ -575,7 +671,7 @@ bool EssentiaAnalyser::isChordSimilar (const ChordPtr& a, const ChordPtr& b)
 EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArray& trebleWeights, const WeightArray& bass) const
 {
     float spread = 0.0f;
-    const auto notes = getMidiNotesFromWeights (trebleWeights, bass, spread);
+    const auto notes = withoutBassPartials (getMidiNotesFromWeights (trebleWeights, bass, spread), trebleWeights, bass);
 
     if (spread <= 0.2f || notes.size() < 3 || notes.size() > 5)
         return {};
@@ -623,7 +719,7 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::identifyAverageChord (std::deque<We
         computeNotesFromAccumulator (trebleAverage, treble);
         computeNotesFromAccumulator (bassAverage, bass);
         float spread = 0.0f;
-        return recognise (getMidiNotesFromWeights (trebleAverage, bassAverage, spread));
+        return recognise (withoutBassPartials (getMidiNotesFromWeights (trebleAverage, bassAverage, spread), trebleAverage, bassAverage));
     };
 
     if (treble.size() == 1)

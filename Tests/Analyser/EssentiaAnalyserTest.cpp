@@ -601,3 +601,50 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
         EXPECT_EQ (names, pushed);
     }
 }
+
+// Four half-windows of chords over a bass note whose third or fifth partial sounds in the treble
+// (weights as the synth brass and the drawbar organ give them): the partial adds no extension,
+// a note played louder than the bass's pitch class does.
+TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> treble; // pitch class, weight
+        int bass;
+        juce::String pushed;
+        float bassLevel = 1.0f;
+    };
+
+    const std::vector<Case> cases {
+        { "B2 D4 G4 B4 with B2's third partial", { { 7, 1.0f }, { 11, 0.77f }, { 6, 0.45f }, { 2, 0.36f }, { 3, 0.17f } }, 11, "G maj" },
+        { "B2 D4 G4 B4 with B2's fifth partial", { { 7, 1.0f }, { 11, 0.75f }, { 2, 0.71f }, { 3, 0.37f }, { 6, 0.13f } }, 11, "G maj" },
+        { "A2 A3 C4 E4 with A2's fifth partial", { { 9, 1.0f }, { 4, 0.8f }, { 0, 0.6f }, { 1, 0.5f } }, 9, "A min" },
+        { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
+        { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
+        { "B3 D4 F4 over the organ's F3, the root kept", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "D min7 13" },
+        // A guitar's B2 fading: too weak for a bass note, its partials still sound.
+        { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
+    };
+
+    for (const auto& [name, treble, bass, pushed, bassLevel] : cases)
+    {
+        SCOPED_TRACE (name);
+        ChromaPeaks::Profile trebleProfile {};
+
+        for (const auto& [pitchClass, weight] : treble)
+            trebleProfile[binOf (pitchClass)] = weight;
+
+        ChromaPeaks::Profile bassProfile {};
+        bassProfile[binOf (bass)] = bassLevel;
+        EssentiaAnalyser analyser (true);
+
+        for (int half = 0; half < 4; ++half)
+            analyseHalfAWindow (analyser, trebleProfile, { bassProfile, bassProfile, bassProfile, bassProfile });
+
+        analyser.tryToAddLastChord();
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords.front()->getName (false), pushed);
+    }
+}
