@@ -610,8 +610,13 @@ void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
     for (size_t position = 0; position < toWeigh.size(); ++position)
         rank[static_cast<size_t> ((toWeigh[position].first - root + 12) % 12)] = position;
 
+    // A major chord's minor seventh weighs as a minor chord's does: at 0.6 a piano's G3 B3 D4 F4,
+    // its F at 0.15 to 0.3 of the G, read G major in every window. Rendered chords right of 24,
+    // acoustic and bright piano file/live and the sampler's Grand Piano live: 22/22, 22/22, 21 at
+    // 0.6; the same at 0.8 but the sampler 22; at 1.0 23/23, 22/23, 22; at 1.1, 1.2 and 1.4
+    // 23/23, 23/23, 22; at 1.3 the sampler left a stray clip. No other program changed.
     const auto major = rank[4] < rank[3];
-    auto profile = major ? std::array<float, 12> { 1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 0.6f, 1.2f }
+    auto profile = major ? std::array<float, 12> { 1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 1.1f, 1.2f }
                          : std::array<float, 12> { 1.1f, 0.7f, 0.4f, 1.1f, 0.7f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 1.1f, 0.7f };
 
     if (std::min (rank[2], rank[5]) < std::min (rank[3], rank[4]))

@@ -502,6 +502,45 @@ void analyseHalfAWindow (EssentiaAnalyser& analyser, const ChromaPeaks::Profile&
         analyser.clearHalfHPCPVector();
     }
 }
+// A steady treble over a steady bass pitch class, and the chord it should push.
+struct SteadyChord
+{
+    const char* name;
+    std::vector<std::pair<int, float>> treble; // pitch class, weight
+    int bass;
+    juce::String pushed;
+    float bassLevel = 1.0f;
+};
+
+// The one chord pushed after two windows of a steady treble over a steady bass pitch class, its
+// name, or nothing when no single chord was pushed.
+juce::String theChordPushedFrom (const std::vector<std::pair<int, float>>& treble, int bass, float bassLevel)
+{
+    ChromaPeaks::Profile trebleProfile {};
+
+    for (const auto& [pitchClass, weight] : treble)
+        trebleProfile[binOf (pitchClass)] = weight;
+
+    ChromaPeaks::Profile bassProfile {};
+    bassProfile[binOf (bass)] = bassLevel;
+    EssentiaAnalyser analyser (true);
+
+    for (int half = 0; half < 4; ++half)
+        analyseHalfAWindow (analyser, trebleProfile, { bassProfile, bassProfile, bassProfile, bassProfile });
+
+    analyser.tryToAddLastChord();
+    const auto chords = drain (analyser);
+    return chords.size() == 1 ? chords.front()->getName (false) : juce::String();
+}
+
+void expectPushed (const std::vector<SteadyChord>& cases)
+{
+    for (const auto& [name, treble, bass, pushed, bassLevel] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (theChordPushedFrom (treble, bass, bassLevel), pushed);
+    }
+}
 } // namespace
 
 TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
@@ -607,16 +646,7 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 // a note played louder than the bass's pitch class does.
 TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<std::pair<int, float>> treble; // pitch class, weight
-        int bass;
-        juce::String pushed;
-        float bassLevel = 1.0f;
-    };
-
-    const std::vector<Case> cases {
+    expectPushed ({
         { "B2 D4 G4 B4 with B2's third partial", { { 7, 1.0f }, { 11, 0.77f }, { 6, 0.45f }, { 2, 0.36f }, { 3, 0.17f } }, 11, "G maj" },
         { "B2 D4 G4 B4 with B2's fifth partial", { { 7, 1.0f }, { 11, 0.75f }, { 2, 0.71f }, { 3, 0.37f }, { 6, 0.13f } }, 11, "G maj" },
         { "A2 A3 C4 E4 with A2's fifth partial", { { 9, 1.0f }, { 4, 0.8f }, { 0, 0.6f }, { 1, 0.5f } }, 9, "A min" },
@@ -625,26 +655,16 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "B3 D4 F4 over the organ's F3, the root kept", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "D min7 13" },
         // A guitar's B2 fading: too weak for a bass note, its partials still sound.
         { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
-    };
+    });
+}
 
-    for (const auto& [name, treble, bass, pushed, bassLevel] : cases)
-    {
-        SCOPED_TRACE (name);
-        ChromaPeaks::Profile trebleProfile {};
-
-        for (const auto& [pitchClass, weight] : treble)
-            trebleProfile[binOf (pitchClass)] = weight;
-
-        ChromaPeaks::Profile bassProfile {};
-        bassProfile[binOf (bass)] = bassLevel;
-        EssentiaAnalyser analyser (true);
-
-        for (int half = 0; half < 4; ++half)
-            analyseHalfAWindow (analyser, trebleProfile, { bassProfile, bassProfile, bassProfile, bassProfile });
-
-        analyser.tryToAddLastChord();
-        const auto chords = drain (analyser);
-        ASSERT_EQ (chords.size(), 1u);
-        EXPECT_EQ (chords.front()->getName (false), pushed);
-    }
+// A piano's seventh sounds well below the triad's notes and is played all the same.
+TEST (EssentiaAnalyserTest, AQuietSeventhOverItsRootIsKept)
+{
+    expectPushed ({
+        { "G3 B3 D4 F4, the seventh as weak as the fifth", { { 7, 1.0f }, { 11, 0.83f }, { 2, 0.28f }, { 5, 0.26f } }, 7, "G 7" },
+        { "G3 B3 D4 F4 decaying", { { 7, 1.0f }, { 11, 0.75f }, { 2, 0.16f }, { 5, 0.14f } }, 7, "G 7" },
+        { "C3 E4 G4 B4, a major seventh", { { 4, 1.0f }, { 7, 0.8f }, { 0, 0.6f }, { 11, 0.3f } }, 0, "C maj7" },
+        { "G3 B3 D4 with a trace of F", { { 7, 1.0f }, { 11, 0.8f }, { 2, 0.5f }, { 5, 0.03f } }, 7, "G maj" },
+    });
 }
