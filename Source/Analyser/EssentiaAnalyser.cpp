@@ -111,6 +111,39 @@ std::vector<int> notesOnBassPartials (const std::vector<int>& notes, const Essen
     return partials;
 }
 
+// Whether a note lies one of the intervals (in semitones, within the octave) above the pitch class.
+bool hasAnIntervalAbove (const std::vector<int>& notes, int pitchClass, std::initializer_list<int> intervals)
+{
+    return std::any_of (notes.begin(), notes.end(), [&] (int note) {
+        return std::find (intervals.begin(), intervals.end(), (note - pitchClass + 12) % 12) != intervals.end();
+    });
+}
+
+// A bass note read with its fifth but neither a third nor a suspension has a third too weak for
+// the floor: the sampler's Grand Piano plays D3 C4 F#4 A4 with the F# at 0.09 to 0.15 of the D,
+// and it read A minor add 11. This is the position in the treble weights of the strongest class a
+// third above the bass, for the rising threshold alone; past the end for any other reading.
+// Rendered chords: the sampler 22 of 24 before, 23 after, no other program changed; asking for
+// neither the fifth nor the absence of a suspension, the guitar's A3 D4 E4 A4 read A major add 11
+// (A3's fifth partial) and its D4 F4 B4 D minor 6, a row lost on each path.
+size_t weakThirdOverABareFifth (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights)
+{
+    // A sixth note would leave no reading at all (an organ's F3 under B3 D4 F4 with C and A).
+    if (notes.empty() || notes.front() >= 60 || notes.size() >= 5)
+        return trebleWeights.size();
+
+    const auto bass = notes.front() % 12;
+
+    if (hasAnIntervalAbove (notes, bass, { 2, 3, 4, 5 }) || ! hasAnIntervalAbove (notes, bass, { 7 }))
+        return trebleWeights.size();
+
+    for (auto l = notes.size() - 1; l < trebleWeights.size(); ++l)
+        if (hasAnIntervalAbove ({ trebleWeights[l].first }, bass, { 3, 4 }))
+            return l;
+
+    return trebleWeights.size();
+}
+
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
 {
     std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
@@ -533,10 +566,11 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
     // (D3 C4 F#4 A4 on a piano read as A min add 11 until the F# came back).
     const auto floor = (normalised[1] + normalised[2]) / 6.5f;
     const auto base = 0.34f * mean + median;
+    const auto rising = [&] (size_t l) { return (1.0f + 0.15f * static_cast<float> (l)) * base; };
 
     for (size_t l = 0; l < normalised.size(); ++l)
     {
-        auto threshold = (1.0f + 0.15f * static_cast<float> (l)) * base;
+        auto threshold = rising (l);
 
         if (l >= 3)
             threshold = std::max (threshold, floor);
@@ -546,6 +580,9 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
 
         notes.push_back (trebleWeights[l].first + 60);
     }
+
+    if (const auto third = weakThirdOverABareFifth (notes, trebleWeights); third < normalised.size() && normalised[third] >= rising (third))
+        notes.push_back (trebleWeights[third].first + 60);
 
     return notes;
 }

@@ -38,6 +38,25 @@ Weights weightsOf (const std::vector<std::pair<int, float>>& strongest, float re
     return weights;
 }
 
+// Treble weights over a bass pitch class held at 0.98, and the notes they should give.
+struct NotesOverABass
+{
+    const char* what;
+    Weights treble;
+    int bassPitchClass;
+    std::vector<int> expected;
+};
+
+void expectNotesOverABass (const std::vector<NotesOverABass>& cases)
+{
+    for (const auto& [what, treble, bassPitchClass, expected] : cases)
+    {
+        SCOPED_TRACE (what);
+        float spread = 0.0f;
+        EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { bassPitchClass, 0.98f } }, 0.0f), spread), expected);
+    }
+}
+
 // The treble profile of one frame of equal sines, all starting at phase 0.
 ChromaPeaks::Profile profileOfTones (const std::vector<double>& frequencies)
 {
@@ -185,25 +204,10 @@ TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
 // from the chord before does not, and adds no note under the next chord.
 TEST (EssentiaAnalyserTest, ABassNoteCountsOnlyWhenTheTrebleHearsItsPitchClass)
 {
-    struct Case
-    {
-        const char* what;
-        Weights treble;
-        int bassPitchClass;
-        std::vector<int> expected;
-    };
-
-    const std::vector<Case> cases {
+    expectNotesOverABass ({
         { "F4 A4 C5 over a released G3", weightsOf ({ { 9, 1.0f }, { 5, 0.95f }, { 0, 0.48f }, { 7, 0.06f } }, 0.0f), 7, { 69, 65, 60 } },
         { "A2 held under C4 E4 G4", weightsOf ({ { 7, 1.0f }, { 0, 0.77f }, { 4, 0.64f }, { 9, 0.15f } }, 0.0f), 9, { 57, 67, 60, 64 } },
-    };
-
-    for (const auto& [what, treble, bassPitchClass, expected] : cases)
-    {
-        SCOPED_TRACE (what);
-        float spread = 0.0f;
-        EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { bassPitchClass, 0.98f } }, 0.0f), spread), expected);
-    }
+    });
 }
 
 // D3 C4 F#4 A4 on a piano: the F# sounds at 0.19 of the strongest class and is a note of the chord.
@@ -213,6 +217,21 @@ TEST (EssentiaAnalyserTest, AWeakFourthNoteJustAboveTheFloorIsANote)
     float spread = 0.0f;
 
     EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({}, 0.0f), spread), (std::vector<int> { 62, 60, 69, 66 }));
+}
+
+// A bass note with its fifth and no third: a weak third under the floor is still a note of the
+// chord, unless the reading is suspended.
+TEST (EssentiaAnalyserTest, AWeakThirdOverABassNoteAndItsFifthIsANote)
+{
+    expectNotesOverABass ({
+        { "D3 C4 F#4 A4, the F# under the floor", weightsOf ({ { 2, 1.0f }, { 0, 0.69f }, { 9, 0.42f }, { 6, 0.15f } }, 0.0f), 2,
+          { 50, 62, 60, 69, 66 } },
+        { "D3 C4 F#4 A4 decaying", weightsOf ({ { 2, 1.0f }, { 0, 0.47f }, { 9, 0.31f }, { 6, 0.09f } }, 0.0f), 2, { 50, 62, 60, 69, 66 } },
+        { "A3 D4 E4 A4 with A3's fifth partial", weightsOf ({ { 9, 1.0f }, { 4, 0.6f }, { 2, 0.5f }, { 1, 0.15f } }, 0.0f), 9,
+          { 57, 69, 64, 62 } },
+        { "D3 C4 A#4 without a fifth", weightsOf ({ { 2, 1.0f }, { 0, 0.69f }, { 10, 0.42f }, { 6, 0.15f } }, 0.0f), 2,
+          { 50, 62, 60, 70 } },
+    });
 }
 
 TEST (EssentiaAnalyserTest, ValidAndSimilarChords)

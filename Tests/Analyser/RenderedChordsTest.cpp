@@ -187,7 +187,7 @@ TEST_F (RenderedChords, TheSamplersGrandPianoThroughThePlaybackEngines)
     const auto live = read (expected, throughTheLiveInput (mono, 48000.0));
     print ("sampler, sound 33", expected, { { "live", &live } });
     // Its samples come from the same font as the piano's, levelled with headroom for chords.
-    EXPECT_GE (live.share(), 22.0 / 24.0);
+    EXPECT_GE (live.share(), 23.0 / 24.0);
     EXPECT_EQ (live.strays, 0u);
 }
 } // namespace
