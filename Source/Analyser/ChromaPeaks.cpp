@@ -11,6 +11,7 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
 {
     peaks.frequencies.clear();
     peaks.magnitudes.clear();
+    peaks.widths.clear();
 
     const auto numBins = static_cast<int> (magnitudes.size());
     const auto binWidth = sampleRate / (2.0 * (numBins - 1));
@@ -19,7 +20,7 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
 
     struct Peak
     {
-        float position, magnitude;
+        float position, magnitude, width;
     };
 
     std::vector<Peak> found;
@@ -35,7 +36,7 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
 
         const auto curvature = left - 2.0f * centre + right;
         const auto offset = curvature != 0.0f ? 0.5f * (left - right) / curvature : 0.0f;
-        found.push_back ({ static_cast<float> (i) + offset, centre - 0.25f * (left - right) * offset });
+        found.push_back ({ static_cast<float> (i) + offset, centre - 0.25f * (left - right) * offset, (left + right) / centre });
     }
 
     if (static_cast<int> (found.size()) > maxPeaks)
@@ -51,6 +52,7 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
     {
         peaks.frequencies.push_back (static_cast<float> (peak.position * binWidth));
         peaks.magnitudes.push_back (peak.magnitude);
+        peaks.widths.push_back (peak.width);
     }
 }
 
@@ -71,6 +73,18 @@ size_t ChromaPeaks::findBassNote (const Peaks& peaks)
             return i;
 
     return peaks.frequencies.size();
+}
+
+bool ChromaPeaks::isMerged (const Peaks& peaks, size_t index)
+{
+    // Below the bass band's top, notes a third apart lie within the window's main lobe (±43 Hz)
+    // and merge into one peak between them, on a pitch class nobody played: an organ's
+    // sub-octave B2 and D3 read as C3, D3 and E3 as D#3. Above it a wide peak is mostly a note
+    // with a partial or vibrato beside it: left out there too, the brass lost a chord and
+    // strays appeared. Rendered organ chords, file and live, of 24: 16 and 16 before; at a
+    // width of 1.6, 18 and 19 with a stray clip; at 1.7, 19 and 19; at 1.75, 18 and 17.
+    constexpr float mergedWidth = 1.7f;
+    return peaks.frequencies[index] < bassBandTop && index < peaks.widths.size() && peaks.widths[index] > mergedWidth;
 }
 
 float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index, size_t bassNote)
@@ -110,7 +124,7 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
     {
         const auto frequency = peaks.frequencies[p];
 
-        if (frequency < minFrequency || frequency > maxFrequency || frequency <= 0.0f)
+        if (frequency < minFrequency || frequency > maxFrequency || frequency <= 0.0f || isMerged (peaks, p))
             continue;
 
         const auto position = 12.0 * std::log2 (frequency / 440.0);

@@ -16,21 +16,24 @@ public:
     /** The top of the bass band, in Hz: a frame's bass note lies below it. */
     static constexpr float bassBandTop = 227.0f;
 
-    /** Peaks by ascending frequency. */
+    /** Peaks by ascending frequency. A peak's width is its two neighbouring bins' magnitudes
+        over its own: 1.36 to 1.45 for one sinusoid under the analysis window, more where two
+        sinusoids share the window's main lobe; a peak without a width counts as one sinusoid. */
     struct Peaks
     {
-        std::vector<float> frequencies, magnitudes;
+        std::vector<float> frequencies, magnitudes, widths;
     };
 
     /** The `maxPeaks` largest local maxima of the magnitude spectrum between the two
-        frequencies, each placed and sized by a parabola through its bin and its neighbours. */
+        frequencies, each placed and sized by a parabola through its bin and its neighbours,
+        with its width. */
     static void findPeaks (const std::vector<float>& magnitudes, double sampleRate, float minFrequency, float maxFrequency,
                            int maxPeaks, Peaks& peaks);
 
-    /** Each peak in the band adds cos²(πd) × its magnitude, less what the third, fifth, sixth
-        or seventh partial of a lower peak other than the bass note may put there, to the bins
-        within half a semitone (d the distance in semitones); the result is scaled to a maximum
-        of 1.
+    /** Each peak in the band, but for notes merged into one peak in the bass band, adds
+        cos²(πd) × its magnitude, less what the third, fifth, sixth or seventh partial of a lower
+        peak other than the bass note may put there, to the bins within half a semitone (d the
+        distance in semitones); the result is scaled to a maximum of 1.
         The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
 
@@ -41,6 +44,9 @@ private:
     // The lowest peak below the bass band's top reaching half the loudest one there; the number
     // of peaks when the band has none.
     static std::size_t findBassNote (const Peaks& peaks);
+
+    // Whether the peak lies in the bass band and is wider than one sinusoid.
+    static bool isMerged (const Peaks& peaks, std::size_t index);
 
     // The largest magnitude a partial of a lower peak, other than the bass note, may have at
     // the peak's frequency.

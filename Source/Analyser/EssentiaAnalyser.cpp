@@ -62,10 +62,86 @@ const float bassFloor = std::pow (10.0f, -22.0f / 20.0f);
 // whose chord then reads from its treble notes).
 constexpr float bassShareOfTheTreble = 0.14f;
 
+size_t positionOf (const EssentiaAnalyser::WeightArray& weights, int pitchClass)
+{
+    const auto entry = std::find_if (weights.begin(), weights.end(), [&] (const auto& e) { return e.first == pitchClass; });
+    return static_cast<size_t> (entry - weights.begin());
+}
+
 bool bassIsHeardInTheTreble (const EssentiaAnalyser::WeightArray& trebleWeights, const std::array<float, 12>& normalised, int pitchClass)
 {
-    const auto entry = std::find_if (trebleWeights.begin(), trebleWeights.end(), [&] (const auto& e) { return e.first == pitchClass; });
-    return normalised[static_cast<size_t> (entry - trebleWeights.begin())] >= bassShareOfTheTreble;
+    return normalised[positionOf (trebleWeights, pitchClass)] >= bassShareOfTheTreble;
+}
+
+// The bass note's partials are left in the profile for its fifth (see ChromaPeaks), so its third
+// and fifth partials read as a fifth and a major third above it. Such a note is taken for the
+// partial up to the weight of the bass's own pitch class in the treble: the synth brass's
+// partials reach 0.1 to 1.5 of it, the guitar's 0.15 to 0.8; at 0.7 the brass's C3 A3 C4 F4 and
+// G#3 E4 G#4 B4 still read as major sevenths, at 1.5 no chord reads otherwise than at 1.
+constexpr float bassPartialShare = 1.0f;
+
+// A chord a window may read: valid, of three to five notes.
+bool isAReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
+{
+    return numNotes >= 3 && numNotes <= 5 && EssentiaAnalyser::isValidChord (chord, 5);
+}
+
+// A reading with its third and its fifth: a partial taken off never leaves a bare interval or
+// a chord without its fifth (a piano's C3 C4 E4 G4 stays C major).
+bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
+{
+    if (! isAReading (chord, numNotes))
+        return false;
+
+    const auto& type = *chord->getChordType();
+    return (type.hasInterval (3) || type.hasInterval (4)) && (type.hasInterval (6) || type.hasInterval (7) || type.hasInterval (8));
+}
+
+// The notes a fifth or a major third above the bass pitch class, on its third or fifth partial,
+// that weigh no more than such a partial may.
+std::vector<int> notesOnBassPartials (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights, int bass)
+{
+    const auto weightOf = [&] (int note) { return trebleWeights[positionOf (trebleWeights, note % 12)].second; };
+    std::vector<int> partials;
+
+    for (const auto note : notes)
+        if (const auto interval = (note - bass) % 12; (interval == 7 || interval == 4) && weightOf (note) <= bassPartialShare * weightOf (bass))
+            partials.push_back (note);
+
+    return partials;
+}
+
+// Whether a note lies one of the intervals (in semitones, within the octave) above the pitch class.
+bool hasAnIntervalAbove (const std::vector<int>& notes, int pitchClass, std::initializer_list<int> intervals)
+{
+    return std::any_of (notes.begin(), notes.end(), [&] (int note) {
+        return std::find (intervals.begin(), intervals.end(), (note - pitchClass + 12) % 12) != intervals.end();
+    });
+}
+
+// A bass note read with its fifth but neither a third nor a suspension has a third too weak for
+// the floor: the sampler's Grand Piano plays D3 C4 F#4 A4 with the F# at 0.09 to 0.15 of the D,
+// and it read A minor add 11. This is the position in the treble weights of the strongest class a
+// third above the bass, for the rising threshold alone; past the end for any other reading.
+// Rendered chords: the sampler 22 of 24 before, 23 after, no other program changed; asking for
+// neither the fifth nor the absence of a suspension, the guitar's A3 D4 E4 A4 read A major add 11
+// (A3's fifth partial) and its D4 F4 B4 D minor 6, a row lost on each path.
+size_t weakThirdOverABareFifth (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights)
+{
+    // A sixth note would leave no reading at all (an organ's F3 under B3 D4 F4 with C and A).
+    if (notes.empty() || notes.front() >= 60 || notes.size() >= 5)
+        return trebleWeights.size();
+
+    const auto bass = notes.front() % 12;
+
+    if (hasAnIntervalAbove (notes, bass, { 2, 3, 4, 5 }) || ! hasAnIntervalAbove (notes, bass, { 7 }))
+        return trebleWeights.size();
+
+    for (auto l = notes.size() - 1; l < trebleWeights.size(); ++l)
+        if (hasAnIntervalAbove ({ trebleWeights[l].first }, bass, { 3, 4 }))
+            return l;
+
+    return trebleWeights.size();
 }
 
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
@@ -418,7 +494,7 @@ bool EssentiaAnalyser::processHPCP()
     bassWeights = processHPCPVector (bassHpcpVector, firstFrameOfTheBassNote (bassHpcpVector));
 
     float spread = 0.0f;
-    const auto chord = recognise (getMidiNotesFromWeights (weights, bassWeights, spread));
+    const auto chord = recognise (withoutBassPartials (getMidiNotesFromWeights (weights, bassWeights, spread), weights, bassWeights));
 
     // Without a bass note in the window the treble's strongest pitch class stands for the root.
     if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
@@ -490,10 +566,11 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
     // (D3 C4 F#4 A4 on a piano read as A min add 11 until the F# came back).
     const auto floor = (normalised[1] + normalised[2]) / 6.5f;
     const auto base = 0.34f * mean + median;
+    const auto rising = [&] (size_t l) { return (1.0f + 0.15f * static_cast<float> (l)) * base; };
 
     for (size_t l = 0; l < normalised.size(); ++l)
     {
-        auto threshold = (1.0f + 0.15f * static_cast<float> (l)) * base;
+        auto threshold = rising (l);
 
         if (l >= 3)
             threshold = std::max (threshold, floor);
@@ -504,7 +581,63 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
         notes.push_back (trebleWeights[l].first + 60);
     }
 
+    if (const auto third = weakThirdOverABareFifth (notes, trebleWeights); third < normalised.size() && normalised[third] >= rising (third))
+        notes.push_back (trebleWeights[third].first + 60);
+
     return notes;
+}
+
+std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights,
+                                                         const WeightArray& bassWeights)
+{
+    // The bass band's strongest pitch class, also when too weak for a bass note of its own: its
+    // partials are left in the profile all the same (a guitar's B2 under D4 G4 B4 fades below
+    // the bass-note weight within a second, and its third partial read G major seventh).
+    if (bassWeights[0].second <= 0.0f)
+        return notes;
+
+    const auto partials = notesOnBassPartials (notes, trebleWeights, bassWeights[0].first);
+
+    if (partials.empty())
+        return notes;
+
+    // A suspended or unknown reading stays as it is. So does one of six notes or more: left
+    // without partials, the synth brass's A2 A3 C4 E4 read as A minor seventh from a file.
+    const auto full = recognise (notes);
+
+    if (! isAReading (full, notes.size()))
+        return notes;
+
+    auto best = notes;
+    auto bestItems = full->getChordType()->formula.size();
+
+    // Each partial left out alone, then both; the reading of fewest formula items wins.
+    for (size_t leftOut = 1; leftOut < (size_t { 1 } << partials.size()); ++leftOut)
+    {
+        auto fewer = notes;
+        auto rootLeftOut = false;
+
+        for (size_t i = 0; i < partials.size(); ++i)
+            if ((leftOut & (size_t { 1 } << i)) != 0)
+            {
+                fewer.erase (std::find (fewer.begin(), fewer.end(), partials[i]));
+                rootLeftOut = rootLeftOut || partials[i] % 12 == full->getRoot()->getPitch();
+            }
+
+        // A partial only adds an extension, so the simpler reading keeps the root unless the root
+        // was the partial: with the root free, an organ's B3 D4 F4 over its lower rank's F3 left
+        // a clip of its release after the chord.
+        const auto simpler = recognise (fewer);
+
+        if (isAFullReading (simpler, fewer.size()) && simpler->getChordType()->formula.size() < bestItems
+            && (rootLeftOut || simpler->getRoot() == full->getRoot()))
+        {
+            bestItems = simpler->getChordType()->formula.size();
+            best = std::move (fewer);
+        }
+    }
+
+    return best;
 }
 
 void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
@@ -514,8 +647,13 @@ void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
     for (size_t position = 0; position < toWeigh.size(); ++position)
         rank[static_cast<size_t> ((toWeigh[position].first - root + 12) % 12)] = position;
 
+    // A major chord's minor seventh weighs as a minor chord's does: at 0.6 a piano's G3 B3 D4 F4,
+    // its F at 0.15 to 0.3 of the G, read G major in every window. Rendered chords right of 24,
+    // acoustic and bright piano file/live and the sampler's Grand Piano live: 22/22, 22/22, 21 at
+    // 0.6; the same at 0.8 but the sampler 22; at 1.0 23/23, 22/23, 22; at 1.1, 1.2 and 1.4
+    // 23/23, 23/23, 22; at 1.3 the sampler left a stray clip. No other program changed.
     const auto major = rank[4] < rank[3];
-    auto profile = major ? std::array<float, 12> { 1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 0.6f, 1.2f }
+    auto profile = major ? std::array<float, 12> { 1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 1.1f, 1.2f }
                          : std::array<float, 12> { 1.1f, 0.7f, 0.4f, 1.1f, 0.7f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 1.1f, 0.7f };
 
     if (std::min (rank[2], rank[5]) < std::min (rank[3], rank[4]))
@@ -575,7 +713,7 @@ bool EssentiaAnalyser::isChordSimilar (const ChordPtr& a, const ChordPtr& b)
 EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArray& trebleWeights, const WeightArray& bass) const
 {
     float spread = 0.0f;
-    const auto notes = getMidiNotesFromWeights (trebleWeights, bass, spread);
+    const auto notes = withoutBassPartials (getMidiNotesFromWeights (trebleWeights, bass, spread), trebleWeights, bass);
 
     if (spread <= 0.2f || notes.size() < 3 || notes.size() > 5)
         return {};
@@ -623,7 +761,7 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::identifyAverageChord (std::deque<We
         computeNotesFromAccumulator (trebleAverage, treble);
         computeNotesFromAccumulator (bassAverage, bass);
         float spread = 0.0f;
-        return recognise (getMidiNotesFromWeights (trebleAverage, bassAverage, spread));
+        return recognise (withoutBassPartials (getMidiNotesFromWeights (trebleAverage, bassAverage, spread), trebleAverage, bassAverage));
     };
 
     if (treble.size() == 1)

@@ -100,9 +100,16 @@ public:
 
     /** Profile weights to notes: a bass note (pitch class + 48) when the strongest bass weight
         is above 0.35 and its pitch class sounds in the treble at 0.14 of the strongest, then
-        the treble pitch classes (+ 60) that pass rising thresholds, from the strongest down;
-        `spread` receives the standard deviation of the normalised weights. */
+        the treble pitch classes (+ 60) that pass rising thresholds, from the strongest down,
+        and a weak third over a bass note read with its bare fifth; `spread` receives the standard deviation of the normalised weights. */
     static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
+
+    /** The notes to recognise: a treble note a fifth or a major third above the strongest bass
+        pitch class (on its third or fifth partial), whether or not that made a bass note, and
+        weighing no more than the bass's pitch class in the treble is left out when the notes
+        without it read a chord of fewer formula items, with its third and fifth and the same
+        root (unless that note was the root). */
+    static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
 
     /** Weighs the intervals above the root by a major, minor, suspended or diminished profile. */
     static void applyProfile (WeightArray& weights, int root);

@@ -38,12 +38,33 @@ Weights weightsOf (const std::vector<std::pair<int, float>>& strongest, float re
     return weights;
 }
 
-ChromaPeaks::Profile profileOfTone (double frequency)
+// Treble weights over a bass pitch class held at 0.98, and the notes they should give.
+struct NotesOverABass
+{
+    const char* what;
+    Weights treble;
+    int bassPitchClass;
+    std::vector<int> expected;
+};
+
+void expectNotesOverABass (const std::vector<NotesOverABass>& cases)
+{
+    for (const auto& [what, treble, bassPitchClass, expected] : cases)
+    {
+        SCOPED_TRACE (what);
+        float spread = 0.0f;
+        EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { bassPitchClass, 0.98f } }, 0.0f), spread), expected);
+    }
+}
+
+// The treble profile of one frame of equal sines, all starting at phase 0.
+ChromaPeaks::Profile profileOfTones (const std::vector<double>& frequencies)
 {
     std::vector<float> frame (EssentiaAnalyser::frameSize);
 
     for (size_t i = 0; i < frame.size(); ++i)
-        frame[i] = static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / EssentiaAnalyser::analysisRate));
+        for (const auto frequency : frequencies)
+            frame[i] += static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / EssentiaAnalyser::analysisRate));
 
     Tonvia::MagnitudeSpectrum spectrum (EssentiaAnalyser::frameSize);
     ChromaPeaks::Peaks peaks;
@@ -85,10 +106,39 @@ TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
     for (const auto& [frequency, bin] : cases)
     {
         SCOPED_TRACE (frequency);
-        const auto profile = profileOfTone (frequency);
+        const auto profile = profileOfTones ({ frequency });
         EXPECT_EQ (static_cast<size_t> (std::max_element (profile.begin(), profile.end()) - profile.begin()), bin);
         EXPECT_FLOAT_EQ (profile[bin], 1.0f);
         EXPECT_LT (profile[(bin + 6) % 12], 0.01f);
+    }
+}
+
+// Two notes a tone apart in the bass band share the window's main lobe and make one wide peak
+// between them: its pitch class is nobody's. One note there, and a third above the bass band,
+// keep theirs.
+TEST (ChromaPeaksTest, NotesMergedIntoOnePeakInTheBassBandAddNoPitchClassBetweenThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<double> frequencies;
+        size_t bin;
+        float atMost, atLeast;
+    };
+
+    const std::vector<Case> cases {
+        { "D3 and E3 read as D#3", { 146.83, 164.81 }, 6, 0.05f, 0.0f },
+        { "C3 alone", { 130.81 }, 3, 1.0f, 1.0f },
+        { "B3 and D4, resolved: B", { 246.94, 293.66 }, 2, 1.0f, 0.5f },
+        { "B3 and D4, resolved: D", { 246.94, 293.66 }, 5, 1.0f, 0.5f },
+    };
+
+    for (const auto& [what, frequencies, bin, atMost, atLeast] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto profile = profileOfTones (frequencies);
+        EXPECT_LE (profile[bin], atMost);
+        EXPECT_GE (profile[bin], atLeast);
     }
 }
 
@@ -106,13 +156,13 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
     };
 
     const std::vector<Case> cases {
-        { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f } }, 2, 0.0f },
-        { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f } }, 7, 0.0f },
-        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f } }, 2, 1.5f - 3.5f / 3.0f },
-        { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f } }, 10, 0.5f },
-        { "C3 over a weak rumble under G4", { { 50.0f, 130.81f, 392.0f }, { 0.3f, 1.0f, 0.5f } }, 10, 0.5f },
-        { "An organ's F3 rank over G2, and its third partial C5", { { 98.0f, 174.61f, 523.25f }, { 1.0f, 1.0f, 0.8f } }, 3, 0.0f },
-        { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f } }, 8, 0.4f },
+        { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f }, {} }, 2, 0.0f },
+        { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f }, {} }, 7, 0.0f },
+        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f }, {} }, 2, 1.5f - 3.5f / 3.0f },
+        { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f }, {} }, 10, 0.5f },
+        { "C3 over a weak rumble under G4", { { 50.0f, 130.81f, 392.0f }, { 0.3f, 1.0f, 0.5f }, {} }, 10, 0.5f },
+        { "An organ's F3 rank over G2, and its third partial C5", { { 98.0f, 174.61f, 523.25f }, { 1.0f, 1.0f, 0.8f }, {} }, 3, 0.0f },
+        { "G3 and a seventh 8 dB down, F4", { { 196.0f, 349.23f }, { 1.0f, 0.4f }, {} }, 8, 0.4f },
     };
 
     for (const auto& [what, peaks, bin, expected] : cases)
@@ -124,7 +174,7 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
 
 TEST (ChromaPeaksTest, TheNonLinearFormSquashesWeakBins)
 {
-    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.25f } };
+    ChromaPeaks::Peaks peaks { { 110.0f, 130.81f }, { 1.0f, 0.25f }, {} };
     const auto linear = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, false);
     const auto bass = ChromaPeaks::makeProfile (peaks, 27.0f, 227.0f, true);
 
@@ -154,25 +204,10 @@ TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
 // from the chord before does not, and adds no note under the next chord.
 TEST (EssentiaAnalyserTest, ABassNoteCountsOnlyWhenTheTrebleHearsItsPitchClass)
 {
-    struct Case
-    {
-        const char* what;
-        Weights treble;
-        int bassPitchClass;
-        std::vector<int> expected;
-    };
-
-    const std::vector<Case> cases {
+    expectNotesOverABass ({
         { "F4 A4 C5 over a released G3", weightsOf ({ { 9, 1.0f }, { 5, 0.95f }, { 0, 0.48f }, { 7, 0.06f } }, 0.0f), 7, { 69, 65, 60 } },
         { "A2 held under C4 E4 G4", weightsOf ({ { 7, 1.0f }, { 0, 0.77f }, { 4, 0.64f }, { 9, 0.15f } }, 0.0f), 9, { 57, 67, 60, 64 } },
-    };
-
-    for (const auto& [what, treble, bassPitchClass, expected] : cases)
-    {
-        SCOPED_TRACE (what);
-        float spread = 0.0f;
-        EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { bassPitchClass, 0.98f } }, 0.0f), spread), expected);
-    }
+    });
 }
 
 // D3 C4 F#4 A4 on a piano: the F# sounds at 0.19 of the strongest class and is a note of the chord.
@@ -182,6 +217,21 @@ TEST (EssentiaAnalyserTest, AWeakFourthNoteJustAboveTheFloorIsANote)
     float spread = 0.0f;
 
     EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({}, 0.0f), spread), (std::vector<int> { 62, 60, 69, 66 }));
+}
+
+// A bass note with its fifth and no third: a weak third under the floor is still a note of the
+// chord, unless the reading is suspended.
+TEST (EssentiaAnalyserTest, AWeakThirdOverABassNoteAndItsFifthIsANote)
+{
+    expectNotesOverABass ({
+        { "D3 C4 F#4 A4, the F# under the floor", weightsOf ({ { 2, 1.0f }, { 0, 0.69f }, { 9, 0.42f }, { 6, 0.15f } }, 0.0f), 2,
+          { 50, 62, 60, 69, 66 } },
+        { "D3 C4 F#4 A4 decaying", weightsOf ({ { 2, 1.0f }, { 0, 0.47f }, { 9, 0.31f }, { 6, 0.09f } }, 0.0f), 2, { 50, 62, 60, 69, 66 } },
+        { "A3 D4 E4 A4 with A3's fifth partial", weightsOf ({ { 9, 1.0f }, { 4, 0.6f }, { 2, 0.5f }, { 1, 0.15f } }, 0.0f), 9,
+          { 57, 69, 64, 62 } },
+        { "D3 C4 A#4 without a fifth", weightsOf ({ { 2, 1.0f }, { 0, 0.69f }, { 10, 0.42f }, { 6, 0.15f } }, 0.0f), 2,
+          { 50, 62, 60, 70 } },
+    });
 }
 
 TEST (EssentiaAnalyserTest, ValidAndSimilarChords)
@@ -471,6 +521,45 @@ void analyseHalfAWindow (EssentiaAnalyser& analyser, const ChromaPeaks::Profile&
         analyser.clearHalfHPCPVector();
     }
 }
+// A steady treble over a steady bass pitch class, and the chord it should push.
+struct SteadyChord
+{
+    const char* name;
+    std::vector<std::pair<int, float>> treble; // pitch class, weight
+    int bass;
+    juce::String pushed;
+    float bassLevel = 1.0f;
+};
+
+// The one chord pushed after two windows of a steady treble over a steady bass pitch class, its
+// name, or nothing when no single chord was pushed.
+juce::String theChordPushedFrom (const std::vector<std::pair<int, float>>& treble, int bass, float bassLevel)
+{
+    ChromaPeaks::Profile trebleProfile {};
+
+    for (const auto& [pitchClass, weight] : treble)
+        trebleProfile[binOf (pitchClass)] = weight;
+
+    ChromaPeaks::Profile bassProfile {};
+    bassProfile[binOf (bass)] = bassLevel;
+    EssentiaAnalyser analyser (true);
+
+    for (int half = 0; half < 4; ++half)
+        analyseHalfAWindow (analyser, trebleProfile, { bassProfile, bassProfile, bassProfile, bassProfile });
+
+    analyser.tryToAddLastChord();
+    const auto chords = drain (analyser);
+    return chords.size() == 1 ? chords.front()->getName (false) : juce::String();
+}
+
+void expectPushed (const std::vector<SteadyChord>& cases)
+{
+    for (const auto& [name, treble, bass, pushed, bassLevel] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (theChordPushedFrom (treble, bass, bassLevel), pushed);
+    }
+}
 } // namespace
 
 TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
@@ -569,4 +658,32 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 
         EXPECT_EQ (names, pushed);
     }
+}
+
+// Four half-windows of chords over a bass note whose third or fifth partial sounds in the treble
+// (weights as the synth brass and the drawbar organ give them): the partial adds no extension,
+// a note played louder than the bass's pitch class does.
+TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
+{
+    expectPushed ({
+        { "B2 D4 G4 B4 with B2's third partial", { { 7, 1.0f }, { 11, 0.77f }, { 6, 0.45f }, { 2, 0.36f }, { 3, 0.17f } }, 11, "G maj" },
+        { "B2 D4 G4 B4 with B2's fifth partial", { { 7, 1.0f }, { 11, 0.75f }, { 2, 0.71f }, { 3, 0.37f }, { 6, 0.13f } }, 11, "G maj" },
+        { "A2 A3 C4 E4 with A2's fifth partial", { { 9, 1.0f }, { 4, 0.8f }, { 0, 0.6f }, { 1, 0.5f } }, 9, "A min" },
+        { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
+        { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
+        { "B3 D4 F4 over the organ's F3, the root kept", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "D min7 13" },
+        // A guitar's B2 fading: too weak for a bass note, its partials still sound.
+        { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
+    });
+}
+
+// A piano's seventh sounds well below the triad's notes and is played all the same.
+TEST (EssentiaAnalyserTest, AQuietSeventhOverItsRootIsKept)
+{
+    expectPushed ({
+        { "G3 B3 D4 F4, the seventh as weak as the fifth", { { 7, 1.0f }, { 11, 0.83f }, { 2, 0.28f }, { 5, 0.26f } }, 7, "G 7" },
+        { "G3 B3 D4 F4 decaying", { { 7, 1.0f }, { 11, 0.75f }, { 2, 0.16f }, { 5, 0.14f } }, 7, "G 7" },
+        { "C3 E4 G4 B4, a major seventh", { { 4, 1.0f }, { 7, 0.8f }, { 0, 0.6f }, { 11, 0.3f } }, 0, "C maj7" },
+        { "G3 B3 D4 with a trace of F", { { 7, 1.0f }, { 11, 0.8f }, { 2, 0.5f }, { 5, 0.03f } }, 7, "G maj" },
+    });
 }

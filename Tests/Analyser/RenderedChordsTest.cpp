@@ -136,17 +136,16 @@ protected:
 class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInterface<int>
 {
 protected:
-    // Pianos, strings and pads read nine chords in ten. The organ, the guitar and the brass do
-    // not yet: the organ's notes and sub-octave ranks below 250 Hz merge into one another in a
-    // frame, and the bass note's partials, left alone for its fifth, pass as sevenths and ninths
-    // on the guitar and the brass. Below these marks something broke.
+    // Pianos, strings, brass and pads read nine chords in ten. The organ and the guitar do not
+    // yet: the organ's notes and sub-octave ranks below 250 Hz merge into one another in a frame,
+    // and the guitar's chords without a bass note read the upper notes' partials as sevenths and
+    // ninths. Below these marks something broke.
     double requiredShare() const
     {
         switch (GetParam())
         {
-            case 16: return 16.0 / 24.0;
-            case 25: return 15.0 / 24.0;
-            case 61: return 20.0 / 24.0;
+            case 16: return 19.0 / 24.0;
+            case 25: return 19.0 / 24.0;
             default: return 0.9;
         }
     }
@@ -188,7 +187,7 @@ TEST_F (RenderedChords, TheSamplersGrandPianoThroughThePlaybackEngines)
     const auto live = read (expected, throughTheLiveInput (mono, 48000.0));
     print ("sampler, sound 33", expected, { { "live", &live } });
     // Its samples come from the same font as the piano's, levelled with headroom for chords.
-    EXPECT_GE (live.share(), 20.0 / 24.0);
+    EXPECT_GE (live.share(), 23.0 / 24.0);
     EXPECT_EQ (live.strays, 0u);
 }
 } // namespace
