@@ -137,9 +137,9 @@ class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInt
 {
 protected:
     // Pianos, strings, brass and pads read nine chords in ten. The organ and the guitar do not
-    // yet: the organ's notes and sub-octave ranks below 250 Hz merge into one another in a frame,
-    // and the guitar's chords without a bass note read the upper notes' partials as sevenths and
-    // ninths. Below these marks something broke.
+    // yet: the organ's root and its sub-octave ranks below 250 Hz merge with an upper note's lower
+    // ranks into one peak, and on the guitar a string still ringing from the chord before and the
+    // upper notes' partials pass as sevenths and ninths. Below these marks something broke.
     double requiredShare() const
     {
         switch (GetParam())
