@@ -249,8 +249,8 @@ void midiCaptureTick (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    // 1,250 four-note chords, each pressed one key at a time and released: 1,250 new clips
-    // and 3,750 rewrites of a clip's chord.
+    // 1,250 four-note chords, each pressed one key at a time and released: 1,250 new clips (a
+    // chord's keys arriving in one tick are written once, as the chord they make).
     juce::MidiBuffer block;
 
     for (int c = 0; c < 1250; ++c)
