@@ -97,6 +97,43 @@ bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
     return (type.hasInterval (3) || type.hasInterval (4)) && (type.hasInterval (6) || type.hasInterval (7) || type.hasInterval (8));
 }
 
+// Whether the notes left read the chord more simply than the full reading: with its third and
+// fifth, of fewer formula items than `items`, on the same root unless the root was left out.
+bool isASimplerReading (const EssentiaAnalyser::ChordPtr& simpler, const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full,
+                        size_t items)
+{
+    if (! isAFullReading (simpler, notes.size()) || simpler->getChordType()->formula.size() >= items)
+        return false;
+
+    const auto root = full->getRoot()->getPitch();
+    return simpler->getRoot() == full->getRoot() || std::none_of (notes.begin(), notes.end(), [&] (int note) { return note % 12 == root; });
+}
+
+// The notes with those of the candidates left out that read the chord most simply: each alone,
+// then together, the reading of fewest formula items wins; the notes as they are without one.
+std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates)
+{
+    auto best = notes;
+    auto bestItems = full->getChordType()->formula.size();
+
+    for (size_t leftOut = 1; leftOut < (size_t { 1 } << candidates.size()); ++leftOut)
+    {
+        auto fewer = notes;
+
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if ((leftOut & (size_t { 1 } << i)) != 0)
+                fewer.erase (std::find (fewer.begin(), fewer.end(), candidates[i]));
+
+        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems))
+        {
+            bestItems = simpler->getChordType()->formula.size();
+            best = std::move (fewer);
+        }
+    }
+
+    return best;
+}
+
 // The notes a fifth or a major third above the bass pitch class, on its third or fifth partial,
 // that weigh no more than such a partial may.
 std::vector<int> notesOnBassPartials (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights, int bass)
@@ -437,17 +474,19 @@ bool EssentiaAnalyser::computeHPCP (bool&)
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, ChromaPeaks::bassBandTop, 32, bassPeaks);
         const auto bassHeard = ChromaPeaks::loudest (bassPeaks) >= bassFloor * ChromaPeaks::loudest (treblePeaks);
         addChromaFrame (ChromaPeaks::makeProfile (treblePeaks, 110.0f, 1760.0f, false),
-                        bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, ChromaPeaks::bassBandTop, true) : ChromaPeaks::Profile {});
+                        bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, ChromaPeaks::bassBandTop, true) : ChromaPeaks::Profile {},
+                        ChromaPeaks::loudest (treblePeaks));
     }
 
     frames.clear();
     return true;
 }
 
-void EssentiaAnalyser::addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass)
+void EssentiaAnalyser::addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass, float loudest)
 {
     hpcpVector.push_back (treble);
     bassHpcpVector.push_back (bass);
+    ringingNotes = ringing.follow (treble, loudest);
 }
 
 void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSilence)
@@ -482,6 +521,8 @@ void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSi
 
     hpcpVector.clear();
     bassHpcpVector.clear();
+    ringing.reset();
+    ringingNotes.reset();
     frames.clear();
 }
 
@@ -494,7 +535,7 @@ bool EssentiaAnalyser::processHPCP()
     bassWeights = processHPCPVector (bassHpcpVector, firstFrameOfTheBassNote (bassHpcpVector));
 
     float spread = 0.0f;
-    const auto chord = recognise (withoutBassPartials (getMidiNotesFromWeights (weights, bassWeights, spread), weights, bassWeights));
+    const auto chord = recognise (notesToRecognise (getMidiNotesFromWeights (weights, bassWeights, spread), weights, bassWeights, ringingNotes));
 
     // Without a bass note in the window the treble's strongest pitch class stands for the root.
     if (chord != nullptr && isValidChord (chord, 5) && spread > 0.2f)
@@ -608,36 +649,36 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
     if (! isAReading (full, notes.size()))
         return notes;
 
-    auto best = notes;
-    auto bestItems = full->getChordType()->formula.size();
+    // A partial only adds an extension, so the simpler reading keeps the root unless the root
+    // was the partial: with the root free, an organ's B3 D4 F4 over its lower rank's F3 left a
+    // clip of its release after the chord.
+    return simplestWithout (notes, full, partials);
+}
 
-    // Each partial left out alone, then both; the reading of fewest formula items wins.
-    for (size_t leftOut = 1; leftOut < (size_t { 1 } << partials.size()); ++leftOut)
-    {
-        auto fewer = notes;
-        auto rootLeftOut = false;
+std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing)
+{
+    const auto full = recognise (notes);
 
-        for (size_t i = 0; i < partials.size(); ++i)
-            if ((leftOut & (size_t { 1 } << i)) != 0)
-            {
-                fewer.erase (std::find (fewer.begin(), fewer.end(), partials[i]));
-                rootLeftOut = rootLeftOut || partials[i] % 12 == full->getRoot()->getPitch();
-            }
+    if (ringing.none() || ! isAReading (full, notes.size()))
+        return notes;
 
-        // A partial only adds an extension, so the simpler reading keeps the root unless the root
-        // was the partial: with the root free, an organ's B3 D4 F4 over its lower rank's F3 left
-        // a clip of its release after the chord.
-        const auto simpler = recognise (fewer);
+    // The root stays, so the simpler reading keeps it: left out, a ringing D under D3 C4 F#4 A4
+    // read F# diminished.
+    std::vector<int> candidates;
 
-        if (isAFullReading (simpler, fewer.size()) && simpler->getChordType()->formula.size() < bestItems
-            && (rootLeftOut || simpler->getRoot() == full->getRoot()))
-        {
-            bestItems = simpler->getChordType()->formula.size();
-            best = std::move (fewer);
-        }
-    }
+    for (const auto note : notes)
+        if (const auto pitchClass = note % 12; ringing[static_cast<size_t> (pitchClass)] && pitchClass != full->getRoot()->getPitch())
+            candidates.push_back (note);
 
-    return best;
+    // Only a note the chord can do without is left out: the C of C E G held on under F A, or
+    // a common tone held legato into the next triad, is one of its notes and stays.
+    return simplestWithout (notes, full, candidates);
+}
+
+std::vector<int> EssentiaAnalyser::notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights,
+                                                       const WeightArray& bassWeights, std::bitset<12> ringing)
+{
+    return withoutRingingNotes (withoutBassPartials (notes, trebleWeights, bassWeights), ringing);
 }
 
 void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
@@ -713,7 +754,7 @@ bool EssentiaAnalyser::isChordSimilar (const ChordPtr& a, const ChordPtr& b)
 EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArray& trebleWeights, const WeightArray& bass) const
 {
     float spread = 0.0f;
-    const auto notes = withoutBassPartials (getMidiNotesFromWeights (trebleWeights, bass, spread), trebleWeights, bass);
+    const auto notes = notesToRecognise (getMidiNotesFromWeights (trebleWeights, bass, spread), trebleWeights, bass, ringingNotes);
 
     if (spread <= 0.2f || notes.size() < 3 || notes.size() > 5)
         return {};
@@ -737,6 +778,7 @@ void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const 
     sortByPitchOrder (accumulator.back());
     bassAccumulator.push_back (bass);
     sortByPitchOrder (bassAccumulator.back());
+    ringingInTheStretch = ringingNotes;
     ++framesAccumulated;
 }
 
@@ -761,7 +803,8 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::identifyAverageChord (std::deque<We
         computeNotesFromAccumulator (trebleAverage, treble);
         computeNotesFromAccumulator (bassAverage, bass);
         float spread = 0.0f;
-        return recognise (withoutBassPartials (getMidiNotesFromWeights (trebleAverage, bassAverage, spread), trebleAverage, bassAverage));
+        const auto notes = getMidiNotesFromWeights (trebleAverage, bassAverage, spread);
+        return recognise (notesToRecognise (notes, trebleAverage, bassAverage, ringingInTheStretch));
     };
 
     if (treble.size() == 1)

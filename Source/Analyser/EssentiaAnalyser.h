@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Analyser/ChromaPeaks.h"
+#include "Analyser/RingingNotes.h"
 #include "Utilities/ObjectFifo.h"
 #include "Utilities/WakeSignal.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <deque>
 #include <map>
 #include <memory>
@@ -77,8 +79,10 @@ public:
     /** Pushes the chord being followed unless it repeats the last pushed one. */
     bool tryToAddLastChord();
 
-    /** Appends one frame's treble and bass profiles to the window. */
-    void addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass);
+    /** Appends one frame's treble and bass profiles to the window, with the magnitude of the
+        frame's loudest treble peak, by which the notes still ringing from the chord before are
+        followed. */
+    void addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass, float loudest);
 
     /** Input samples waiting in the ring. */
     int getNumWaitingSamples() const noexcept { return ring.getNumReady(); }
@@ -110,6 +114,17 @@ public:
         without it read a chord of fewer formula items, with its third and fifth and the same
         root (unless that note was the root). */
     static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
+
+    /** The notes to recognise: a note of one of the ringing pitch classes (0 = C), still
+        sounding from the chord before, is left out only when the notes without it read a chord
+        of fewer formula items with its third and fifth on the same root; the root and any note
+        the chord needs stay. */
+    static std::vector<int> withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing);
+
+    /** The weights' notes to recognise: without the bass note's partials, then without the
+        ringing pitch classes' notes the chord does without. */
+    static std::vector<int> notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights,
+                                              std::bitset<12> ringing);
 
     /** Weighs the intervals above the root by a major, minor, suspended or diminished profile. */
     static void applyProfile (WeightArray& weights, int root);
@@ -169,8 +184,10 @@ private:
     std::vector<ChromaPeaks::Profile> hpcpVector;
     std::vector<std::vector<float>> frames;
     std::vector<ChromaPeaks::Profile> bassHpcpVector;
+    RingingNotes ringing;
 
     WeightArray weights {}, bassWeights {};
+    std::bitset<12> ringingNotes, ringingInTheStretch; // ringing in the newest frame, and in the stretch's last window
     std::deque<WeightArray> accumulator, bassAccumulator;
     int framesAccumulated = 0;
     int windowsSinceTheStretchBegan = 0, windowsOfTheStretch = 0; // the latter up to its last window read as it

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -259,7 +260,7 @@ TEST (EssentiaAnalyserTest, AWindowOfEightOrMoreDropsItsOlderHalf)
         EssentiaAnalyser analyser (true);
 
         for (size_t i = 0; i < frames; ++i)
-            analyser.addChromaFrame ({}, {});
+            analyser.addChromaFrame ({}, {}, 0.0f);
 
         EXPECT_EQ (analyser.processHPCP(), frames >= 8);
         analyser.clearHalfHPCPVector();
@@ -509,17 +510,23 @@ ChromaPeaks::Profile profileOf (const std::vector<int>& pitchClasses)
     return profile;
 }
 
-// Half a window of four frames, with one bass profile per frame, and the step it completes.
-void analyseHalfAWindow (EssentiaAnalyser& analyser, const ChromaPeaks::Profile& treble, const std::array<ChromaPeaks::Profile, 4>& bass)
+// The step a window of frames allows, as the analysis thread runs it.
+void stepAWindow (EssentiaAnalyser& analyser)
 {
-    for (const auto& frame : bass)
-        analyser.addChromaFrame (treble, frame);
-
     if (analyser.processHPCP())
     {
         analyser.tryToDetectChord();
         analyser.clearHalfHPCPVector();
     }
+}
+
+// Half a window of four frames, with one bass profile per frame, and the step it completes.
+void analyseHalfAWindow (EssentiaAnalyser& analyser, const ChromaPeaks::Profile& treble, const std::array<ChromaPeaks::Profile, 4>& bass)
+{
+    for (const auto& frame : bass)
+        analyser.addChromaFrame (treble, frame, 1.0f);
+
+    stepAWindow (analyser);
 }
 // A steady treble over a steady bass pitch class, and the chord it should push.
 struct SteadyChord
@@ -686,4 +693,109 @@ TEST (EssentiaAnalyserTest, AQuietSeventhOverItsRootIsKept)
         { "C3 E4 G4 B4, a major seventh", { { 4, 1.0f }, { 7, 0.8f }, { 0, 0.6f }, { 11, 0.3f } }, 0, "C maj7" },
         { "G3 B3 D4 with a trace of F", { { 7, 1.0f }, { 11, 0.8f }, { 2, 0.5f }, { 5, 0.03f } }, 7, "G maj" },
     });
+}
+
+namespace
+{
+// A plucked note: pitch class, level at its first frame, and its fall per frame; it sounds from
+// its first frame to its last.
+struct Pluck
+{
+    int pitchClass;
+    float level, fall;
+    int first, last;
+};
+
+// The chords pushed by frames of plucked notes without a bass note, each frame scaled to its
+// loudest bin as the peaks make it.
+std::vector<juce::String> pushedByPlucks (const std::vector<Pluck>& plucks, int numFrames)
+{
+    EssentiaAnalyser analyser (true);
+
+    for (int frame = 0; frame < numFrames; ++frame)
+    {
+        ChromaPeaks::Profile treble {};
+
+        for (const auto& [pitchClass, level, fall, first, last] : plucks)
+            if (frame >= first && frame <= last)
+                treble[binOf (pitchClass)] += level * std::pow (fall, static_cast<float> (frame - first));
+
+        const auto loudest = *std::max_element (treble.begin(), treble.end());
+
+        for (auto& value : treble)
+            value /= loudest;
+
+        analyser.addChromaFrame (treble, {}, loudest);
+
+        if (frame % 4 == 3)
+            stepAWindow (analyser);
+    }
+
+    analyser.tryToAddLastChord();
+    std::vector<juce::String> names;
+
+    for (const auto& chord : drain (analyser))
+        names.push_back (chord->getName (false));
+
+    return names;
+}
+} // namespace
+
+// A chord struck over a string still ringing from the one before: the ringing note adds nothing
+// the chord does without, and stays where the chord needs it.
+TEST (EssentiaAnalyserTest, ANoteRingingFromTheChordBeforeStaysOnlyWhereTheChordNeedsIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Pluck> plucks;
+        std::vector<juce::String> pushed;
+    };
+
+    // Twenty frames a chord; the first chord's other strings are damped at the change.
+    const std::vector<Case> cases {
+        { "E4 G4 B4, then A4 D5 F#5 over the ringing E4",
+          { { 4, 2.0f, 0.985f, 0, 39 }, { 7, 2.0f, 0.97f, 0, 19 }, { 11, 2.0f, 0.97f, 0, 19 },
+            { 9, 6.0f, 0.92f, 20, 39 }, { 2, 5.0f, 0.92f, 20, 39 }, { 6, 4.5f, 0.92f, 20, 39 } },
+          { "E min", "D maj" } },
+        { "C4 E4 G4, then F4 A4 with the C4 held on",
+          { { 0, 2.0f, 0.985f, 0, 39 }, { 4, 2.0f, 0.97f, 0, 19 }, { 7, 2.0f, 0.97f, 0, 19 },
+            { 5, 6.0f, 0.92f, 20, 39 }, { 9, 5.0f, 0.92f, 20, 39 } },
+          { "C maj", "F maj" } },
+    };
+
+    for (const auto& [name, plucks, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (pushedByPlucks (plucks, 40), pushed);
+    }
+}
+
+// A ringing note is left out only for a simpler reading with its third and fifth that keeps
+// the root.
+TEST (EssentiaAnalyserTest, ARingingNoteIsLeftOutOnlyForASimplerFullChordOnTheSameRoot)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> notes, ringing, expected;
+    };
+
+    const std::vector<Case> cases {
+        { "E under A D F#", { 69, 62, 66, 64 }, { 4 }, { 69, 62, 66 } },
+        { "D3 and D under E G B", { 50, 64, 67, 71, 62 }, { 2 }, { 64, 67, 71 } },
+        { "the C of F A C", { 65, 69, 60 }, { 0 }, { 65, 69, 60 } },
+        { "the root of D3 C4 F#4 A4", { 50, 60, 66, 69 }, { 2 }, { 50, 60, 66, 69 } },
+    };
+
+    for (const auto& [name, notes, ringing, expected] : cases)
+    {
+        SCOPED_TRACE (name);
+        std::bitset<12> pitchClasses;
+
+        for (const auto pitchClass : ringing)
+            pitchClasses.set (static_cast<size_t> (pitchClass));
+
+        EXPECT_EQ (EssentiaAnalyser::withoutRingingNotes (notes, pitchClasses), expected);
+    }
 }

@@ -136,16 +136,14 @@ protected:
 class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInterface<int>
 {
 protected:
-    // Pianos, strings, brass and pads read nine chords in ten. The organ and the guitar do not
-    // yet: the organ's root and its sub-octave ranks below 250 Hz merge with an upper note's lower
-    // ranks into one peak, and on the guitar a string still ringing from the chord before and the
-    // upper notes' partials pass as sevenths and ninths. Below these marks something broke.
+    // Pianos, the guitar, strings, brass and pads read nine chords in ten. The organ does not
+    // yet: its root and its sub-octave ranks below 250 Hz merge with an upper note's lower ranks
+    // into one peak. Below these marks something broke.
     double requiredShare() const
     {
         switch (GetParam())
         {
             case 16: return 19.0 / 24.0;
-            case 25: return 19.0 / 24.0;
             default: return 0.9;
         }
     }
