@@ -722,17 +722,19 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArra
     return chord != nullptr && chord->getChordType()->name != "?" ? chord : nullptr;
 }
 
-void EssentiaAnalyser::initialiseAccumulators (const WeightArray& trebleWeights, const WeightArray& bass)
+void EssentiaAnalyser::initialiseAccumulators (const WeightArray& trebleWeights, const WeightArray& bass, const ChordPtr& reading)
 {
     accumulator.clear();
     bassAccumulator.clear();
+    readings.clear();
     framesAccumulated = 0;
-    accumulateNotes (trebleWeights, bass);
+    accumulateNotes (trebleWeights, bass, reading);
     windowsSinceTheStretchBegan = windowsOfTheStretch = 1;
 }
 
-void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const WeightArray& bass)
+void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const WeightArray& bass, const ChordPtr& reading)
 {
+    readings.push_back (reading);
     accumulator.push_back (trebleWeights);
     sortByPitchOrder (accumulator.back());
     bassAccumulator.push_back (bass);
@@ -798,14 +800,14 @@ bool EssentiaAnalyser::tryToDetectChord()
 
     if (currentChord == nullptr)
     {
-        initialiseAccumulators (weights, bassWeights);
+        initialiseAccumulators (weights, bassWeights, frameChord);
         currentChord = frameChord;
         return false;
     }
 
     if (isChordSimilar (frameChord, currentChord))
     {
-        accumulateNotes (weights, bassWeights);
+        accumulateNotes (weights, bassWeights, frameChord);
         windowsOfTheStretch = windowsSinceTheStretchBegan;
         currentChord = frameChord;
         return false;
@@ -815,7 +817,7 @@ bool EssentiaAnalyser::tryToDetectChord()
     {
         const auto brief = windowsOfTheStretch < windowsOfASettledChord;
         auto average = identifyAverageChord (accumulator, bassAccumulator);
-        initialiseAccumulators (weights, bassWeights);
+        initialiseAccumulators (weights, bassWeights, frameChord);
 
         if (! isValidChord (average, 5))
             average = currentChord;
@@ -827,10 +829,10 @@ bool EssentiaAnalyser::tryToDetectChord()
         if (brief && isMadeOf (average, lastAddedChord, frameChord))
             return false;
 
-        return tryToAddLastChord();
+        return pushUnlessItRepeats();
     }
 
-    initialiseAccumulators (weights, bassWeights);
+    initialiseAccumulators (weights, bassWeights, frameChord);
     currentChord = frameChord;
     return false;
 }
@@ -839,6 +841,29 @@ bool EssentiaAnalyser::tryToAddLastChord()
 {
     const std::lock_guard<std::recursive_mutex> lock (analysisLock);
 
+    // A chord that ends in silence or with the input is read from its stretch, as a chord change
+    // reads it: its last window hears only the decay, and a guitar's C3 E4 G4 B4, whose B4 fades
+    // first, read C major (rendered guitar chords from a file 19 of 24, now 20). Only a stretch of a
+    // chord of its own, and only as one of its windows read it: otherwise the bright piano's F4 A4
+    // C5 read F major #11 with the B of the chord before, and the organ and the synth brass left
+    // stray clips of one-window stretches.
+    if (framesAccumulated > 0 && windowsOfTheStretch >= windowsOfAChord && currentChord != nullptr)
+        if (const auto average = identifyAverageChord (accumulator, bassAccumulator); wasRead (average))
+            currentChord = average;
+
+    return pushUnlessItRepeats();
+}
+
+bool EssentiaAnalyser::wasRead (const ChordPtr& chord) const
+{
+    return chord != nullptr && std::any_of (readings.begin(), readings.end(), [&] (const ChordPtr& reading) {
+        return reading != nullptr && reading->getRoot()->getPitch() == chord->getRoot()->getPitch()
+               && reading->getChordType()->name == chord->getChordType()->name;
+    });
+}
+
+bool EssentiaAnalyser::pushUnlessItRepeats()
+{
     if (currentChord == nullptr || (lastAddedChord != nullptr && isChordSimilar (currentChord, lastAddedChord)))
         return false;
 

@@ -74,7 +74,8 @@ public:
     /** Drops the older half of a window of 8 profiles or more. */
     void clearHalfHPCPVector();
 
-    /** Pushes the chord being followed unless it repeats the last pushed one. */
+    /** Pushes the chord being followed unless it repeats the last pushed one; a chord followed
+        for three windows or more is read from their mean when one of them read it so. */
     bool tryToAddLastChord();
 
     /** Appends one frame's treble and bass profiles to the window. */
@@ -143,10 +144,12 @@ public:
 
 private:
     ChordPtr getLastFrameChord (const WeightArray& weights, const WeightArray& bassWeights) const;
-    void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights);
-    void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights);
+    void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
+    void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
+    bool wasRead (const ChordPtr& chord) const;
     ChordPtr identifyAverageChord (std::deque<WeightArray>& treble, std::deque<WeightArray>& bass) const;
     static void computeNotesFromAccumulator (WeightArray& out, const std::deque<WeightArray>& accumulator);
+    bool pushUnlessItRepeats();
     void pushChord (const ChordPtr& chord);
     void addChordNonRealTime (const std::shared_ptr<MusicTheory::Chord>& chord);
     void resetResampler();
@@ -172,6 +175,7 @@ private:
 
     WeightArray weights {}, bassWeights {};
     std::deque<WeightArray> accumulator, bassAccumulator;
+    std::vector<ChordPtr> readings; // each accumulated window's chord
     int framesAccumulated = 0;
     int windowsSinceTheStretchBegan = 0, windowsOfTheStretch = 0; // the latter up to its last window read as it
     ChordPtr currentChord, lastAddedChord;

@@ -687,3 +687,48 @@ TEST (EssentiaAnalyserTest, AQuietSeventhOverItsRootIsKept)
         { "G3 B3 D4 with a trace of F", { { 7, 1.0f }, { 11, 0.8f }, { 2, 0.5f }, { 5, 0.03f } }, 7, "G maj" },
     });
 }
+
+// A guitar's C3 E4 G4 B4 whose B4 fades first: a chord that ends while its last windows hear only
+// the triad is read as its stretch sounded, as a chord change reads it. A stretch too short for a
+// chord of its own keeps its last reading.
+TEST (EssentiaAnalyserTest, AChordThatEndsIsReadFromAllItsWindows)
+{
+    const auto weighted = [] (const std::vector<std::pair<int, float>>& pitchClasses) {
+        ChromaPeaks::Profile profile {};
+
+        for (const auto& [pitchClass, weight] : pitchClasses)
+            profile[binOf (pitchClass)] = weight;
+
+        return profile;
+    };
+
+    const auto sounding = weighted ({ { 0, 1.0f }, { 4, 0.8f }, { 7, 0.7f }, { 11, 0.6f } });
+    const auto faded = weighted ({ { 0, 1.0f }, { 4, 0.8f }, { 7, 0.7f }, { 11, 0.05f } });
+    const auto c = profileOf ({ 0 });
+
+    struct Case
+    {
+        const char* name;
+        std::vector<const ChromaPeaks::Profile*> halves;
+        juce::String pushed;
+    };
+
+    const std::vector<Case> cases {
+        { "the seventh fading first", { &sounding, &sounding, &sounding, &sounding, &faded, &faded }, "C maj7" },
+        { "two windows", { &sounding, &faded, &faded }, "C maj" },
+    };
+
+    for (const auto& [name, halves, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+
+        for (const auto* half : halves)
+            analyseHalfAWindow (analyser, *half, { c, c, c, c });
+
+        analyser.tryToAddLastChord();
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords.front()->getName (false), pushed);
+    }
+}
