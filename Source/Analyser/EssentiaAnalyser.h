@@ -108,8 +108,8 @@ public:
     /** The notes to recognise: a treble note a fifth or a major third above the strongest bass
         pitch class (on its third or fifth partial), whether or not that made a bass note, and
         weighing no more than the bass's pitch class in the treble is left out when the notes
-        without it read a chord of fewer formula items, with its third and fifth and the same
-        root (unless that note was the root). */
+        without it read a chord of fewer formula items with its third and fifth, on whatever
+        root. */
     static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
 
     /** Weighs the intervals above the root by a major, minor, suspended or diminished profile. */

@@ -661,8 +661,8 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 }
 
 // Four half-windows of chords over a bass note whose third or fifth partial sounds in the treble
-// (weights as the synth brass and the drawbar organ give them): the partial adds no extension,
-// a note played louder than the bass's pitch class does.
+// (weights as the synth brass, the drawbar organ and the guitar give them): the partial adds no
+// extension and moves no root, a note played louder than the bass's pitch class counts.
 TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
 {
     expectPushed ({
@@ -671,7 +671,8 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "A2 A3 C4 E4 with A2's fifth partial", { { 9, 1.0f }, { 4, 0.8f }, { 0, 0.6f }, { 1, 0.5f } }, 9, "A min" },
         { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
         { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
-        { "B3 D4 F4 over the organ's F3, the root kept", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "D min7 13" },
+        { "B3 D4 F4 over the organ's F3", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "B dim" },
+        { "D4 F4 B4 over a guitar's F3 ringing on", { { 5, 1.0f }, { 2, 0.73f }, { 11, 0.47f }, { 9, 0.2f } }, 5, "B dim" },
         // A guitar's B2 fading: too weak for a bass note, its partials still sound.
         { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
     });
