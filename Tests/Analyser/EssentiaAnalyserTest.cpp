@@ -142,6 +142,33 @@ TEST (ChromaPeaksTest, NotesMergedIntoOnePeakInTheBassBandAddNoPitchClassBetween
     }
 }
 
+// A guitar's F3 A3 C4 E4: E4 merges with F3's second partial into one wide peak pulled toward E,
+// and E5 lies on A3's third partial. The hidden E keeps its octave; a wide peak on no lower peak's
+// octave, or a peak of one sinusoid's width, hides nothing.
+TEST (ChromaPeaksTest, ANoteMergedWithALowerNotesOctaveKeepsItsPitchClass)
+{
+    struct Case
+    {
+        const char* what;
+        ChromaPeaks::Peaks peaks;
+        float atMost, atLeast;
+    };
+
+    const std::vector<Case> cases {
+        { "E4 in F3's octave", { { 174.1f, 220.0f, 261.5f, 343.0f, 659.5f }, { 0.5f, 0.6f, 0.55f, 0.7f, 0.5f }, { 1.4f, 1.4f, 1.4f, 1.7f, 1.4f } }, 1.0f, 0.5f },
+        { "a wide peak on no octave, over D3", { { 146.8f, 220.0f, 261.5f, 343.0f, 659.5f }, { 0.5f, 0.6f, 0.55f, 0.7f, 0.5f }, { 1.4f, 1.4f, 1.4f, 1.7f, 1.4f } }, 0.0f, 0.0f },
+        { "F3's octave alone", { { 174.1f, 220.0f, 261.5f, 348.2f, 659.5f }, { 0.5f, 0.6f, 0.55f, 0.7f, 0.5f }, { 1.4f, 1.4f, 1.4f, 1.4f, 1.4f } }, 0.0f, 0.0f },
+    };
+
+    for (const auto& [what, peaks, atMost, atLeast] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto e = ChromaPeaks::makeProfile (peaks, 110.0f, 1760.0f, false)[7];
+        EXPECT_LE (e, atMost);
+        EXPECT_GE (e, atLeast);
+    }
+}
+
 // A chord's upper notes and the bass band's other peaks put their third and fifth partials on
 // pitch classes nobody played; a note played there, a bass note's fifth, and a seventh 8 dB
 // down still count.
