@@ -6,6 +6,34 @@
 
 namespace Tonvia
 {
+namespace
+{
+// Semitones within which a peak counts as a partial or an octave of a lower one: a low
+// fundamental is placed less exactly.
+constexpr double partialTolerance = 0.3;
+
+bool isNear (double frequency, double target)
+{
+    return std::abs (12.0 * std::log2 (frequency / target)) < partialTolerance;
+}
+
+// Adds cos²(πd) × the magnitude to the bins within half a semitone of the frequency, d the
+// distance in semitones.
+void addToProfile (ChromaPeaks::Profile& profile, double frequency, float magnitude)
+{
+    const auto position = 12.0 * std::log2 (frequency / 440.0);
+
+    for (size_t bin = 0; bin < profile.size(); ++bin)
+    {
+        // The distance to the nearest octave of the bin, in semitones.
+        const auto distance = std::remainder (position - static_cast<double> (bin), 12.0);
+
+        if (std::abs (distance) <= 0.5)
+            profile[bin] += static_cast<float> (std::pow (std::cos (std::numbers::pi * distance), 2.0)) * magnitude;
+    }
+}
+} // namespace
+
 void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sampleRate, float minFrequency, float maxFrequency,
                              int maxPeaks, Peaks& peaks)
 {
@@ -92,7 +120,6 @@ float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index, size_t bas
     // Octaves fall on their fundamental's pitch class; the other partials up to the seventh add
     // a fifth, a major third or a minor seventh that nobody played.
     constexpr std::array<int, 4> partials { 3, 5, 6, 7 };
-    constexpr double tolerance = 0.3; // semitones: a low fundamental is placed less exactly
 
     // Partial h may reach 3.5 / h of its fundamental's magnitude: at 1.5 / h, rendered guitar and
     // synth brass chords still read as sevenths and ninths of their partials; from 4 / h on, the
@@ -109,16 +136,58 @@ float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index, size_t bas
     for (size_t lower = 0; lower < index; ++lower)
         if (lower != bassNote)
             for (const auto h : partials)
-                if (std::abs (12.0 * std::log2 (frequency / (h * peaks.frequencies[lower]))) < tolerance)
+                if (isNear (frequency, h * peaks.frequencies[lower]))
                     expected = std::max (expected, partialLevel / static_cast<float> (h) * peaks.magnitudes[lower]);
 
     return expected;
+}
+
+std::vector<ChromaPeaks::HiddenNote> ChromaPeaks::findHiddenNotes (const Peaks& peaks)
+{
+    // Above one sinusoid's width (1.36 to 1.45).
+    constexpr float mergedWidth = 1.5f;
+
+    // The hidden note's share of the peak, per semitone of pull. Rendered guitar F3 A3 C4 E4, file
+    // and live: F major without a share, and with one but E5 taken for A3's third partial; F major
+    // seventh from a file at 0.25, on both paths at 0.5 and 0.75; at 1 the bright piano's E3 E4 G4
+    // B4 lost its fifth live.
+    constexpr float share = 0.5f;
+
+    std::vector<HiddenNote> hidden;
+
+    for (size_t p = 0; p < peaks.frequencies.size() && p < peaks.widths.size(); ++p)
+    {
+        const auto frequency = peaks.frequencies[p];
+
+        // Only a peak on a lower peak's octave: with any wide peak read as two notes, the synth
+        // brass gained sevenths, lost four rows and left a stray clip, the organ and guitar a row each.
+        if (frequency < bassBandTop || peaks.widths[p] <= mergedWidth
+            || std::none_of (peaks.frequencies.begin(), peaks.frequencies.begin() + static_cast<std::ptrdiff_t> (p),
+                             [&] (float lower) { return isNear (frequency, 2.0 * lower); }))
+            continue;
+
+        const auto position = 12.0 * std::log2 (frequency / 440.0);
+        const auto nearest = std::round (position);
+        const auto pull = position - nearest;
+        hidden.push_back ({ static_cast<float> (440.0 * std::pow (2.0, (nearest + (pull < 0.0 ? -1.0 : 1.0)) / 12.0)),
+                            share * static_cast<float> (std::abs (pull)) * peaks.magnitudes[p] });
+    }
+
+    return hidden;
+}
+
+bool ChromaPeaks::isOctaveOfAHiddenNote (float frequency, const std::vector<HiddenNote>& hidden)
+{
+    return std::any_of (hidden.begin(), hidden.end(), [&] (const HiddenNote& note) {
+        return isNear (frequency, 2.0 * note.frequency) || isNear (frequency, 4.0 * note.frequency);
+    });
 }
 
 ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear)
 {
     Profile profile {};
     const auto bassNote = findBassNote (peaks);
+    const auto hidden = findHiddenNotes (peaks);
 
     for (size_t p = 0; p < peaks.frequencies.size(); ++p)
     {
@@ -127,20 +196,15 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
         if (frequency < minFrequency || frequency > maxFrequency || frequency <= 0.0f || isMerged (peaks, p))
             continue;
 
-        const auto position = 12.0 * std::log2 (frequency / 440.0);
         // Magnitudes rather than energies: squared, a piano's seventh 8 dB below the loudest
-        // note fell under the note thresholds.
-        const auto magnitude = std::max (0.0f, peaks.magnitudes[p] - expectedPartial (peaks, p, bassNote));
-
-        for (size_t bin = 0; bin < profile.size(); ++bin)
-        {
-            // The distance to the nearest octave of the bin, in semitones.
-            const auto distance = std::remainder (position - static_cast<double> (bin), 12.0);
-
-            if (std::abs (distance) <= 0.5)
-                profile[bin] += static_cast<float> (std::pow (std::cos (std::numbers::pi * distance), 2.0)) * magnitude;
-        }
+        // note fell under the note thresholds. A hidden note's octaves are its own, not partials.
+        const auto partial = isOctaveOfAHiddenNote (frequency, hidden) ? 0.0f : expectedPartial (peaks, p, bassNote);
+        addToProfile (profile, frequency, std::max (0.0f, peaks.magnitudes[p] - partial));
     }
+
+    for (const auto& note : hidden)
+        if (note.frequency >= minFrequency && note.frequency <= maxFrequency)
+            addToProfile (profile, note.frequency, note.magnitude);
 
     if (const auto maximum = *std::max_element (profile.begin(), profile.end()); maximum > 0.0f)
         for (auto& value : profile)

@@ -33,7 +33,9 @@ public:
     /** Each peak in the band, but for notes merged into one peak in the bass band, adds
         cos²(πd) × its magnitude, less what the third, fifth, sixth or seventh partial of a lower
         peak other than the bass note may put there, to the bins within half a semitone (d the
-        distance in semitones); the result is scaled to a maximum of 1.
+        distance in semitones). A wide peak above the bass band on a lower peak's octave, pulled
+        off its semitone, hides the note a semitone that way: the note adds a share of the peak,
+        and its octaves count whole. The result is scaled to a maximum of 1.
         The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
 
@@ -41,6 +43,20 @@ public:
     static float loudest (const Peaks& peaks);
 
 private:
+    // A note merged into a wider peak, and its share of the peak's magnitude.
+    struct HiddenNote
+    {
+        float frequency, magnitude;
+    };
+
+    // The notes hidden in wide peaks above the bass band that lie on a lower peak's octave, each a
+    // semitone from its peak on the side the peak is pulled to (a guitar's E4 beside F3's second
+    // partial, 1.8 bins apart).
+    static std::vector<HiddenNote> findHiddenNotes (const Peaks& peaks);
+
+    // Whether the frequency lies an octave or two above a hidden note.
+    static bool isOctaveOfAHiddenNote (float frequency, const std::vector<HiddenNote>& hidden);
+
     // The lowest peak below the bass band's top reaching half the loudest one there; the number
     // of peaks when the band has none.
     static std::size_t findBassNote (const Peaks& peaks);

@@ -98,20 +98,18 @@ bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
 }
 
 // Whether the notes left read the chord more simply than the full reading: with its third and
-// fifth, of fewer formula items than `items`, on the same root unless the root was left out.
+// fifth, of fewer formula items than `items`, and on the same root where `sameRoot` asks it.
 bool isASimplerReading (const EssentiaAnalyser::ChordPtr& simpler, const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full,
-                        size_t items)
+                        size_t items, bool sameRoot)
 {
-    if (! isAFullReading (simpler, notes.size()) || simpler->getChordType()->formula.size() >= items)
-        return false;
-
-    const auto root = full->getRoot()->getPitch();
-    return simpler->getRoot() == full->getRoot() || std::none_of (notes.begin(), notes.end(), [&] (int note) { return note % 12 == root; });
+    return isAFullReading (simpler, notes.size()) && simpler->getChordType()->formula.size() < items
+        && (! sameRoot || simpler->getRoot()->getPitch() == full->getRoot()->getPitch());
 }
 
 // The notes with those of the candidates left out that read the chord most simply: each alone,
 // then together, the reading of fewest formula items wins; the notes as they are without one.
-std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates)
+std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates,
+                                  bool sameRoot)
 {
     auto best = notes;
     auto bestItems = full->getChordType()->formula.size();
@@ -124,7 +122,7 @@ std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaA
             if ((leftOut & (size_t { 1 } << i)) != 0)
                 fewer.erase (std::find (fewer.begin(), fewer.end(), candidates[i]));
 
-        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems))
+        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems, sameRoot))
         {
             bestItems = simpler->getChordType()->formula.size();
             best = std::move (fewer);
@@ -649,10 +647,11 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
     if (! isAReading (full, notes.size()))
         return notes;
 
-    // A partial only adds an extension, so the simpler reading keeps the root unless the root
-    // was the partial: with the root free, an organ's B3 D4 F4 over its lower rank's F3 left a
-    // clip of its release after the chord.
-    return simplestWithout (notes, full, partials);
+    // The simpler reading may name another root: D F A B over a guitar's F3 still ringing from
+    // the chord before, its fifth partial on the A, read D minor 6 where B D F was played.
+    // Rendered chords right of 24, organ and guitar live: 19 and 19 with the root kept, 20 and
+    // 20 with it free; no other program changed and no stray clip appeared.
+    return simplestWithout (notes, full, partials, false);
 }
 
 std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing)
@@ -672,7 +671,7 @@ std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& 
 
     // Only a note the chord can do without is left out: the C of C E G held on under F A, or
     // a common tone held legato into the next triad, is one of its notes and stays.
-    return simplestWithout (notes, full, candidates);
+    return simplestWithout (notes, full, candidates, true);
 }
 
 std::vector<int> EssentiaAnalyser::notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights,
@@ -763,17 +762,19 @@ EssentiaAnalyser::ChordPtr EssentiaAnalyser::getLastFrameChord (const WeightArra
     return chord != nullptr && chord->getChordType()->name != "?" ? chord : nullptr;
 }
 
-void EssentiaAnalyser::initialiseAccumulators (const WeightArray& trebleWeights, const WeightArray& bass)
+void EssentiaAnalyser::initialiseAccumulators (const WeightArray& trebleWeights, const WeightArray& bass, const ChordPtr& reading)
 {
     accumulator.clear();
     bassAccumulator.clear();
+    readings.clear();
     framesAccumulated = 0;
-    accumulateNotes (trebleWeights, bass);
+    accumulateNotes (trebleWeights, bass, reading);
     windowsSinceTheStretchBegan = windowsOfTheStretch = 1;
 }
 
-void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const WeightArray& bass)
+void EssentiaAnalyser::accumulateNotes (const WeightArray& trebleWeights, const WeightArray& bass, const ChordPtr& reading)
 {
+    readings.push_back (reading);
     accumulator.push_back (trebleWeights);
     sortByPitchOrder (accumulator.back());
     bassAccumulator.push_back (bass);
@@ -841,14 +842,14 @@ bool EssentiaAnalyser::tryToDetectChord()
 
     if (currentChord == nullptr)
     {
-        initialiseAccumulators (weights, bassWeights);
+        initialiseAccumulators (weights, bassWeights, frameChord);
         currentChord = frameChord;
         return false;
     }
 
     if (isChordSimilar (frameChord, currentChord))
     {
-        accumulateNotes (weights, bassWeights);
+        accumulateNotes (weights, bassWeights, frameChord);
         windowsOfTheStretch = windowsSinceTheStretchBegan;
         currentChord = frameChord;
         return false;
@@ -858,7 +859,7 @@ bool EssentiaAnalyser::tryToDetectChord()
     {
         const auto brief = windowsOfTheStretch < windowsOfASettledChord;
         auto average = identifyAverageChord (accumulator, bassAccumulator);
-        initialiseAccumulators (weights, bassWeights);
+        initialiseAccumulators (weights, bassWeights, frameChord);
 
         if (! isValidChord (average, 5))
             average = currentChord;
@@ -870,10 +871,10 @@ bool EssentiaAnalyser::tryToDetectChord()
         if (brief && isMadeOf (average, lastAddedChord, frameChord))
             return false;
 
-        return tryToAddLastChord();
+        return pushUnlessItRepeats();
     }
 
-    initialiseAccumulators (weights, bassWeights);
+    initialiseAccumulators (weights, bassWeights, frameChord);
     currentChord = frameChord;
     return false;
 }
@@ -882,6 +883,29 @@ bool EssentiaAnalyser::tryToAddLastChord()
 {
     const std::lock_guard<std::recursive_mutex> lock (analysisLock);
 
+    // A chord that ends in silence or with the input is read from its stretch, as a chord change
+    // reads it: its last window hears only the decay, and a guitar's C3 E4 G4 B4, whose B4 fades
+    // first, read C major (rendered guitar chords from a file 19 of 24, now 20). Only a stretch of a
+    // chord of its own, and only as one of its windows read it: otherwise the bright piano's F4 A4
+    // C5 read F major #11 with the B of the chord before, and the organ and the synth brass left
+    // stray clips of one-window stretches.
+    if (framesAccumulated > 0 && windowsOfTheStretch >= windowsOfAChord && currentChord != nullptr)
+        if (const auto average = identifyAverageChord (accumulator, bassAccumulator); wasRead (average))
+            currentChord = average;
+
+    return pushUnlessItRepeats();
+}
+
+bool EssentiaAnalyser::wasRead (const ChordPtr& chord) const
+{
+    return chord != nullptr && std::any_of (readings.begin(), readings.end(), [&] (const ChordPtr& reading) {
+        return reading != nullptr && reading->getRoot()->getPitch() == chord->getRoot()->getPitch()
+               && reading->getChordType()->name == chord->getChordType()->name;
+    });
+}
+
+bool EssentiaAnalyser::pushUnlessItRepeats()
+{
     if (currentChord == nullptr || (lastAddedChord != nullptr && isChordSimilar (currentChord, lastAddedChord)))
         return false;
 

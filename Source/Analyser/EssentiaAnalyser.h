@@ -76,7 +76,8 @@ public:
     /** Drops the older half of a window of 8 profiles or more. */
     void clearHalfHPCPVector();
 
-    /** Pushes the chord being followed unless it repeats the last pushed one. */
+    /** Pushes the chord being followed unless it repeats the last pushed one; a chord followed
+        for three windows or more is read from their mean when one of them read it so. */
     bool tryToAddLastChord();
 
     /** Appends one frame's treble and bass profiles to the window, with the magnitude of the
@@ -111,8 +112,8 @@ public:
     /** The notes to recognise: a treble note a fifth or a major third above the strongest bass
         pitch class (on its third or fifth partial), whether or not that made a bass note, and
         weighing no more than the bass's pitch class in the treble is left out when the notes
-        without it read a chord of fewer formula items, with its third and fifth and the same
-        root (unless that note was the root). */
+        without it read a chord of fewer formula items with its third and fifth, on whatever
+        root. */
     static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
 
     /** The notes to recognise: a note of one of the ringing pitch classes (0 = C), still
@@ -158,10 +159,12 @@ public:
 
 private:
     ChordPtr getLastFrameChord (const WeightArray& weights, const WeightArray& bassWeights) const;
-    void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights);
-    void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights);
+    void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
+    void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
+    bool wasRead (const ChordPtr& chord) const;
     ChordPtr identifyAverageChord (std::deque<WeightArray>& treble, std::deque<WeightArray>& bass) const;
     static void computeNotesFromAccumulator (WeightArray& out, const std::deque<WeightArray>& accumulator);
+    bool pushUnlessItRepeats();
     void pushChord (const ChordPtr& chord);
     void addChordNonRealTime (const std::shared_ptr<MusicTheory::Chord>& chord);
     void resetResampler();
@@ -189,6 +192,7 @@ private:
     WeightArray weights {}, bassWeights {};
     std::bitset<12> ringingNotes, ringingInTheStretch; // ringing in the newest frame, and in the stretch's last window
     std::deque<WeightArray> accumulator, bassAccumulator;
+    std::vector<ChordPtr> readings; // each accumulated window's chord
     int framesAccumulated = 0;
     int windowsSinceTheStretchBegan = 0, windowsOfTheStretch = 0; // the latter up to its last window read as it
     ChordPtr currentChord, lastAddedChord;

@@ -143,6 +143,33 @@ TEST (ChromaPeaksTest, NotesMergedIntoOnePeakInTheBassBandAddNoPitchClassBetween
     }
 }
 
+// A guitar's F3 A3 C4 E4: E4 merges with F3's second partial into one wide peak pulled toward E,
+// and E5 lies on A3's third partial. The hidden E keeps its octave; a wide peak on no lower peak's
+// octave, or a peak of one sinusoid's width, hides nothing.
+TEST (ChromaPeaksTest, ANoteMergedWithALowerNotesOctaveKeepsItsPitchClass)
+{
+    struct Case
+    {
+        const char* what;
+        ChromaPeaks::Peaks peaks;
+        float atMost, atLeast;
+    };
+
+    const std::vector<Case> cases {
+        { "E4 in F3's octave", { { 174.1f, 220.0f, 261.5f, 343.0f, 659.5f }, { 0.5f, 0.6f, 0.55f, 0.7f, 0.5f }, { 1.4f, 1.4f, 1.4f, 1.7f, 1.4f } }, 1.0f, 0.5f },
+        { "a wide peak on no octave, over D3", { { 146.8f, 220.0f, 261.5f, 343.0f, 659.5f }, { 0.5f, 0.6f, 0.55f, 0.7f, 0.5f }, { 1.4f, 1.4f, 1.4f, 1.7f, 1.4f } }, 0.0f, 0.0f },
+        { "F3's octave alone", { { 174.1f, 220.0f, 261.5f, 348.2f, 659.5f }, { 0.5f, 0.6f, 0.55f, 0.7f, 0.5f }, { 1.4f, 1.4f, 1.4f, 1.4f, 1.4f } }, 0.0f, 0.0f },
+    };
+
+    for (const auto& [what, peaks, atMost, atLeast] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto e = ChromaPeaks::makeProfile (peaks, 110.0f, 1760.0f, false)[7];
+        EXPECT_LE (e, atMost);
+        EXPECT_GE (e, atLeast);
+    }
+}
+
 // A chord's upper notes and the bass band's other peaks put their third and fifth partials on
 // pitch classes nobody played; a note played there, a bass note's fifth, and a seventh 8 dB
 // down still count.
@@ -668,8 +695,8 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 }
 
 // Four half-windows of chords over a bass note whose third or fifth partial sounds in the treble
-// (weights as the synth brass and the drawbar organ give them): the partial adds no extension,
-// a note played louder than the bass's pitch class does.
+// (weights as the synth brass, the drawbar organ and the guitar give them): the partial adds no
+// extension and moves no root, a note played louder than the bass's pitch class counts.
 TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
 {
     expectPushed ({
@@ -678,7 +705,8 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "A2 A3 C4 E4 with A2's fifth partial", { { 9, 1.0f }, { 4, 0.8f }, { 0, 0.6f }, { 1, 0.5f } }, 9, "A min" },
         { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
         { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
-        { "B3 D4 F4 over the organ's F3, the root kept", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "D min7 13" },
+        { "B3 D4 F4 over the organ's F3", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "B dim" },
+        { "D4 F4 B4 over a guitar's F3 ringing on", { { 5, 1.0f }, { 2, 0.73f }, { 11, 0.47f }, { 9, 0.2f } }, 5, "B dim" },
         // A guitar's B2 fading: too weak for a bass note, its partials still sound.
         { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
     });
@@ -797,5 +825,50 @@ TEST (EssentiaAnalyserTest, ARingingNoteIsLeftOutOnlyForASimplerFullChordOnTheSa
             pitchClasses.set (static_cast<size_t> (pitchClass));
 
         EXPECT_EQ (EssentiaAnalyser::withoutRingingNotes (notes, pitchClasses), expected);
+    }
+}
+
+// A guitar's C3 E4 G4 B4 whose B4 fades first: a chord that ends while its last windows hear only
+// the triad is read as its stretch sounded, as a chord change reads it. A stretch too short for a
+// chord of its own keeps its last reading.
+TEST (EssentiaAnalyserTest, AChordThatEndsIsReadFromAllItsWindows)
+{
+    const auto weighted = [] (const std::vector<std::pair<int, float>>& pitchClasses) {
+        ChromaPeaks::Profile profile {};
+
+        for (const auto& [pitchClass, weight] : pitchClasses)
+            profile[binOf (pitchClass)] = weight;
+
+        return profile;
+    };
+
+    const auto sounding = weighted ({ { 0, 1.0f }, { 4, 0.8f }, { 7, 0.7f }, { 11, 0.6f } });
+    const auto faded = weighted ({ { 0, 1.0f }, { 4, 0.8f }, { 7, 0.7f }, { 11, 0.05f } });
+    const auto c = profileOf ({ 0 });
+
+    struct Case
+    {
+        const char* name;
+        std::vector<const ChromaPeaks::Profile*> halves;
+        juce::String pushed;
+    };
+
+    const std::vector<Case> cases {
+        { "the seventh fading first", { &sounding, &sounding, &sounding, &sounding, &faded, &faded }, "C maj7" },
+        { "two windows", { &sounding, &faded, &faded }, "C maj" },
+    };
+
+    for (const auto& [name, halves, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+
+        for (const auto* half : halves)
+            analyseHalfAWindow (analyser, *half, { c, c, c, c });
+
+        analyser.tryToAddLastChord();
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords.front()->getName (false), pushed);
     }
 }
