@@ -30,8 +30,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# On failure the host's whole log, the pointer and a picture of the screen show where a press went.
 fail() {
-    grep -E "^(editor window|note-|recorded)" "$work/log" || true
+    cat "$work/log" >&2 || true
+    if [ -n "${window:-}" ]; then
+        echo "pointer: $(xdotool getmouselocation 2>&1)" >&2
+        import -window root "${picture%.png}-failure.png" 2>/dev/null && echo "the screen: ${picture%.png}-failure.png" >&2
+    fi
     echo "editor check failed: $1" >&2
     exit 1
 }
