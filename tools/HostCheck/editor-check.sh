@@ -41,15 +41,21 @@ fail() {
     exit 1
 }
 
-# wait_for <extended regular expression>: until the host's log holds a matching line.
-wait_for() {
-    local deadline=$((SECONDS + timeout_seconds))
+# appears <extended regular expression> <seconds>: whether the host's log holds a matching line
+# within that time.
+appears() {
+    local deadline=$((SECONDS + $2))
     until grep -qE "$1" "$work/log"; do
         if [ $SECONDS -ge $deadline ] || ! kill -0 "$host" 2>/dev/null; then
-            fail "no line matching '$1'"
+            return 1
         fi
         sleep 0.1
     done
+}
+
+# wait_for <extended regular expression>: until the host's log holds a matching line.
+wait_for() {
+    appears "$1" $timeout_seconds || fail "no line matching '$1'"
 }
 
 pixel() { convert "$picture" -format "%[hex:p{$1}]" info:; }
@@ -93,7 +99,13 @@ done
 echo "the window shows the top bar and $white_keys white keys: $picture"
 
 xdotool mousemove --window "$window" "${key_60[@]}" mousedown 1
-wait_for "^note-on "
+if ! appears "^note-on " $timeout_seconds; then
+    # Whether the press reached the plug-in's X connection but waited there for more traffic: a
+    # move within the key wakes its event loop.
+    xdotool mousemove_relative -- 1 0
+    appears "^note-on " 5 && fail "the note-on came only once the pointer moved"
+    fail "no line matching '^note-on '"
+fi
 grep -m1 "^note-on " "$work/log" | grep -qE "^note-on 60 velocity [0-9]+$" || fail "the first note-on is not note 60"
 wait_for "^recorded "
 xdotool mouseup 1
