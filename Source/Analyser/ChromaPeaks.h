@@ -13,6 +13,9 @@ public:
     /** Twelve bins a semitone apart; bin 0 is A (440 Hz), bin 3 is C. */
     using Profile = std::array<float, 12>;
 
+    /** The pitch class (0 = C) of a profile bin: bin 0 is A, the tuning reference. */
+    static constexpr int pitchClassOfBin (std::size_t bin) noexcept { return static_cast<int> ((bin + 9) % 12); }
+
     /** The top of the bass band, in Hz: a frame's bass note lies below it. */
     static constexpr float bassBandTop = 227.0f;
 

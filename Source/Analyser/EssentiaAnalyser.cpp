@@ -549,7 +549,7 @@ EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::ve
     WeightArray result {};
 
     for (size_t bin = 0; bin < result.size(); ++bin)
-        result[bin] = { static_cast<int> ((bin + 9) % 12), 0.0f };
+        result[bin] = { ChromaPeaks::pitchClassOfBin (bin), 0.0f };
 
     float sum = 0.0000001f;
 
@@ -656,9 +656,12 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
 
 std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing)
 {
+    if (ringing.none())
+        return notes;
+
     const auto full = recognise (notes);
 
-    if (ringing.none() || ! isAReading (full, notes.size()))
+    if (! isAReading (full, notes.size()))
         return notes;
 
     // The root stays, so the simpler reading keeps it: left out, a ringing D under D3 C4 F#4 A4
@@ -898,10 +901,8 @@ bool EssentiaAnalyser::tryToAddLastChord()
 
 bool EssentiaAnalyser::wasRead (const ChordPtr& chord) const
 {
-    return chord != nullptr && std::any_of (readings.begin(), readings.end(), [&] (const ChordPtr& reading) {
-        return reading != nullptr && reading->getRoot()->getPitch() == chord->getRoot()->getPitch()
-               && reading->getChordType()->name == chord->getChordType()->name;
-    });
+    return chord != nullptr
+        && std::any_of (readings.begin(), readings.end(), [&] (const ChordPtr& reading) { return reading != nullptr && reading->hasSameRootAndType (*chord); });
 }
 
 bool EssentiaAnalyser::pushUnlessItRepeats()

@@ -106,7 +106,8 @@ public:
     /** Profile weights to notes: a bass note (pitch class + 48) when the strongest bass weight
         is above 0.35 and its pitch class sounds in the treble at 0.14 of the strongest, then
         the treble pitch classes (+ 60) that pass rising thresholds, from the strongest down,
-        and a weak third over a bass note read with its bare fifth; `spread` receives the standard deviation of the normalised weights. */
+        and a weak third over a bass note read with its bare fifth; `spread` receives the
+        standard deviation of the normalised weights. */
     static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
 
     /** The notes to recognise: a treble note a fifth or a major third above the strongest bass

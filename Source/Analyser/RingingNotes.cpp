@@ -96,8 +96,7 @@ std::bitset<12> RingingNotes::follow (const ChromaPeaks::Profile& treble, float 
         if (onset && ringingLevel[bin] == 0.0f && wasRinging (bin))
             ringingLevel[bin] = levelsBefore (apart)[bin];
 
-        // Bin 0 is A.
-        pitchClasses[(bin + 9) % 12] = ringingLevel[bin] > 0.0f;
+        pitchClasses[static_cast<std::size_t> (ChromaPeaks::pitchClassOfBin (bin))] = ringingLevel[bin] > 0.0f;
     }
 
     return pitchClasses;

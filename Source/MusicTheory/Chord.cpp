@@ -274,6 +274,12 @@ void Chord::update()
     midiNotes = computeMidiNotes (intervals, *voicing, octave, inversionIdx);
 }
 
+bool Chord::hasSameRootAndType (const Chord& other) const noexcept
+{
+    return root != nullptr && other.root != nullptr && chordType != nullptr && other.chordType != nullptr
+        && root->getPitch() == other.root->getPitch() && chordType->name == other.chordType->name;
+}
+
 std::vector<int> Chord::getMidiNotesAtOctave (int octaveToUse) const
 {
     return computeMidiNotes (intervals, *voicing, octaveToUse, inversionIdx);

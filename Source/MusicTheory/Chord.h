@@ -56,6 +56,10 @@ public:
     const std::shared_ptr<Note>& getRoot() const noexcept { return root; }
     const std::shared_ptr<ChordType>& getChordType() const noexcept { return chordType; }
 
+    /** Whether the other chord has the same root pitch class and the same chord type: the same
+        name, whatever its voicing, octave or inversion. */
+    bool hasSameRootAndType (const Chord& other) const noexcept;
+
     /** The chord's notes: distinct notes for a voicing, one per formula item for a chord type. */
     const Notes& getNotes() const noexcept { return notes; }
 

@@ -398,10 +398,8 @@ ActionContext NoteSequence::rememberChord (const std::shared_ptr<const MusicTheo
         const auto& catalogue = MusicTheory::ChordsData::get();
         const auto recognised = catalogue.getActiveChordFromMidiNotes (newChord->getMidiNotes());
         const auto text = newChord->getRoot()->getName() + " " + newChord->getChordType()->name;
-        const auto sameReading = recognised->getRoot() != nullptr && recognised->getRoot()->getPitch() == newChord->getRoot()->getPitch()
-                                 && recognised->getChordType()->name == newChord->getChordType()->name;
 
-        if (! sameReading && catalogue.getChordFromName (text) != nullptr)
+        if (! recognised->hasSameRootAndType (*newChord) && catalogue.getChordFromName (text) != nullptr)
             name = text.toStdString();
     }
 

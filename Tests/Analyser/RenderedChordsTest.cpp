@@ -34,7 +34,7 @@ Reading read (const std::vector<ChordPtr>& expected, const std::vector<AnalyseAr
 {
     const auto rows = expected.size(), columns = clips.size();
     const auto score = [&] (size_t i, size_t j) {
-        return RenderedChordTable::sameRootAndQuality (*expected[i], *clips[j].chord) ? 3 : 1;
+        return expected[i]->hasSameRootAndType (*clips[j].chord) ? 3 : 1;
     };
     std::vector<std::vector<int>> best (rows + 1, std::vector<int> (columns + 1, 0));
 
@@ -115,7 +115,7 @@ protected:
             for (const auto& [path, reading] : paths)
             {
                 const auto& detected = reading->perRow[i];
-                const auto right = detected != nullptr && RenderedChordTable::sameRootAndQuality (*expected[i], *detected);
+                const auto right = detected != nullptr && expected[i]->hasSameRootAndType (*detected);
                 std::cout << "  " << path << " " << std::setw (16) << nameOf (detected) << " " << (right ? "yes" : "no ");
             }
 

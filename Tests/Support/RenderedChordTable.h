@@ -69,12 +69,6 @@ public:
         return starts;
     }
 
-    /** Same root and same chord type: what a musician reads off a clip. */
-    static bool sameRootAndQuality (const MusicTheory::Chord& a, const MusicTheory::Chord& b)
-    {
-        return a.getRoot() == b.getRoot() && a.getChordType()->name == b.getChordType()->name;
-    }
-
     /** The table played by the program, into a WAV at the sample rate. */
     static bool render (int program, double sampleRate, const juce::File& wav)
     {

@@ -134,7 +134,7 @@ void renderedTableLatency (benchmark::State& state)
             size_t nextRow = 0;
             playLive (audio, [&] (const Tonvia::MusicTheory::Chord& chord, double seconds) {
                 for (auto row = nextRow; row + 1 < rows.size(); ++row)
-                    if (RenderedChordTable::sameRootAndQuality (chord, *RenderedChordTable::chordOf (rows[row])))
+                    if (chord.hasSameRootAndType (*RenderedChordTable::chordOf (rows[row])))
                     {
                         latencies.push_back (std::max (0.0, seconds - onsets[row + 1]));
                         nextRow = row + 1;
