@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plugin/PopUpManager.h"
+#include "Plugin/QueuedWindowEvents.h"
 #include "UI/Components/CornerResizer.h"
 #include "UI/Style/TonviaLnf.h"
 
@@ -87,6 +88,7 @@ private:
     // Shared by the open editors: closing one must not take the default look from the others.
     juce::SharedResourcePointer<UI::Style::TonviaLnf::Shared> lookAndFeel;
     std::unique_ptr<UI::Layout::MainEditorComponent> mainComponent;
+    QueuedWindowEvents queuedWindowEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };
