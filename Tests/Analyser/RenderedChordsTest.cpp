@@ -143,7 +143,7 @@ protected:
     {
         switch (GetParam())
         {
-            case 16: return 19.0 / 24.0;
+            case 16: return 21.0 / 24.0;
             default: return 0.9;
         }
     }
