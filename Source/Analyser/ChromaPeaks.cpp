@@ -129,11 +129,28 @@ void ChromaPeaks::resolveMerged (Peaks& peaks, const Peaks& longer)
     // floor the guitar's C#3 E4 G4 read C# minor live; at 0.05 and 0.2 as at 0.1.
     constexpr float floorShare = 0.1f;
 
-    if (! hasMergedPeaks (peaks))
-        return;
-
     const auto floor = floorShare * loudest (longer);
     const auto widthScale = peaks.sinusoidWidth / longer.sinusoidWidth;
+    const auto isNearby = [&] (size_t q, float frequency) {
+        return std::abs (longer.frequencies[q] - frequency) <= reach && longer.magnitudes[q] >= floor;
+    };
+
+    // Notes one to two of the frame's bins apart beat in the frame: there they make a peak no
+    // wider than one sinusoid's, or two narrow ones, on pitches nobody played (an organ's
+    // sub-octave D3 and E3 as D#3, or as C#3 and F3), so a peak by two such notes of the longer
+    // look is read from it too. Closer notes merge into one peak its width tells. Rendered organ
+    // chords, file and live, of 24: 21 and 21 from wide peaks only; 23 and 22 with these; 23 and
+    // 23 with notes under a bin apart too, but the strings' C major seventh then reached the
+    // queue 0.752 s after the next chord began (0.691 s without), over the 0.75 s target.
+    const auto isByCloseNotes = [&] (float frequency) {
+        for (size_t q = 0; q < longer.frequencies.size(); ++q)
+            if (isNearby (q, frequency))
+                for (size_t r = 0; r < longer.frequencies.size(); ++r)
+                    if (isNearby (r, longer.frequencies[q]) && std::abs (longer.frequencies[r] - longer.frequencies[q]) > reach / 2.0f)
+                        return true;
+
+        return false;
+    };
 
     struct Peak
     {
@@ -147,22 +164,21 @@ void ChromaPeaks::resolveMerged (Peaks& peaks, const Peaks& longer)
     {
         const auto frequency = peaks.frequencies[p];
 
-        if (! isMerged (peaks, p))
+        if (! isMerged (peaks, p) && ! (frequency < bassBandTop && isByCloseNotes (frequency)))
         {
             resolved.push_back ({ frequency, peaks.magnitudes[p], p < peaks.widths.size() ? peaks.widths[p] : 0.0f });
             continue;
         }
 
-        const auto isNearby = [&] (size_t q) { return std::abs (longer.frequencies[q] - frequency) <= reach && longer.magnitudes[q] >= floor; };
         auto loudestNearby = 0.0f;
 
         for (size_t q = 0; q < longer.frequencies.size(); ++q)
-            if (isNearby (q))
+            if (isNearby (q, frequency))
                 loudestNearby = std::max (loudestNearby, longer.magnitudes[q]);
 
         // Scaled to the frame's level: at the look-back's own, a stray clip between two organ chords.
         for (size_t q = 0; q < longer.frequencies.size(); ++q)
-            if (isNearby (q) && ! taken[q])
+            if (isNearby (q, frequency) && ! taken[q])
             {
                 resolved.push_back ({ longer.frequencies[q], longer.magnitudes[q] * peaks.magnitudes[p] / loudestNearby,
                                       longer.widths[q] * widthScale });

@@ -44,11 +44,12 @@ public:
         The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
 
-    /** Replaces each peak merged in the bass band by the peaks a longer look at the band
-        (`longer`, under its own window) finds within two of the frame's bins of it, scaled so that
-        the loudest of them reads the merged peak's magnitude: the longer look resolves the notes,
-        the frame tells how loud they sound now. The longer look's peaks below a tenth of its
-        loudest are left out; widths are scaled to the frame's window. */
+    /** Replaces each peak of the bass band that is merged, or lies by two notes of a longer look
+        at the band (`longer`, under its own window) one to two of the frame's bins apart, by the
+        longer look's peaks within two of the frame's bins of it, scaled so that the loudest of
+        them reads the replaced peak's magnitude: the longer look resolves the notes, the frame
+        tells how loud they sound now. The longer look's peaks below a tenth of its loudest are
+        left out; widths are scaled to the frame's window. */
     static void resolveMerged (Peaks& peaks, const Peaks& longer);
 
     /** Whether a peak of the bass band is wider than one sinusoid allows: notes merged into it. */

@@ -263,9 +263,10 @@ TEST (MagnitudeSpectrumTest, ASinusoidReadsItsAmplitudeWithinItsWindowsWidth)
     }
 }
 
-// Notes a semitone apart in the bass band make one wide peak in the frame where their beat
-// nearly cancels them; the longer look before its end tells both, at the frame's level.
-TEST (ChromaPeaksTest, NotesASemitoneApartInTheBassBandReadBothFromALongerLook)
+// Notes close in the bass band beat in the frame: where the beat nearly cancels them they make
+// one wide peak, elsewhere one peak no wider than a sinusoid's or two narrow ones, all between
+// them. The longer look before the frame's end tells both, at the frame's level.
+TEST (ChromaPeaksTest, NotesTheFrameCannotTellApartInTheBassBandReadBothFromALongerLook)
 {
     struct Case
     {
@@ -276,8 +277,10 @@ TEST (ChromaPeaksTest, NotesASemitoneApartInTheBassBandReadBothFromALongerLook)
     };
 
     const std::vector<Case> cases {
-        { "B2 and C3", { 123.47, 130.81 }, 1536, { 2, 3 } },
-        { "E3 and F3", { 164.81, 174.61 }, 4096, { 7, 8 } },
+        { "B2 and C3, one wide peak", { 123.47, 130.81 }, 1536, { 2, 3 } },
+        { "E3 and F3, one wide peak", { 164.81, 174.61 }, 4096, { 7, 8 } },
+        { "D3 and E3, one peak on D#3", { 146.83, 164.81 }, 512, { 5, 7 } },
+        { "D3 and E3, two on C#3 and F3", { 146.83, 164.81 }, 1664, { 5, 7 } },
     };
 
     Tonvia::MagnitudeSpectrum frameSpectrum (EssentiaAnalyser::frameSize);
@@ -289,9 +292,9 @@ TEST (ChromaPeaksTest, NotesASemitoneApartInTheBassBandReadBothFromALongerLook)
         constexpr auto lookBack = EssentiaAnalyser::bassFrameSize - EssentiaAnalyser::frameSize;
         const auto samples = tones (frequencies, EssentiaAnalyser::bassFrameSize, lookBack - frameStart);
         auto peaks = bassBandPeaks (frameSpectrum, samples.data() + lookBack);
-        const auto merged = loudestPeak (peaks);
-        ASSERT_GT (peaks.widths[merged], peaks.sinusoidWidth + 0.25f);
-        const auto mergedMagnitude = peaks.magnitudes[merged];
+        const auto frameAlone = ChromaPeaks::makeProfile (peaks, 27.0f, ChromaPeaks::bassBandTop, false);
+        ASSERT_LT (std::min (frameAlone[bins[0]], frameAlone[bins[1]]), 0.9f);
+        const auto frameLevel = ChromaPeaks::loudest (peaks);
 
         ChromaPeaks::resolveMerged (peaks, bassBandPeaks (longerSpectrum, samples.data()));
         const auto profile = ChromaPeaks::makeProfile (peaks, 27.0f, ChromaPeaks::bassBandTop, false);
@@ -299,7 +302,7 @@ TEST (ChromaPeaksTest, NotesASemitoneApartInTheBassBandReadBothFromALongerLook)
         for (const auto bin : bins)
             EXPECT_GE (profile[bin], 0.9f);
 
-        EXPECT_FLOAT_EQ (ChromaPeaks::loudest (peaks), mergedMagnitude);
+        EXPECT_FLOAT_EQ (ChromaPeaks::loudest (peaks), frameLevel);
     }
 }
 
