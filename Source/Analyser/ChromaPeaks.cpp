@@ -110,9 +110,137 @@ bool ChromaPeaks::isMerged (const Peaks& peaks, size_t index)
     // sub-octave B2 and D3 read as C3, D3 and E3 as D#3. Above it a wide peak is mostly a note
     // with a partial or vibrato beside it: left out there too, the brass lost a chord and
     // strays appeared. Rendered organ chords, file and live, of 24: 16 and 16 before; at a
-    // width of 1.6, 18 and 19 with a stray clip; at 1.7, 19 and 19; at 1.75, 18 and 17.
-    constexpr float mergedWidth = 1.7f;
-    return peaks.frequencies[index] < bassBandTop && index < peaks.widths.size() && peaks.widths[index] > mergedWidth;
+    // width of 1.6, 18 and 19 with a stray clip; at 1.7, 19 and 19; at 1.75, 18 and 17 (the
+    // Blackman-Harris window's one sinusoid reaching 1.45, so a margin of 0.25 over it).
+    constexpr float mergedMargin = 0.25f;
+    return peaks.frequencies[index] < bassBandTop && index < peaks.widths.size()
+           && peaks.widths[index] > peaks.sinusoidWidth + mergedMargin;
+}
+
+void ChromaPeaks::resolveMerged (Peaks& peaks, const Peaks& longer)
+{
+    // The notes of a merged peak lie within two of the frame's bins (21.5 Hz) of it. Rendered
+    // organ chords, file and live, of 24: 19 and 20 with merged peaks left out; 18 and 19 within
+    // one bin; 21 and 21 within two; 22 and 22 with a stray clip within three; 22 and 23 with
+    // strays within four.
+    constexpr float reach = 21.5f;
+
+    // The longer look's side lobes and noise: a tenth of its loudest peak (-20 dB). Without a
+    // floor the guitar's C#3 E4 G4 read C# minor live; at 0.05 and 0.2 as at 0.1.
+    constexpr float floorShare = 0.1f;
+
+    const auto floor = floorShare * loudest (longer);
+    const auto widthScale = peaks.sinusoidWidth / longer.sinusoidWidth;
+    const auto isNearby = [&] (size_t q, float frequency) {
+        return std::abs (longer.frequencies[q] - frequency) <= reach && longer.magnitudes[q] >= floor;
+    };
+
+    // Notes one to two of the frame's bins apart beat in the frame: there they make a peak no
+    // wider than one sinusoid's, or two narrow ones, on pitches nobody played (an organ's
+    // sub-octave D3 and E3 as D#3, or as C#3 and F3), so a peak by two such notes of the longer
+    // look is read from it too. Closer notes merge into one peak its width tells. Rendered organ
+    // chords, file and live, of 24: 21 and 21 from wide peaks only; 23 and 22 with these; 23 and
+    // 23 with notes under a bin apart too, but the strings' C major seventh then reached the
+    // queue 0.752 s after the next chord began (0.691 s without), over the 0.75 s target.
+    const auto isByCloseNotes = [&] (float frequency) {
+        for (size_t q = 0; q < longer.frequencies.size(); ++q)
+            if (isNearby (q, frequency))
+                for (size_t r = 0; r < longer.frequencies.size(); ++r)
+                    if (isNearby (r, longer.frequencies[q]) && std::abs (longer.frequencies[r] - longer.frequencies[q]) > reach / 2.0f)
+                        return true;
+
+        return false;
+    };
+
+    struct Peak
+    {
+        float frequency, magnitude, width;
+    };
+
+    std::vector<Peak> resolved;
+    std::vector<bool> taken (longer.frequencies.size(), false);
+
+    for (size_t p = 0; p < peaks.frequencies.size(); ++p)
+    {
+        const auto frequency = peaks.frequencies[p];
+
+        if (! isMerged (peaks, p) && ! (frequency < bassBandTop && isByCloseNotes (frequency)))
+        {
+            resolved.push_back ({ frequency, peaks.magnitudes[p], p < peaks.widths.size() ? peaks.widths[p] : 0.0f });
+            continue;
+        }
+
+        auto loudestNearby = 0.0f;
+
+        for (size_t q = 0; q < longer.frequencies.size(); ++q)
+            if (isNearby (q, frequency))
+                loudestNearby = std::max (loudestNearby, longer.magnitudes[q]);
+
+        // Scaled to the frame's level: at the look-back's own, a stray clip between two organ chords.
+        for (size_t q = 0; q < longer.frequencies.size(); ++q)
+            if (isNearby (q, frequency) && ! taken[q])
+            {
+                resolved.push_back ({ longer.frequencies[q], longer.magnitudes[q] * peaks.magnitudes[p] / loudestNearby,
+                                      longer.widths[q] * widthScale });
+                taken[q] = true;
+            }
+    }
+
+    std::sort (resolved.begin(), resolved.end(), [] (const Peak& a, const Peak& b) { return a.frequency < b.frequency; });
+    peaks.frequencies.clear();
+    peaks.magnitudes.clear();
+    peaks.widths.clear();
+
+    for (const auto& peak : resolved)
+    {
+        peaks.frequencies.push_back (peak.frequency);
+        peaks.magnitudes.push_back (peak.magnitude);
+        peaks.widths.push_back (peak.width);
+    }
+}
+
+bool ChromaPeaks::hasMergedPeaks (const Peaks& peaks)
+{
+    for (size_t p = 0; p < peaks.frequencies.size(); ++p)
+        if (isMerged (peaks, p))
+            return true;
+
+    return false;
+}
+
+void ChromaPeaks::keepTheBassNote (Peaks& peaks)
+{
+    // An organ's sub-octave ranks sound every upper note in the bass band too, as loud as the
+    // bass note, so the band's strongest pitch class is anybody's: the lowest loud peak is the
+    // bass note (see findBassNote). Rendered organ chords, file and live, of 24: 20 and 21 from
+    // every peak of the band, 21 and 21 from the bass note's.
+    const auto bassNote = findBassNote (peaks);
+
+    if (bassNote >= peaks.frequencies.size())
+        return;
+
+    const auto bass = static_cast<double> (peaks.frequencies[bassNote]);
+    size_t kept = 0;
+
+    for (size_t p = 0; p < peaks.frequencies.size(); ++p)
+    {
+        const auto octaves = std::round (std::log2 (peaks.frequencies[p] / bass));
+
+        if (octaves >= 0.0 && isNear (peaks.frequencies[p], bass * std::exp2 (octaves)))
+        {
+            peaks.frequencies[kept] = peaks.frequencies[p];
+            peaks.magnitudes[kept] = peaks.magnitudes[p];
+
+            if (p < peaks.widths.size())
+                peaks.widths[kept] = peaks.widths[p];
+
+            ++kept;
+        }
+    }
+
+    peaks.frequencies.resize (kept);
+    peaks.magnitudes.resize (kept);
+    peaks.widths.resize (std::min (kept, peaks.widths.size()));
 }
 
 float ChromaPeaks::expectedPartial (const Peaks& peaks, size_t index, size_t bassNote)

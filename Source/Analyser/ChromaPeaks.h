@@ -20,11 +20,13 @@ public:
     static constexpr float bassBandTop = 227.0f;
 
     /** Peaks by ascending frequency. A peak's width is its two neighbouring bins' magnitudes
-        over its own: 1.36 to 1.45 for one sinusoid under the analysis window, more where two
-        sinusoids share the window's main lobe; a peak without a width counts as one sinusoid. */
+        over its own: up to `sinusoidWidth` for one sinusoid under the window that gave them
+        (1.36 to 1.45 under the frame's Blackman-Harris window), more where two sinusoids share
+        the window's main lobe; a peak without a width counts as one sinusoid. */
     struct Peaks
     {
         std::vector<float> frequencies, magnitudes, widths;
+        float sinusoidWidth = 1.45f;
     };
 
     /** The `maxPeaks` largest local maxima of the magnitude spectrum between the two
@@ -41,6 +43,21 @@ public:
         and its octaves count whole. The result is scaled to a maximum of 1.
         The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */
     static Profile makeProfile (const Peaks& peaks, float minFrequency, float maxFrequency, bool nonLinear);
+
+    /** Replaces each peak of the bass band that is merged, or lies by two notes of a longer look
+        at the band (`longer`, under its own window) one to two of the frame's bins apart, by the
+        longer look's peaks within two of the frame's bins of it, scaled so that the loudest of
+        them reads the replaced peak's magnitude: the longer look resolves the notes, the frame
+        tells how loud they sound now. The longer look's peaks below a tenth of its loudest are
+        left out; widths are scaled to the frame's window. */
+    static void resolveMerged (Peaks& peaks, const Peaks& longer);
+
+    /** Whether a peak of the bass band is wider than one sinusoid allows: notes merged into it. */
+    static bool hasMergedPeaks (const Peaks& peaks);
+
+    /** Keeps only the bass note (the lowest peak of the bass band reaching half the loudest
+        one there) and its octaves. */
+    static void keepTheBassNote (Peaks& peaks);
 
     /** The largest peak magnitude, 0 without peaks. */
     static float loudest (const Peaks& peaks);

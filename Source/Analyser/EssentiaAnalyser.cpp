@@ -237,6 +237,9 @@ size_t firstFrameOfTheBassNote (const std::vector<ChromaPeaks::Profile>& bass)
     return 0;
 }
 
+// The bass band's look-back: the samples before the frame that its longer transform also sees.
+constexpr size_t lookBack = EssentiaAnalyser::bassFrameSize - EssentiaAnalyser::frameSize;
+
 SRC_STATE* asResampler (void* state) { return static_cast<SRC_STATE*> (state); }
 } // namespace
 
@@ -254,11 +257,14 @@ EssentiaAnalyser::EssentiaAnalyser (bool realTime)
       ringBuffer (static_cast<size_t> (ringSize)),
       stepInput (static_cast<size_t> (stepSize)),
       resampled (static_cast<size_t> (stepSize) * 8),
-      spectrum (std::make_unique<MagnitudeSpectrum> (frameSize))
+      spectrum (std::make_unique<MagnitudeSpectrum> (frameSize)),
+      bassSpectrum (std::make_unique<MagnitudeSpectrum> (bassFrameSize, MagnitudeSpectrum::Window::blackman))
 {
     int error = 0;
     resampler = src_new (SRC_LINEAR, 1, &error);
-    pendingSamples.reserve (static_cast<size_t> (frameSize) + resampled.size());
+    pendingSamples.reserve (static_cast<size_t> (bassFrameSize) + resampled.size());
+    treblePeaks.sinusoidWidth = bassPeaks.sinusoidWidth = spectrum->getSinusoidWidth();
+    lookBackPeaks.sinusoidWidth = bassSpectrum->getSinusoidWidth();
     startFraming();
     isReady = resampler != nullptr;
 }
@@ -365,18 +371,19 @@ bool EssentiaAnalyser::preprocessing (bool& more)
 
 void EssentiaAnalyser::startFraming()
 {
-    // The first frame is centred on the first sample, as the library's frame cutter does.
-    pendingSamples.assign (static_cast<size_t> (frameSize / 2), 0.0f);
+    // The first frame is centred on the first sample, as the library's frame cutter does; the
+    // bass band's look-back before it is silence.
+    pendingSamples.assign (static_cast<size_t> (bassFrameSize - frameSize / 2), 0.0f);
 }
 
 void EssentiaAnalyser::cutFrames (const float* samples, size_t numSamples)
 {
     pendingSamples.insert (pendingSamples.end(), samples, samples + numSamples);
 
-    while (pendingSamples.size() >= static_cast<size_t> (frameSize))
+    while (pendingSamples.size() >= static_cast<size_t> (bassFrameSize))
     {
-        const auto first = pendingSamples.begin();
-        frames.emplace_back (first, first + frameSize);
+        frames.emplace_back (pendingSamples.begin(), pendingSamples.begin() + bassFrameSize);
+        const auto first = pendingSamples.begin() + lookBack;
 
         double power = 0.0;
 
@@ -389,7 +396,7 @@ void EssentiaAnalyser::cutFrames (const float* samples, size_t numSamples)
         for (const auto& [index, name] : silenceRateNames)
             silencePool[name] = power < std::pow (10.0, silenceLevelsDb[static_cast<size_t> (index)] / 20.0) ? 1.0f : 0.0f;
 
-        pendingSamples.erase (first, first + hopSize);
+        pendingSamples.erase (pendingSamples.begin(), pendingSamples.begin() + hopSize);
     }
 }
 
@@ -467,10 +474,20 @@ bool EssentiaAnalyser::computeHPCP (bool&)
 
     for (const auto& frame : frames)
     {
-        const auto& magnitudes = spectrum->compute (frame.data());
+        const auto& magnitudes = spectrum->compute (frame.data() + lookBack);
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, 1760.0f, 48, treblePeaks);
         ChromaPeaks::findPeaks (magnitudes, analysisRate, 27.0f, ChromaPeaks::bassBandTop, 32, bassPeaks);
+
+        // The longer transform costs four to five times the frame's; most frames need none.
+        if (ChromaPeaks::hasMergedPeaks (treblePeaks) || ChromaPeaks::hasMergedPeaks (bassPeaks))
+        {
+            ChromaPeaks::findPeaks (bassSpectrum->compute (frame.data()), analysisRate, 27.0f, ChromaPeaks::bassBandTop, 32, lookBackPeaks);
+            ChromaPeaks::resolveMerged (treblePeaks, lookBackPeaks);
+            ChromaPeaks::resolveMerged (bassPeaks, lookBackPeaks);
+        }
+
         const auto bassHeard = ChromaPeaks::loudest (bassPeaks) >= bassFloor * ChromaPeaks::loudest (treblePeaks);
+        ChromaPeaks::keepTheBassNote (bassPeaks);
         addChromaFrame (ChromaPeaks::makeProfile (treblePeaks, 110.0f, 1760.0f, false),
                         bassHeard ? ChromaPeaks::makeProfile (bassPeaks, 27.0f, ChromaPeaks::bassBandTop, true) : ChromaPeaks::Profile {},
                         ChromaPeaks::loudest (treblePeaks));

@@ -27,9 +27,9 @@ namespace Tonvia
 class MagnitudeSpectrum;
 
 /** Turns a mono stream into chords: it resamples to 44.1 kHz, cuts frames of 4096 samples
-    every 2048, measures silence, makes treble and bass pitch-class profiles of every frame,
-    follows the chord they sound across overlapping windows of 8 frames and pushes each
-    finished chord into `chordQueue`.
+    every 2048 (with the 16384 samples ending there for the bass band), measures silence,
+    makes treble and bass pitch-class profiles of every frame, follows the chord they sound
+    across overlapping windows of 8 frames and pushes each finished chord into `chordQueue`.
 
     `add` may run on the audio thread: it only writes a lock-free ring. Every other operation
     runs on one analysis thread under `analysisLock`. Each frame is dropped once its profiles
@@ -147,6 +147,15 @@ public:
     static ChordPtr recognise (const std::vector<int>& notes);
 
     static constexpr int frameSize = 4096, hopSize = 2048, stepSize = 1024, ringSize = 1048576;
+
+    /** The samples, ending where a frame ends, of a longer look at the bass band under a
+        Blackman window: it tells which notes a peak merged in the frame stands for. */
+    static constexpr int bassFrameSize = 16384;
+    // An organ's B2 under C3 (7.3 Hz apart) stays one peak at 8192 samples under any window and
+    // at 16384 under Blackman-Harris; Blackman and Hann at 16384 show the C3 (-4 dB), Blackman
+    // with no side lobe above -30 dB. At 32768 every note stands apart, but the look-back
+    // reaches 0.65 s into the chord before.
+
     static constexpr double analysisRate = 44100.0;
 
     /** Detected chords, octave 2, inversion 0, for the message thread. */
@@ -181,12 +190,12 @@ private:
     std::vector<float> stepInput, resampled, pendingSamples;
     void* resampler = nullptr;
     double inputRate = analysisRate;
-    std::unique_ptr<MagnitudeSpectrum> spectrum;
-    ChromaPeaks::Peaks treblePeaks, bassPeaks;
+    std::unique_ptr<MagnitudeSpectrum> spectrum, bassSpectrum;
+    ChromaPeaks::Peaks treblePeaks, bassPeaks, lookBackPeaks;
     std::map<juce::String, float> silencePool;
 
     std::vector<ChromaPeaks::Profile> hpcpVector;
-    std::vector<std::vector<float>> frames;
+    std::vector<std::vector<float>> frames; // each with the bass band's look-back before the frame
     std::vector<ChromaPeaks::Profile> bassHpcpVector;
     RingingNotes ringing;
 

@@ -2,26 +2,49 @@
 
 #include <fftw3.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
 #include <mutex>
 #include <numbers>
+#include <numeric>
 
 namespace Tonvia
 {
 namespace
 {
 std::mutex plannerLock;
-}
 
-MagnitudeSpectrum::MagnitudeSpectrum (int size)
+// The cosine terms of a window, by their order.
+std::array<double, 4> coefficientsOf (MagnitudeSpectrum::Window window)
+{
+    if (window == MagnitudeSpectrum::Window::blackman)
+        return { 0.42, 0.5, 0.08, 0.0 };
+
+    return { 0.35875, 0.48829, 0.14128, 0.01168 };
+}
+} // namespace
+
+MagnitudeSpectrum::MagnitudeSpectrum (int size, Window kind)
     : frameSize (size), window (static_cast<size_t> (size)), magnitudes (static_cast<size_t> (size / 2 + 1))
 {
-    constexpr double a0 = 0.35875, a1 = 0.48829, a2 = 0.14128, a3 = 0.01168;
+    const auto a = coefficientsOf (kind);
     const auto step = 2.0 * std::numbers::pi / (frameSize - 1);
 
     for (int n = 0; n < frameSize; ++n)
-        window[static_cast<size_t> (n)] = static_cast<float> (a0 - a1 * std::cos (step * n) + a2 * std::cos (2.0 * step * n)
-                                                              - a3 * std::cos (3.0 * step * n));
+        window[static_cast<size_t> (n)] = static_cast<float> (a[0] - a[1] * std::cos (step * n) + a[2] * std::cos (2.0 * step * n)
+                                                              - a[3] * std::cos (3.0 * step * n));
+
+    // A sinusoid of amplitude A reads A × the window's sum / 2 at its bin.
+    scale = 2.0f / std::accumulate (window.begin(), window.end(), 0.0f);
+
+    // The width grows as the sinusoid moves from a bin towards half-way to the next.
+    for (int tenth = 0; tenth <= 5; ++tenth)
+    {
+        const auto offset = tenth / 10.0;
+        sinusoidWidth = std::max (sinusoidWidth, static_cast<float> ((windowResponse (1.0 + offset) + windowResponse (1.0 - offset))
+                                                                     / windowResponse (offset)));
+    }
 
     const std::lock_guard<std::mutex> planning (plannerLock);
     input = fftwf_alloc_real (static_cast<size_t> (frameSize));
@@ -37,6 +60,16 @@ MagnitudeSpectrum::~MagnitudeSpectrum()
     fftwf_free (input);
 }
 
+double MagnitudeSpectrum::windowResponse (double bins) const
+{
+    std::complex<double> sum;
+
+    for (int n = 0; n < frameSize; ++n)
+        sum += static_cast<double> (window[static_cast<size_t> (n)]) * std::polar (1.0, -2.0 * std::numbers::pi * bins * n / frameSize);
+
+    return std::abs (sum);
+}
+
 const std::vector<float>& MagnitudeSpectrum::compute (const float* frame)
 {
     for (int n = 0; n < frameSize; ++n)
@@ -46,7 +79,7 @@ const std::vector<float>& MagnitudeSpectrum::compute (const float* frame)
     const auto* bins = static_cast<const fftwf_complex*> (output);
 
     for (size_t k = 0; k < magnitudes.size(); ++k)
-        magnitudes[k] = std::hypot (bins[k][0], bins[k][1]);
+        magnitudes[k] = scale * std::hypot (bins[k][0], bins[k][1]);
 
     return magnitudes;
 }

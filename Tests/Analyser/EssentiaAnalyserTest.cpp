@@ -58,15 +58,37 @@ void expectNotesOverABass (const std::vector<NotesOverABass>& cases)
     }
 }
 
+// Equal sines, all at phase 0 on sample `zero` (counted from the first).
+std::vector<float> tones (const std::vector<double>& frequencies, int numSamples, int zero = 0)
+{
+    std::vector<float> samples (static_cast<size_t> (numSamples));
+
+    for (size_t i = 0; i < samples.size(); ++i)
+        for (const auto frequency : frequencies)
+            samples[i] += static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * (static_cast<double> (i) - zero) / EssentiaAnalyser::analysisRate));
+
+    return samples;
+}
+
+// The position of the loudest peak.
+size_t loudestPeak (const ChromaPeaks::Peaks& peaks)
+{
+    return static_cast<size_t> (std::max_element (peaks.magnitudes.begin(), peaks.magnitudes.end()) - peaks.magnitudes.begin());
+}
+
+// The bass band's peaks of a spectrum.
+ChromaPeaks::Peaks bassBandPeaks (Tonvia::MagnitudeSpectrum& spectrum, const float* samples)
+{
+    ChromaPeaks::Peaks peaks;
+    peaks.sinusoidWidth = spectrum.getSinusoidWidth();
+    ChromaPeaks::findPeaks (spectrum.compute (samples), EssentiaAnalyser::analysisRate, 27.0f, ChromaPeaks::bassBandTop, 32, peaks);
+    return peaks;
+}
+
 // The treble profile of one frame of equal sines, all starting at phase 0.
 ChromaPeaks::Profile profileOfTones (const std::vector<double>& frequencies)
 {
-    std::vector<float> frame (EssentiaAnalyser::frameSize);
-
-    for (size_t i = 0; i < frame.size(); ++i)
-        for (const auto frequency : frequencies)
-            frame[i] += static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / EssentiaAnalyser::analysisRate));
-
+    const auto frame = tones (frequencies, EssentiaAnalyser::frameSize);
     Tonvia::MagnitudeSpectrum spectrum (EssentiaAnalyser::frameSize);
     ChromaPeaks::Peaks peaks;
     ChromaPeaks::findPeaks (spectrum.compute (frame.data()), EssentiaAnalyser::analysisRate, 27.0f, 1760.0f, 48, peaks);
@@ -197,6 +219,118 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
     {
         SCOPED_TRACE (what);
         EXPECT_NEAR (ChromaPeaks::makeProfile (peaks, 110.0f, 1760.0f, false)[bin], expected, 1e-3);
+    }
+}
+
+// A sinusoid reads its amplitude whatever the window and the size, and one sinusoid's peak is
+// never wider than the window's widest.
+TEST (MagnitudeSpectrumTest, ASinusoidReadsItsAmplitudeWithinItsWindowsWidth)
+{
+    using Window = Tonvia::MagnitudeSpectrum::Window;
+
+    struct Case
+    {
+        const char* what;
+        int size;
+        Window window;
+        float widest;
+    };
+
+    const std::vector<Case> cases {
+        { "Blackman-Harris, the frame", EssentiaAnalyser::frameSize, Window::blackmanHarris, 1.454f },
+        { "Blackman, the bass band's look", EssentiaAnalyser::bassFrameSize, Window::blackman, 1.334f },
+    };
+
+    for (const auto& [what, size, window, widest] : cases)
+    {
+        SCOPED_TRACE (what);
+        Tonvia::MagnitudeSpectrum spectrum (size, window);
+        EXPECT_NEAR (spectrum.getSinusoidWidth(), widest, 1e-3);
+
+        for (const auto frequency : { 100.0, 102.7, 105.4, 108.1 })
+        {
+            auto samples = tones ({ frequency }, size);
+
+            for (auto& sample : samples)
+                sample *= 0.5f;
+
+            const auto peaks = bassBandPeaks (spectrum, samples.data());
+            const auto peak = loudestPeak (peaks);
+            EXPECT_NEAR (peaks.frequencies[peak], frequency, 0.1 * EssentiaAnalyser::analysisRate / size);
+            EXPECT_NEAR (peaks.magnitudes[peak], 0.5f, 0.015f); // the parabola through three bins leaves up to 3 %
+            EXPECT_LE (peaks.widths[peak], spectrum.getSinusoidWidth() + 1e-4f);
+        }
+    }
+}
+
+// Notes close in the bass band beat in the frame: where the beat nearly cancels them they make
+// one wide peak, elsewhere one peak no wider than a sinusoid's or two narrow ones, all between
+// them. The longer look before the frame's end tells both, at the frame's level.
+TEST (ChromaPeaksTest, NotesTheFrameCannotTellApartInTheBassBandReadBothFromALongerLook)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<double> frequencies;
+        int frameStart; // after the notes' common phase 0
+        std::array<size_t, 2> bins;
+    };
+
+    const std::vector<Case> cases {
+        { "B2 and C3, one wide peak", { 123.47, 130.81 }, 1536, { 2, 3 } },
+        { "E3 and F3, one wide peak", { 164.81, 174.61 }, 4096, { 7, 8 } },
+        { "D3 and E3, one peak on D#3", { 146.83, 164.81 }, 512, { 5, 7 } },
+        { "D3 and E3, two on C#3 and F3", { 146.83, 164.81 }, 1664, { 5, 7 } },
+    };
+
+    Tonvia::MagnitudeSpectrum frameSpectrum (EssentiaAnalyser::frameSize);
+    Tonvia::MagnitudeSpectrum longerSpectrum (EssentiaAnalyser::bassFrameSize, Tonvia::MagnitudeSpectrum::Window::blackman);
+
+    for (const auto& [what, frequencies, frameStart, bins] : cases)
+    {
+        SCOPED_TRACE (what);
+        constexpr auto lookBack = EssentiaAnalyser::bassFrameSize - EssentiaAnalyser::frameSize;
+        const auto samples = tones (frequencies, EssentiaAnalyser::bassFrameSize, lookBack - frameStart);
+        auto peaks = bassBandPeaks (frameSpectrum, samples.data() + lookBack);
+        const auto frameAlone = ChromaPeaks::makeProfile (peaks, 27.0f, ChromaPeaks::bassBandTop, false);
+        ASSERT_LT (std::min (frameAlone[bins[0]], frameAlone[bins[1]]), 0.9f);
+        const auto frameLevel = ChromaPeaks::loudest (peaks);
+
+        ChromaPeaks::resolveMerged (peaks, bassBandPeaks (longerSpectrum, samples.data()));
+        const auto profile = ChromaPeaks::makeProfile (peaks, 27.0f, ChromaPeaks::bassBandTop, false);
+
+        for (const auto bin : bins)
+            EXPECT_GE (profile[bin], 0.9f);
+
+        EXPECT_FLOAT_EQ (ChromaPeaks::loudest (peaks), frameLevel);
+    }
+}
+
+// The bass band's lowest loud peak is the bass note: an organ sounds its upper notes' sub-octave
+// ranks there as loud.
+TEST (ChromaPeaksTest, OnlyTheBassNoteAndItsOctavesStayInTheBassBand)
+{
+    struct Case
+    {
+        const char* what;
+        ChromaPeaks::Peaks peaks;
+        std::vector<float> kept;
+    };
+
+    const std::vector<Case> cases {
+        { "an organ's C3 E4 G4 B4", { { 32.7f, 65.4f, 82.4f, 98.0f, 123.5f, 130.8f, 164.8f }, { 0.8f, 1.0f, 0.8f, 0.8f, 0.8f, 0.6f, 1.0f }, {} },
+          { 32.7f, 65.4f, 130.8f } },
+        { "a rumble under half the loudest", { { 30.0f, 110.0f, 164.8f, 220.6f }, { 0.3f, 1.0f, 0.9f, 0.6f }, {} }, { 110.0f, 220.6f } },
+        { "nothing in the band", {}, {} },
+    };
+
+    for (const auto& [what, peaks, kept] : cases)
+    {
+        SCOPED_TRACE (what);
+        auto bass = peaks;
+        ChromaPeaks::keepTheBassNote (bass);
+        EXPECT_EQ (bass.frequencies, kept);
+        EXPECT_EQ (bass.magnitudes.size(), kept.size());
     }
 }
 

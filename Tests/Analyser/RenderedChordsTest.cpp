@@ -136,17 +136,8 @@ protected:
 class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInterface<int>
 {
 protected:
-    // Pianos, the guitar, strings, brass and pads read nine chords in ten. The organ does not
-    // yet: its root and its sub-octave ranks below 250 Hz merge with an upper note's lower ranks
-    // into one peak. Below these marks something broke.
-    double requiredShare() const
-    {
-        switch (GetParam())
-        {
-            case 16: return 19.0 / 24.0;
-            default: return 0.9;
-        }
-    }
+    // Pianos, the organ, the guitar, strings, brass and pads read nine chords in ten.
+    static double requiredShare() { return 0.9; }
 };
 
 // A file at 44.1 kHz and the live input at 48 kHz; each program its own instrument family.
