@@ -32,24 +32,36 @@ void addToProfile (ChromaPeaks::Profile& profile, double frequency, float magnit
             profile[bin] += static_cast<float> (std::pow (std::cos (std::numbers::pi * distance), 2.0)) * magnitude;
     }
 }
+
+struct Peak
+{
+    float frequency, magnitude, width;
+};
+
+// Fills the peaks from the list, by ascending frequency.
+void setInOrder (ChromaPeaks::Peaks& peaks, std::vector<Peak>& list)
+{
+    std::sort (list.begin(), list.end(), [] (const Peak& a, const Peak& b) { return a.frequency < b.frequency; });
+    peaks.frequencies.clear();
+    peaks.magnitudes.clear();
+    peaks.widths.clear();
+
+    for (const auto& peak : list)
+    {
+        peaks.frequencies.push_back (peak.frequency);
+        peaks.magnitudes.push_back (peak.magnitude);
+        peaks.widths.push_back (peak.width);
+    }
+}
 } // namespace
 
 void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sampleRate, float minFrequency, float maxFrequency,
                              int maxPeaks, Peaks& peaks)
 {
-    peaks.frequencies.clear();
-    peaks.magnitudes.clear();
-    peaks.widths.clear();
-
     const auto numBins = static_cast<int> (magnitudes.size());
     const auto binWidth = sampleRate / (2.0 * (numBins - 1));
     const auto first = std::max (1, static_cast<int> (std::ceil (minFrequency / binWidth)));
     const auto last = std::min (numBins - 2, static_cast<int> (std::floor (maxFrequency / binWidth)));
-
-    struct Peak
-    {
-        float position, magnitude, width;
-    };
 
     std::vector<Peak> found;
 
@@ -64,7 +76,8 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
 
         const auto curvature = left - 2.0f * centre + right;
         const auto offset = curvature != 0.0f ? 0.5f * (left - right) / curvature : 0.0f;
-        found.push_back ({ static_cast<float> (i) + offset, centre - 0.25f * (left - right) * offset, (left + right) / centre });
+        found.push_back ({ static_cast<float> ((static_cast<float> (i) + offset) * binWidth), centre - 0.25f * (left - right) * offset,
+                           (left + right) / centre });
     }
 
     if (static_cast<int> (found.size()) > maxPeaks)
@@ -74,14 +87,7 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
         found.resize (static_cast<size_t> (maxPeaks));
     }
 
-    std::sort (found.begin(), found.end(), [] (const Peak& a, const Peak& b) { return a.position < b.position; });
-
-    for (const auto& peak : found)
-    {
-        peaks.frequencies.push_back (static_cast<float> (peak.position * binWidth));
-        peaks.magnitudes.push_back (peak.magnitude);
-        peaks.widths.push_back (peak.width);
-    }
+    setInOrder (peaks, found);
 }
 
 size_t ChromaPeaks::findBassNote (const Peaks& peaks)
@@ -152,11 +158,6 @@ void ChromaPeaks::resolveMerged (Peaks& peaks, const Peaks& longer)
         return false;
     };
 
-    struct Peak
-    {
-        float frequency, magnitude, width;
-    };
-
     std::vector<Peak> resolved;
     std::vector<bool> taken (longer.frequencies.size(), false);
 
@@ -186,17 +187,7 @@ void ChromaPeaks::resolveMerged (Peaks& peaks, const Peaks& longer)
             }
     }
 
-    std::sort (resolved.begin(), resolved.end(), [] (const Peak& a, const Peak& b) { return a.frequency < b.frequency; });
-    peaks.frequencies.clear();
-    peaks.magnitudes.clear();
-    peaks.widths.clear();
-
-    for (const auto& peak : resolved)
-    {
-        peaks.frequencies.push_back (peak.frequency);
-        peaks.magnitudes.push_back (peak.magnitude);
-        peaks.widths.push_back (peak.width);
-    }
+    setInOrder (peaks, resolved);
 }
 
 bool ChromaPeaks::hasMergedPeaks (const Peaks& peaks)

@@ -137,7 +137,7 @@ class RenderedChordsTest : public RenderedChords, public ::testing::WithParamInt
 {
 protected:
     // Pianos, the organ, the guitar, strings, brass and pads read nine chords in ten.
-    static double requiredShare() { return 0.9; }
+    static constexpr double requiredShare = 0.9;
 };
 
 // A file at 44.1 kHz and the live input at 48 kHz; each program its own instrument family.
@@ -152,8 +152,8 @@ TEST_P (RenderedChordsTest, BothPathsNameTheChordsByRootAndQualityWithoutStrays)
     const auto live = read (expected, throughTheLiveInput (readMono (wav48), 48000.0));
     print ("program " + juce::String (GetParam()), expected, { { "file", &file }, { "live", &live } });
 
-    EXPECT_GE (file.share(), requiredShare());
-    EXPECT_GE (live.share(), requiredShare());
+    EXPECT_GE (file.share(), requiredShare);
+    EXPECT_GE (live.share(), requiredShare);
     EXPECT_EQ (file.strays, 0u);
     EXPECT_EQ (live.strays, 0u);
 }

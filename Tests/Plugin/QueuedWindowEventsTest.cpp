@@ -14,7 +14,9 @@ namespace
 struct PressCount : juce::Component
 {
     int presses = 0;
+    bool painted = false;
 
+    void paint (juce::Graphics&) override { painted = true; }
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
 };
 
@@ -28,8 +30,8 @@ TEST (QueuedWindowEventsTest, APressWaitingInXlibsQueueReachesItsComponent)
     pad.addToDesktop (0);
     pad.setVisible (true);
     ASSERT_NE (pad.getPeer(), nullptr);
-    // Whatever the new window brings (its mapping, its first paint) is dispatched first.
-    Tonvia::Test::pumpMessagesUntil ([] { return false; }, 300);
+    // What the new window brings (its mapping, its exposure) is dispatched first.
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return pad.painted; }));
 
     auto* x11 = juce::X11Symbols::getInstance();
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
