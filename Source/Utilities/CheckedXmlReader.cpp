@@ -132,7 +132,8 @@ private:
     }
 
     // "#" and decimal digits or "#x" and hex digits, as many as the parser takes, naming a
-    // character other than NUL and the surrogates.
+    // character other than NUL. A lone surrogate is how the framework writes half of a pair (a
+    // name cut inside one), so it is read, and replaced after parsing.
     static bool isCharacterReference (std::string_view body)
     {
         if (! body.starts_with ("#"))
@@ -157,7 +158,7 @@ private:
             codePoint = codePoint * (hex ? 16u : 10u) + static_cast<uint64_t> (value);
         }
 
-        return codePoint != 0 && codePoint <= 0x10ffff && (codePoint < 0xd800 || codePoint > 0xdfff);
+        return codePoint != 0 && codePoint <= 0x10ffff;
     }
 
     void skipDeclaration()
@@ -296,12 +297,57 @@ juce::Result refuseAsLargerThan (juce::int64 maxBytes)
 {
     return juce::Result::fail ("larger than " + juce::String (maxBytes) + " bytes");
 }
+
+// As the framework's file parser does, a leading UTF-8 byte-order mark is not part of the text.
+std::string_view withoutByteOrderMark (std::string_view document)
+{
+    return document.starts_with ("\xef\xbb\xbf") ? document.substr (3) : document;
+}
+
+bool isSurrogate (juce::juce_wchar c)
+{
+    return c >= 0xd800 && c <= 0xdfff;
+}
+
+bool holdsSurrogate (const juce::String& text)
+{
+    for (const auto c : text)
+        if (isSurrogate (c))
+            return true;
+
+    return false;
+}
+
+// A lone surrogate read from a reference would make the text invalid UTF-8 wherever it goes
+// next; it stands for a character that was lost, as U+FFFD does.
+juce::String withoutSurrogates (const juce::String& text)
+{
+    juce::String replaced;
+
+    for (const auto c : text)
+        replaced += isSurrogate (c) ? juce::juce_wchar (0xfffd) : c;
+
+    return replaced;
+}
+
+// Texts are attributes of their text elements, so the attributes are all there is to mend.
+void replaceSurrogates (juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (const auto& value = element.getAttributeValue (i); holdsSurrogate (value))
+            element.setAttribute (element.getAttributeName (i), withoutSurrogates (value));
+
+    for (auto* child : element.getChildIterator())
+        replaceSurrogates (*child);
+}
 } // namespace
 
 juce::Result CheckedXmlReader::check (std::string_view document, const Limits& limits)
 {
     if (static_cast<juce::int64> (document.size()) > limits.maxBytes)
         return refuseAsLargerThan (limits.maxBytes);
+
+    document = withoutByteOrderMark (document);
 
     if (! isValidUtf8 (document))
         return juce::Result::fail ("not valid UTF-8");
@@ -316,6 +362,7 @@ juce::Result CheckedXmlReader::parse (std::string_view document, const Limits& l
     if (const auto checked = check (document, limits); checked.failed())
         return checked;
 
+    document = withoutByteOrderMark (document);
     juce::XmlDocument parser (juce::String::fromUTF8 (document.data(), static_cast<int> (document.size())));
     element = parser.getDocumentElement();
 
@@ -325,6 +372,7 @@ juce::Result CheckedXmlReader::parse (std::string_view document, const Limits& l
         return juce::Result::fail ("not XML" + (error.isNotEmpty() ? ": " + error : juce::String()));
     }
 
+    replaceSurrogates (*element);
     return juce::Result::ok();
 }
 

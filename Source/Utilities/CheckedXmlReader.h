@@ -17,6 +17,10 @@ namespace Tonvia::Utilities
     writes: elements with quoted attributes, text, comments, character data and a leading XML
     declaration, nested no deeper than a bound, with no references but the predefined entities
     and characters. Document type declarations and every other processing instruction are refused.
+
+    What the framework itself writes reads back: a leading UTF-8 byte-order mark is skipped, as the
+    framework's file parser does, and a reference to a lone surrogate (the framework's way of
+    writing half of a pair) is read as U+FFFD, so no parsed text holds invalid UTF-8.
 */
 class CheckedXmlReader
 {

@@ -109,6 +109,21 @@ TEST (PluginCache, SavesInListOrderAndReadsBackEveryField)
     EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("name"), "zeta");
 }
 
+TEST (PluginCache, KeepsAPluginWhoseNameWasCutInsideACharacter)
+{
+    Tonvia::Test::resetPluginDataFolder();
+    // A VST3 name cut at 128 UTF-16 units inside an emoji keeps the pair's first half alone.
+    const juce::Array<juce::PluginDescription> saved { makeDescription (juce::String ("Synth ") + juce::juce_wchar (0xd83c), 1),
+                                                       makeDescription ("whole", 2) };
+    ASSERT_TRUE (PluginScanner::saveToCache (saved));
+
+    juce::Array<juce::PluginDescription> loaded;
+    ASSERT_TRUE (PluginScanner::loadFromCache (loaded));
+    ASSERT_EQ (loaded.size(), 2);
+    EXPECT_EQ (loaded[0].name, juce::String ("Synth ") + juce::juce_wchar (0xfffd));
+    EXPECT_EQ (loaded[1].name, "whole");
+}
+
 TEST (PluginCache, ReplacesAReadOnlyCacheWithoutLeavingFilesBehind)
 {
     Tonvia::Test::resetPluginDataFolder();

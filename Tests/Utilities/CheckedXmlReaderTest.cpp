@@ -66,6 +66,9 @@ const DocumentCase documentCases[] {
     { "an end tag before any start", "</ROOT>", "not well-formed XML" },
     { "an unclosed root", "<ROOT><a/>", "ends inside an element" },
     { "a document too large", "<ROOT>" + std::string (4096, 'x') + "</ROOT>", "larger than 4096 bytes" },
+    { "a byte-order mark before the declaration", "\xef\xbb\xbf<?xml version=\"1.0\"?><ROOT/>", "" },
+    { "a byte-order mark before the root", "\xef\xbb\xbf<ROOT/>", "" },
+    { "references to lone surrogates", "<ROOT a=\"&#55356;\">&#xDFFF;</ROOT>", "" },
 };
 } // namespace
 
@@ -81,6 +84,33 @@ TEST (CheckedXmlReaderTest, RefusesWhatTheFrameworksParserCannotBeTrustedWith)
         EXPECT_EQ (element != nullptr, result.wasOk());
         EXPECT_EQ (CheckedXmlReader::check (row.document, limits).getErrorMessage().toStdString(), row.refusal);
     }
+}
+
+TEST (CheckedXmlReaderTest, ReadsBackWhatTheFrameworkWrites)
+{
+    // A name cut inside a surrogate pair, as a 128-unit UTF-16 field cuts an emoji: the
+    // framework keeps the lone half as a character of its own.
+    const auto cut = juce::String ("Synth ") + juce::juce_wchar (0xd83c);
+    juce::XmlElement written ("ROOT");
+    written.setAttribute ("name", cut);
+    written.addTextElement (cut);
+
+    const juce::TemporaryFile temporary (".xml");
+    ASSERT_TRUE (written.writeTo (temporary.getFile()));
+    std::unique_ptr<juce::XmlElement> element;
+    ASSERT_TRUE (CheckedXmlReader::read (temporary.getFile(), limits, element).wasOk());
+
+    const auto lost = juce::String ("Synth ") + juce::juce_wchar (0xfffd);
+    EXPECT_EQ (element->getStringAttribute ("name"), lost);
+    EXPECT_EQ (element->getAllSubText(), lost);
+
+    // The same document with the byte-order mark a text editor may add.
+    juce::MemoryOutputStream marked;
+    marked.write ("\xef\xbb\xbf", 3);
+    marked << temporary.getFile().loadFileAsString();
+    ASSERT_TRUE (temporary.getFile().replaceWithData (marked.getData(), marked.getDataSize()));
+    ASSERT_TRUE (CheckedXmlReader::read (temporary.getFile(), limits, element).wasOk());
+    EXPECT_EQ (element->getStringAttribute ("name"), lost);
 }
 
 TEST (CheckedXmlReaderTest, ReadsFilesWithinTheBoundOnly)
