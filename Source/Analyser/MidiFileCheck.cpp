@@ -29,6 +29,26 @@ bool readVariableLength (const juce::uint8* data, size_t size, size_t& position,
     return false;
 }
 
+// Where the framework's reader ends a sysex event whose F0 is at start: it takes the length's
+// bytes, then data up to and with the first F7, or up to the first other status byte, whatever
+// the declared length says.
+size_t readerEndOfSysex (const juce::uint8* data, size_t size, size_t start)
+{
+    auto lengthRead = false;
+
+    for (auto position = start + 1; position < size; ++position)
+    {
+        if (data[position] < 0x80)
+            lengthRead = true;
+        else if (data[position] == 0xf7)
+            return position + 1;
+        else if (lengthRead)
+            return position;
+    }
+
+    return size;
+}
+
 int dataBytesOfChannelMessage (juce::uint8 status)
 {
     const auto kind = status & 0xf0;
@@ -83,9 +103,15 @@ bool MidiFileCheck::isTrackWhole (const juce::uint8* data, size_t size)
         if (! readVariableLength (data, size, position, delta) || position >= size)
             return false;
 
-        auto status = data[position];
+        const auto start = position;
+        const auto status = data[position];
 
-        if (status == 0xff || status == 0xf0 || status == 0xf7)
+        // The reader takes an F7 event's status byte alone and its length and data as the events
+        // that follow, so such a file would gain notes that were never written.
+        if (status == 0xf7)
+            return false;
+
+        if (status == 0xff || status == 0xf0)
         {
             position += status == 0xff ? 2 : 1;
             juce::uint32 length = 0;
@@ -95,6 +121,10 @@ bool MidiFileCheck::isTrackWhole (const juce::uint8* data, size_t size)
 
             position += length;
             runningStatus = 0;
+
+            if (status == 0xf0 && readerEndOfSysex (data, size, start) != position)
+                return false;
+
             continue;
         }
 
