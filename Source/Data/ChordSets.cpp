@@ -49,6 +49,27 @@ bool isMidiNoteText (const juce::String& text)
     return text.getIntValue() <= 127;
 }
 
+// The chords of a current-layout element: each CHORD's notes from MIDI 12 up, a CHORD without
+// such a note left out.
+ChordSet::Voicings readVoicings (const juce::XmlElement& element)
+{
+    ChordSet::Voicings voicings;
+
+    for (const auto* chord : element.getChildWithTagNameIterator ("CHORD"))
+    {
+        std::vector<int> intervals;
+
+        for (const auto* note : chord->getChildWithTagNameIterator ("NOTE"))
+            if (const auto midi = note->getIntAttribute ("MIDI"); midi >= 12 && midi <= 127)
+                intervals.push_back (midi - 60);
+
+        if (! intervals.empty())
+            voicings.push_back (std::make_shared<MusicTheory::Voicing> (std::move (intervals), "user", 0, 0));
+    }
+
+    return voicings;
+}
+
 template <typename Map, typename Key>
 typename Map::mapped_type findOrEmpty (const Map& map, const Key& key)
 {
@@ -147,6 +168,14 @@ void ChordSets::initUserChordSetsFromXML (const juce::File& folder, std::vector<
 
         if (isCurrentVersion (root.getStringAttribute ("version")))
         {
+            // A set that is not kept keeps its file as it was, and still takes its id.
+            if (readVoicings (root).empty())
+            {
+                ChordSetXml::logSkipped (entry.file, "holds no chord");
+                ++nextId;
+                continue;
+            }
+
             const auto uuidText = root.getStringAttribute ("uuid");
 
             if (! validateUuid (uuidText) || userChordSetsByUuid.count (juce::Uuid (uuidText)) != 0)
@@ -218,19 +247,7 @@ void ChordSets::addUserChordSetFromXMLV2 (const juce::XmlElement* element, const
         || ! element->hasAttribute ("uuid") || ! isCurrentVersion (element->getStringAttribute ("version")) || name.isEmpty())
         return;
 
-    ChordSet::Voicings voicings;
-
-    for (const auto* chord : element->getChildWithTagNameIterator ("CHORD"))
-    {
-        std::vector<int> intervals;
-
-        for (const auto* note : chord->getChildWithTagNameIterator ("NOTE"))
-            if (const auto midi = note->getIntAttribute ("MIDI"); midi >= 12 && midi <= 127)
-                intervals.push_back (midi - 60);
-
-        if (! intervals.empty())
-            voicings.push_back (std::make_shared<MusicTheory::Voicing> (std::move (intervals), "user", 0, 0));
-    }
+    auto voicings = readVoicings (*element);
 
     if (voicings.empty())
         return;
@@ -335,14 +352,45 @@ std::shared_ptr<ChordSet> ChordSets::createUserChordSetFromChords (const juce::F
         voicings.push_back (std::make_shared<MusicTheory::Voicing> (std::move (intervals), "userChordSet", 0, 0));
     }
 
-    juce::Uuid uuid;
-
-    while (userChordSetsByUuid.count (uuid) != 0)
-        uuid = juce::Uuid();
-
-    return std::make_shared<ChordSet> (file.getFileName(), std::move (voicings), juce::String(), juce::String(), uuid,
+    return std::make_shared<ChordSet> (file.getFileName(), std::move (voicings), juce::String(), juce::String(), createUnusedUuid(),
                                        static_cast<int> (userChordSets.size()), juce::String(), juce::String(), juce::String(),
                                        file.getFileName());
+}
+
+juce::Uuid ChordSets::createUnusedUuid() const
+{
+    juce::Uuid uuid;
+
+    while (getChordSet (uuid) != nullptr)
+        uuid = juce::Uuid();
+
+    return uuid;
+}
+
+juce::Result ChordSets::copyChordSetFile (const juce::File& file, const juce::File& target) const
+{
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (const auto result = ChordSetXml::read (file, root); result.failed())
+        return result;
+
+    if (const auto check = checkChordSetXMLV2 (root.get()); check.failed())
+        return check;
+
+    const auto uuidText = root->getStringAttribute ("uuid");
+    auto copied = false;
+
+    if (validateUuid (uuidText) && getChordSet (juce::Uuid (uuidText)) == nullptr)
+    {
+        copied = file.copyFileTo (target);
+    }
+    else
+    {
+        root->setAttribute ("uuid", createUnusedUuid().toDashedString());
+        copied = ChordSetXml::write (*root, target);
+    }
+
+    return copied ? juce::Result::ok() : juce::Result::fail ("The chord set could not be copied to \"" + target.getFullPathName() + "\".");
 }
 
 std::unique_ptr<juce::XmlElement> ChordSets::createXMLFromChordSet (const std::shared_ptr<const ChordSet>& set)

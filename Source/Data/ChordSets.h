@@ -86,6 +86,11 @@ public:
     static juce::Result checkChordSetXMLV2 (const juce::File& file);
     static juce::Result checkChordSetXMLV2 (const juce::XmlElement* element);
 
+    /** Copies a well-formed current-layout chord-set file to a target. The copy keeps the file's
+        UUID unless that is no valid UUID or already names a factory or user set; then the copy
+        gets a new one, so that no set already there changes. */
+    juce::Result copyChordSetFile (const juce::File& file, const juce::File& target) const;
+
     /** A new set holding the chords, for export to the file; the store is not changed. */
     std::shared_ptr<ChordSet> createUserChordSetFromChords (const juce::File& file,
                                                             const std::vector<std::shared_ptr<MusicTheory::Chord>>& chords) const;
@@ -138,6 +143,9 @@ public:
                                                 const std::shared_ptr<MusicTheory::Scale>& toScale, int octave, bool shiftNearest);
 
 private:
+    /** A random UUID that names no factory or user set. */
+    juce::Uuid createUnusedUuid() const;
+
     void clearUserChordSets();
     void addOlderLayoutSet (ChordSetXml& entry, const juce::File& folder, const juce::String& folderText, int id);
 

@@ -336,7 +336,8 @@ public:
     juce::Result exportChordSet (const juce::File& file, const ChordSetExportSources& source);
 
     /** Copies a valid chord-set file with the extension ".xml" into the imported chord-set folder
-        and reloads the user sets; a failure says why. */
+        and reloads the user sets; a failure says why. An imported file of the same name is never
+        replaced, and a copy whose UUID already names a set gets a new one. */
     juce::Result importChordSet (const juce::File& file);
 
     /** The 16 bytes every state block starts with. */

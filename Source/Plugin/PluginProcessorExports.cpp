@@ -203,14 +203,17 @@ juce::Result PluginAudioProcessor::importChordSet (const juce::File& file)
     if (file.getFileExtension() != ".xml")
         return juce::Result::fail ("Chord sets are imported from \".xml\" files.");
 
-    if (const auto check = Data::ChordSets::checkChordSetXMLV2 (file); check.failed())
-        return check;
-
     // Only the name: the imported folder holds no folders of its own.
     const auto target = getImportedUserChordSetsDirectory().getChildFile (file.getFileName());
 
-    if (! file.copyFileTo (target))
-        return juce::Result::fail ("The chord set could not be copied to \"" + target.getFullPathName() + "\".");
+    // Favourites and presets name the set there: it is replaced only by the user's own hand.
+    if (target.exists())
+        return juce::Result::fail ("A chord set named \"" + file.getFileNameWithoutExtension()
+                                   + "\" has already been imported; remove it from \"" + target.getParentDirectory().getFullPathName()
+                                   + "\" to import this one.");
+
+    if (const auto copied = tonviaData.chordSets.copyChordSetFile (file, target); copied.failed())
+        return copied;
 
     tonviaData.chordSets.initUserChordSetsFromXML (getUserChordSetsDirectory());
     return juce::Result::ok();

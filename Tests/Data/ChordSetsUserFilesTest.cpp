@@ -224,6 +224,18 @@ const UserFileCase userFileCases[] {
           EXPECT_EQ (f.read ("Old.xml"), R"(<CHORDSET name="Song"><VOICINGS/></CHORDSET>)");
           EXPECT_FALSE (f.folder().getChildFile ("Song.xml").exists());
       } },
+    { "a current file without a chord it keeps is left as it was",
+      [] (UserFolder& f)
+      {
+          f.write ("Empty.xml", R"(<CHORDSET version="2" uuid="x"/>)");
+          f.write ("Low.xml", R"(<CHORDSET version="2" uuid="x"><CHORD><NOTE MIDI="5"/></CHORD></CHORDSET>)");
+      },
+      [] (const ChordSets& c, const UserFolder& f)
+      {
+          EXPECT_TRUE (c.getEntriesForCategory ("User", {}).empty());
+          EXPECT_EQ (f.read ("Empty.xml"), R"(<CHORDSET version="2" uuid="x"/>)");
+          EXPECT_EQ (f.read ("Low.xml"), R"(<CHORDSET version="2" uuid="x"><CHORD><NOTE MIDI="5"/></CHORD></CHORDSET>)");
+      } },
     { "a document type declaration is refused unread",
       [] (UserFolder& f)
       {

@@ -545,9 +545,43 @@ TEST_F (PluginProcessorExportsTest, ChordSetsGoOutWithTheirRecognisedChordsAndCo
     EXPECT_EQ (refused.getErrorMessage(), Tonvia::Data::ChordSets::checkChordSetXMLV2 (damaged).getErrorMessage());
 
     const auto imported = PluginAudioProcessor::getImportedUserChordSetsDirectory().getChildFile ("Shared.xml");
-    ASSERT_TRUE (imported.replaceWithText ("older"));
+    imported.deleteFile();
     EXPECT_TRUE (processor->importChordSet (copy).wasOk());
-    EXPECT_EQ (imported.loadFileAsString(), copy.loadFileAsString());
+    EXPECT_TRUE (Tonvia::Data::ChordSets::checkChordSetXMLV2 (imported).wasOk());
+}
+
+TEST_F (PluginProcessorExportsTest, AnImportNeverChangesASetAlreadyThere)
+{
+    addChord ({ 60, 64, 67 }, 0.0, bar);
+    const auto mine = PluginAudioProcessor::getUserChordSetsDirectory().getChildFile ("Mine.xml");
+    ASSERT_TRUE (processor->exportChordSet (mine, PluginAudioProcessor::ArrangeSource).wasOk());
+    const auto mineText = mine.loadFileAsString();
+    const juce::Uuid mineUuid (juce::parseXML (mineText)->getStringAttribute ("uuid"));
+    const auto& chordSets = processor->getTonviaData().chordSets;
+
+    // A copy under another name, whose path sorts before the set it copies.
+    const auto copy = file ("Copy.xml");
+    const auto imported = PluginAudioProcessor::getImportedUserChordSetsDirectory().getChildFile ("Copy.xml");
+    imported.deleteFile();
+    ASSERT_TRUE (mine.copyFileTo (copy));
+    ASSERT_TRUE (processor->importChordSet (copy).wasOk());
+
+    EXPECT_EQ (mine.loadFileAsString(), mineText);
+    ASSERT_NE (chordSets.getChordSet (mineUuid), nullptr);
+    EXPECT_EQ (chordSets.getChordSet (mineUuid)->name, "Mine");
+    const auto importedXml = juce::parseXML (imported);
+    ASSERT_NE (importedXml, nullptr);
+    const juce::Uuid importedUuid (importedXml->getStringAttribute ("uuid"));
+    EXPECT_NE (importedUuid, mineUuid);
+    ASSERT_NE (chordSets.getChordSet (importedUuid), nullptr);
+    EXPECT_EQ (chordSets.getChordSet (importedUuid)->voicings.size(), chordSets.getChordSet (mineUuid)->voicings.size());
+
+    // The same name again is refused with the reason, and the imported set stays as it was.
+    const auto importedText = imported.loadFileAsString();
+    const auto again = processor->importChordSet (copy);
+    EXPECT_TRUE (again.getErrorMessage().startsWith ("A chord set named \"Copy\" has already been imported")) << again.getErrorMessage();
+    EXPECT_EQ (imported.loadFileAsString(), importedText);
+    EXPECT_EQ (mine.loadFileAsString(), mineText);
 }
 
 TEST_F (PluginProcessorExportsTest, AChordSetTheXmlParserCannotBeTrustedWithIsRefusedWithItsReason)
