@@ -23,10 +23,18 @@ double getContentLength (const Sequencer::Arrangement& arrangement)
     return length;
 }
 
+// One note as it goes into the file, in ticks from the range start.
+struct ExportedNote
+{
+    double on, off;
+    int channel, key;
+    juce::uint8 velocity;
+};
+
 // Adds the notes that start inside [0, length) after moving them by offset, each note-off one
 // tick early and at most at the range end; a note-on at the very end would get a note-off
 // before it, a note that never ends.
-void addNotesInRange (juce::MidiMessageSequence& target, const juce::MidiMessageSequence& notes, double offset, double length)
+void addNotesInRange (std::vector<ExportedNote>& target, const juce::MidiMessageSequence& notes, double offset, double length)
 {
     for (const auto* event : notes)
     {
@@ -40,9 +48,53 @@ void addNotesInRange (juce::MidiMessageSequence& target, const juce::MidiMessage
 
         const auto end = event->noteOffObject != nullptr ? event->noteOffObject->message.getTimeStamp() + offset : length;
         const auto& on = event->message;
-        target.addEvent (juce::MidiMessage::noteOn (on.getChannel(), on.getNoteNumber(), on.getVelocity()), start);
-        target.addEvent (juce::MidiMessage::noteOff (on.getChannel(), on.getNoteNumber()), std::max (start, std::min (end, length) - 1.0));
+        target.push_back ({ start, std::max (start, std::min (end, length) - 1.0), on.getChannel(), on.getNoteNumber(), on.getVelocity() });
     }
+}
+
+// A reader ends a pitch at its first note-off, so where two notes of one pitch overlap on one
+// channel the earlier ends a tick before the later starts (notes starting together become one)
+// and the later lasts until the later of the two ends.
+juce::MidiMessageSequence toSequence (std::vector<ExportedNote> notes)
+{
+    std::stable_sort (notes.begin(), notes.end(), [] (const ExportedNote& a, const ExportedNote& b)
+                      { return std::tie (a.channel, a.key, a.on) < std::tie (b.channel, b.key, b.on); });
+
+    std::vector<ExportedNote> kept;
+
+    for (auto note : notes)
+    {
+        if (! kept.empty() && kept.back().channel == note.channel && kept.back().key == note.key && note.on < kept.back().off)
+        {
+            auto& earlier = kept.back();
+            const auto end = std::max (earlier.off, note.off);
+
+            if (note.on <= earlier.on)
+            {
+                earlier.off = end;
+                earlier.velocity = std::max (earlier.velocity, note.velocity);
+                continue;
+            }
+
+            earlier.off = std::max (earlier.on, note.on - 1.0);
+            note.off = end;
+        }
+
+        kept.push_back (note);
+    }
+
+    // Each event goes after those at its time already there: a note's off comes before the
+    // next note of its pitch starting at the same tick.
+    juce::MidiMessageSequence sequence;
+
+    for (const auto& note : kept)
+    {
+        sequence.addEvent (juce::MidiMessage::noteOn (note.channel, note.key, note.velocity), note.on);
+        sequence.addEvent (juce::MidiMessage::noteOff (note.channel, note.key), note.off);
+    }
+
+    sequence.updateMatchedPairs();
+    return sequence;
 }
 } // namespace
 
@@ -97,11 +149,11 @@ juce::Result PluginAudioProcessor::exportMidi (MidiExportOptions options)
 
     juce::MidiFile file;
     file.setTicksPerQuarterNote (static_cast<int> (ticksPerQuarterNote));
-    juce::MidiMessageSequence merged;
+    std::vector<ExportedNote> merged;
 
     for (const auto& track : arrangement->getTracks())
     {
-        juce::MidiMessageSequence events;
+        std::vector<ExportedNote> events;
 
         for (const auto uid : track->getClipsInInterval (start, end, clipGrid))
         {
@@ -115,21 +167,14 @@ juce::Result PluginAudioProcessor::exportMidi (MidiExportOptions options)
             addNotesInRange (events, notes, track->getClipStart (uid) - start, end - start);
         }
 
-        events.sort();
-        events.updateMatchedPairs();
-
         if (options.singleTrack)
-            merged.addSequence (events, 0.0);
+            merged.insert (merged.end(), events.begin(), events.end());
         else
-            file.addTrack (events);
+            file.addTrack (toSequence (std::move (events)));
     }
 
     if (options.singleTrack)
-    {
-        merged.sort();
-        merged.updateMatchedPairs();
-        file.addTrack (merged);
-    }
+        file.addTrack (toSequence (std::move (merged)));
 
     if (const auto replaceable = Utilities::AtomicFileWriter::checkReplaceable (options.file); replaceable.failed())
         return replaceable;

@@ -371,6 +371,36 @@ TEST_F (PluginProcessorExportsTest, MidiExportWritesTheNotesInRangeFromTickZero)
     }
 }
 
+TEST_F (PluginProcessorExportsTest, ASingleTrackExportSoundsEachPitchUntilItsLastNoteEnds)
+{
+    // A bar of C major, and on a second track notes of its pitches: one starting with the chord,
+    // one inside it and one that outlasts it.
+    auto& arrangement = *processor->getArrangement();
+    const auto second = arrangement.getTrack (arrangement.createTrackAtEnd ({ false, "Notes", "", false }, userEdit));
+    addChord ({ 60, 64, 67 }, 0.0, bar);
+    const auto noteClip = arrangement.createNoteSequenceClip ("notes", false, userEdit);
+    auto& sequence = *arrangement.getClip (noteClip)->getNoteSequence();
+    sequence.createNote ({ 60, 90, 0.0, 480.0 }, userEdit);
+    sequence.createNote ({ 67, 90, 960.0, 960.0 }, userEdit);
+    sequence.createNote ({ 64, 90, 3000.0, 2000.0 }, userEdit);
+    second->attachClip (noteClip, 0.0, 2 * bar, userEdit);
+
+    const auto exported = file ("single.mid");
+    ASSERT_TRUE (processor->exportMidi ({ exported, 0, true }));
+    const auto read = readMidi (exported);
+    ASSERT_EQ (read.getNumTracks(), 1);
+
+    auto notes = notesOf (*read.getTrack (0));
+    std::sort (notes.begin(), notes.end(), [] (const Note& a, const Note& b) { return std::tie (a.key, a.on) < std::tie (b.key, b.on); });
+    const std::vector<Note> expected { { 60, 0, bar - 1 }, { 64, 0, 2999 }, { 64, 3000, 4999 }, { 67, 0, 959 }, { 67, 960, bar - 1 } };
+    EXPECT_EQ (notes, expected);
+    EXPECT_EQ (read.getTrack (0)->getNumEvents(), 2 * static_cast<int> (expected.size()) + 1) << "a note-off for every note-on and the track's end";
+
+    // Each track of a multi-track export keeps its own notes as they were.
+    ASSERT_TRUE (processor->exportMidi ({ exported, 0, false }));
+    EXPECT_EQ (notesOf (*readMidi (exported).getTrack (1)), (std::vector<Note> { { 60, 0, 479 }, { 67, 960, 1919 }, { 64, 3000, 4999 } }));
+}
+
 TEST_F (PluginProcessorExportsTest, ANoteEndingInsideItsClipEndsOneTickEarlyAndNoneStartsAtTheRangeEnd)
 {
     auto& arrangement = *processor->getArrangement();
