@@ -334,6 +334,27 @@ TEST_F (PluginScannerTest, TakesOnlyAnAnswerForTheFileProbed)
     EXPECT_EQ (PluginScanner::getDataFolder().getNumberOfChildFiles (juce::File::findFiles, "probecon*"), 0);
 }
 
+TEST_F (PluginScannerTest, AnAnswerNamingAPluginCutInsideACharacterIsTaken)
+{
+    const auto amp = fake ("amp", {});
+    const auto answerTemplate = PluginScanner::getDataFolder().getChildFile ("answer template");
+    installScriptProbe ("cat '" + answerTemplate.getFullPathName() + "' > \"$4\"");
+
+    // A VST3 name cut at 128 UTF-16 units inside an emoji keeps the pair's first half alone.
+    auto description = FakePluginFormat::describe (juce::File (amp))[0];
+    description.name = "amp " + juce::String::charToString (0xd83c);
+    juce::XmlElement answer ("probe");
+    answer.setAttribute ("format", "Fake");
+    answer.setAttribute ("file", amp);
+    answer.addChildElement (description.createXml().release());
+    ASSERT_TRUE (answer.writeTo (answerTemplate));
+
+    auto scanner = makeScanner();
+    scanAndWait (*scanner, {}, true);
+    EXPECT_EQ (result.names(), juce::StringArray ({ "amp " + juce::String::charToString (0xfffd) }));
+    EXPECT_TRUE (badList().isEmpty());
+}
+
 TEST_F (PluginScannerTest, ADamagedAnswerMakesTheFileBadAndTheScanEnds)
 {
     using Tonvia::Test::DamagedXml;
