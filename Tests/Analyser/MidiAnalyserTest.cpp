@@ -436,9 +436,9 @@ TEST_F (MidiFileImportTest, ARefusedFileLeavesARunningCaptureAsItWas)
     EXPECT_EQ (clips[1].start, 3840.0);
 }
 
-TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportReplacesIt)
+// 20,000 chords are far more than one slice writes.
+juce::MemoryBlock longFile()
 {
-    // 20,000 chords are far more than one slice writes.
     juce::MidiMessageSequence track;
 
     for (int c = 0; c < 20000; ++c)
@@ -448,7 +448,13 @@ TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportRep
     juce::MidiFile file;
     file.setTicksPerQuarterNote (960);
     file.addTrack (track);
-    folder.getChildFile ("long.mid").replaceWithData (write (file).getData(), write (file).getSize());
+    return write (file);
+}
+
+TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportReplacesIt)
+{
+    const auto data = longFile();
+    folder.getChildFile ("long.mid").replaceWithData (data.getData(), data.getSize());
 
     ASSERT_TRUE (analyser.processMidiFile (folder.getChildFile ("long.mid")).wasOk());
     EXPECT_TRUE (analyser.isImporting());
@@ -465,5 +471,32 @@ TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportRep
     EXPECT_FALSE (analyser.isImporting());
     ASSERT_EQ (target.clips().size(), 5u);
     EXPECT_EQ (target.clips()[4].start, 4.0 * 3840.0);
+}
+// A restored state brings another "analyse" arrangement: the import stays with the one it began on.
+TEST_F (MidiFileImportTest, AnImportEndsWhereItIsWhenItsArrangementIsReplaced)
+{
+    auto& undo = target.fixture.undoManager;
+    const auto restored = target.fixture.makeArrangement ({ "analyse", "analyse", false, false });
+    target.fixture.makeTrack (*restored, true);
+    const auto data = longFile();
+    folder.getChildFile ("long.mid").replaceWithData (data.getData(), data.getSize());
+    ASSERT_TRUE (analyser.processMidiFile (folder.getChildFile ("long.mid")).wasOk());
+
+    analyser.setTargetArrangement (target.arrangement);
+    analyser.timerCallback();
+    ASSERT_TRUE (analyser.isImporting()) << "the same arrangement again keeps the import";
+
+    const auto written = target.clips().size();
+    analyser.setTargetArrangement (restored);
+    EXPECT_FALSE (analyser.isImporting());
+
+    analyser.timerCallback();
+    EXPECT_EQ (target.clips().size(), written);
+    EXPECT_TRUE (restored->getMasterTrack()->getClips().empty());
+
+    // What it wrote is one undo step.
+    EXPECT_EQ (undo.getUndoDescription(), "MidiAnalyser::processMidiFile");
+    undo.undo();
+    EXPECT_TRUE (target.clips().empty());
 }
 } // namespace
