@@ -3,6 +3,7 @@
 #include "Sequencer/SerializedData.h"
 #include "Sequencer/Transforms/Expressions.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ValueTreeBytes.h"
 #include "Utilities/ValueTreeReader.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 using Tonvia::Plugin::PluginAudioProcessor;
 using Tonvia::Test::ProcessorFixture;
@@ -204,6 +206,13 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
     auto lastHeaderByte = good;
     static_cast<char*> (lastHeaderByte.getData())[headerSize - 1] = '2';
 
+    // The engine "Master" of the playback text named "Maste" and the byte 0x80, which is no UTF-8.
+    auto malformedEngineName = good;
+    const std::string_view goodBytes (static_cast<const char*> (good.getData()), good.getSize());
+    const auto engineName = goodBytes.find ("Master", goodBytes.find (std::string_view ("Playback\0", 9)));
+    ASSERT_NE (engineName, std::string_view::npos);
+    static_cast<char*> (malformedEngineName.getData())[engineName + 5] = '\x80';
+
     struct Row
     {
         const char* name;
@@ -218,6 +227,8 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
         { "half a project", withTree (halfProject) },
         { "a number for the project", withProject (42) },
         { "a binary block for the project", withProject (juce::MemoryBlock (projectText.toRawUTF8(), projectText.getNumBytesAsUTF8())) },
+        { "a child named with a byte that is no UTF-8", Tonvia::Test::stateBlockWithAMalformedName() },
+        { "an engine name with a byte that is no UTF-8", malformedEngineName },
     };
 
     // An undo step and a linked arrangement that a refused restore must keep.
