@@ -2,6 +2,7 @@
 #include "MusicTheory/ScalesData.h"
 #include "Sequencer/SerializedData.h"
 #include "Sequencer/Transforms/Expressions.h"
+#include "Support/ChordMidiFile.h"
 #include "Support/ProcessorFixture.h"
 #include "Support/ValueTreeBytes.h"
 #include "Utilities/ValueTreeReader.h"
@@ -245,6 +246,24 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
         EXPECT_EQ (processor->getArrangement(), arrangement) << row.name;
         EXPECT_TRUE (sameBytes (save (*processor), before)) << row.name;
     }
+}
+
+TEST_F (PluginProcessorStateTest, AnImportStillRunningWritesNothingIntoTheRestoredProject)
+{
+    const auto block = save (*processor);
+    const juce::TemporaryFile file (".mid");
+    const auto data = Tonvia::Test::manyChordsFile (20000);
+    ASSERT_TRUE (file.getFile().replaceWithData (data.getData(), data.getSize()));
+    auto& analyser = processor->getMidiAnalyser();
+    ASSERT_TRUE (analyser.processMidiFile (file.getFile()).wasOk());
+    ASSERT_TRUE (analyser.isImporting());
+
+    restore (*processor, block);
+
+    EXPECT_FALSE (analyser.isImporting());
+    const auto analyse = processor->getAnalyseArrangement().lock();
+    ASSERT_NE (analyse, nullptr);
+    EXPECT_TRUE (analyse->getMasterTrack()->getClips().empty());
 }
 
 TEST_F (PluginProcessorStateTest, ASaveBeforeThePostedRestoreRanGivesTheAcceptedBlock)
