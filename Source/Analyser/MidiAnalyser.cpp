@@ -101,6 +101,14 @@ void MidiAnalyser::deleteClips()
     restartTimer();
 }
 
+void MidiAnalyser::setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement)
+{
+    if (isImporting() && arrangement.lock() != targetArrangement.lock())
+        endImport();
+
+    targetArrangement = std::move (arrangement);
+}
+
 void MidiAnalyser::timerCallback()
 {
     // Requests wait for a running import, which ended any capture when it began.
@@ -322,8 +330,19 @@ void MidiAnalyser::continueImport()
     } while (importPosition < importMessages.size() && juce::Time::getMillisecondCounterHiRes() < deadline);
 
     if (importPosition == importMessages.size())
-        importMessages = {};
+        endImport();
+    else
+        restartTimer();
+}
 
+// Every slice writes its last chord, so nothing of the import is left to write.
+void MidiAnalyser::endImport()
+{
+    importMessages = {};
+    importPosition = 0;
+    importStep.reset();
+    activeNotes.clear();
+    newChordPending = true;
     restartTimer();
 }
 

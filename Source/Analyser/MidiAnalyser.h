@@ -66,8 +66,10 @@ public:
     /** Whether an import still has chords to write. */
     bool isImporting() const noexcept { return ! importMessages.empty(); }
 
-    /** Sets the arrangement that receives the clips (the processor's "analyse" arrangement). */
-    void setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement) { targetArrangement = std::move (arrangement); }
+    /** Sets the arrangement that receives the clips (the processor's "analyse" arrangement). An
+        import belongs to the arrangement it began on: another one, as a restored state brings,
+        ends it where it is, keeping what it wrote as its undo step. */
+    void setTargetArrangement (std::weak_ptr<Sequencer::Arrangement> arrangement);
 
     /** The arrangement that receives the clips. */
     std::weak_ptr<Sequencer::Arrangement> getTargetArrangement() const { return targetArrangement; }
@@ -93,6 +95,7 @@ private:
     void processPendingMidiMessages();
     void processMessages (const juce::MidiMessage* messages, size_t numMessages);
     void continueImport();
+    void endImport();
     void restartTimer();
     void processActiveNotes (const std::set<MidiNote>& keys);
     void writeChord();

@@ -314,8 +314,10 @@ void ParameterManager::addParam (ParamData description)
 
     auto& stored = *entries.emplace (identifier, std::move (entry)).first;
     stored.second->key = &stored.first;
+    // The value at the tick, not the one stored with the change: a change made on the message
+    // thread since then has been told already and must stay the last one heard.
     stored.second->deliverToListeners = listenerDeliveries.onMessageThread (
-        [this, &registered = *stored.second] (float value) { callListeners (registered, value); });
+        [this, &registered = *stored.second] (float) { callListeners (registered, getCurrentValue (registered)); });
     entriesByKeyText.emplace (stored.first.getCharPointer().getAddress(), stored.second.get());
     pendingEntries.reserve (entries.size());
     queueFromAudioThread (*stored.second);

@@ -25,7 +25,7 @@ using ParamValue = std::variant<float, std::array<uint8_t, 16>, int>;
 /** Holds every setting of one plug-in instance: host parameters of a value-tree state and hidden
     parameters whose values it keeps itself, read and written alike by identifier. Listeners hear of
     a change on the message thread only: at once when it was made there, otherwise from a
-    message-thread timer with the latest value. At the start of the next block `update` runs each
+    message-thread timer with the value the parameter holds at its tick. At the start of the next block `update` runs each
     changed parameter's callback on the audio thread, once, with its current value.
 
     Threads: registration, listener registration, saving and loading on the message thread; setters
@@ -135,7 +135,7 @@ public:
 
     /** Told of the changes of the identifiers it was registered for, on the message thread only;
         the value is in the parameter's own units. Changes made on other threads between two timer
-        ticks arrive as one, with the latest value. */
+        ticks arrive as one, with the parameter's value at the tick. */
     class Listener
     {
     public:

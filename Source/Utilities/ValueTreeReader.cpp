@@ -1,5 +1,7 @@
 #include "Utilities/ValueTreeReader.h"
 
+#include "Utilities/WellFormedUtf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +24,18 @@ enum Marker : std::uint8_t
     arrayMarker = 7,
     binaryMarker = 8
 };
+
+// Only what the writer gives back byte for byte: any other text would be written changed or cut
+// short, and the next save would not read.
+std::optional<juce::String> readText (const std::uint8_t* bytes, std::size_t numBytes)
+{
+    const auto* text = reinterpret_cast<const char*> (bytes);
+
+    if (! isWellFormedUtf8 (text, numBytes))
+        return std::nullopt;
+
+    return juce::String::fromUTF8 (text, static_cast<int> (numBytes));
+}
 
 class Cursor
 {
@@ -98,7 +112,7 @@ public:
 
         const auto length = static_cast<std::size_t> (terminator - position);
         const auto* start = take (length + 1);
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (start), static_cast<int> (length));
+        return readText (start, length);
     }
 
 private:
@@ -185,7 +199,8 @@ std::optional<juce::var> readVar (Cursor& input, int depth, const Limits& limits
             // The text runs to its terminator, which the writer includes in the payload.
             const auto* terminator = static_cast<const std::uint8_t*> (std::memchr (payload, 0, payloadSize));
             const auto length = terminator != nullptr ? static_cast<std::size_t> (terminator - payload) : payloadSize;
-            return juce::var (juce::String::fromUTF8 (reinterpret_cast<const char*> (payload), static_cast<int> (length)));
+            const auto text = readText (payload, length);
+            return text ? std::optional (juce::var (*text)) : std::nullopt;
         }
         case binaryMarker:
             return limits.plainValuesOnly ? std::nullopt : std::optional (juce::var (juce::MemoryBlock (payload, payloadSize)));

@@ -8,7 +8,8 @@ namespace Tonvia::Utilities
 {
 /** Reads the binary form that juce::ValueTree::writeToStream writes, trusting nothing in the
     bytes: every count is checked against the bytes that are left, nesting is limited, and data
-    that ends early, holds an empty name or a malformed value fails as a whole. The framework's
+    that ends early, holds an empty name, a malformed value or a text that is not UTF-8 in shortest
+    form (which no writer would give back as it was read) fails as a whole. The framework's
     reader instead believes the counts (a few bytes can keep it busy for minutes) and returns a
     shorter tree for a truncated stream. Bytes after the tree are ignored, as the framework does. */
 class ValueTreeReader

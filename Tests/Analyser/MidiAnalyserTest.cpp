@@ -2,6 +2,7 @@
 
 #include "Support/AllocationCounter.h"
 #include "Support/AnalyseArrangement.h"
+#include "Support/ChordMidiFile.h"
 
 #include <gtest/gtest.h>
 
@@ -170,29 +171,6 @@ TEST_F (MidiAnalyserTest, TheAudioThreadQueuesWithoutAllocating)
 
 namespace
 {
-juce::MidiMessage at (juce::MidiMessage message, double tick)
-{
-    message.setTimeStamp (tick);
-    return message;
-}
-
-// A chord of the notes from `start` to `end`.
-void addChord (juce::MidiMessageSequence& track, const std::vector<int>& notes, double start, double end)
-{
-    for (const auto note : notes)
-    {
-        track.addEvent (at (on (note), start));
-        track.addEvent (at (off (note), end));
-    }
-}
-
-juce::MemoryBlock write (const juce::MidiFile& file)
-{
-    juce::MemoryOutputStream stream;
-    file.writeTo (stream, 1);
-    return stream.getMemoryBlock();
-}
-
 class MidiFileImportTest : public MidiAnalyserTest
 {
 protected:
@@ -239,7 +217,7 @@ protected:
 
 TEST_F (MidiFileImportTest, TheTrackWithTheMostNotesBecomesOneClipPerChordBarByBar)
 {
-    ASSERT_TRUE (import (write (pedalAndChords())).wasOk());
+    ASSERT_TRUE (import (midiFileBytes (pedalAndChords())).wasOk());
 
     const auto clips = target.clips();
     ASSERT_EQ (clips.size(), 3u);
@@ -251,7 +229,7 @@ TEST_F (MidiFileImportTest, TheTrackWithTheMostNotesBecomesOneClipPerChordBarByB
         EXPECT_EQ (clips[i].start, 3840.0 * static_cast<double> (i));
 
     // A second import replaces the first.
-    ASSERT_TRUE (import (write (pedalAndChords())).wasOk());
+    ASSERT_TRUE (import (midiFileBytes (pedalAndChords())).wasOk());
     EXPECT_EQ (target.clips().size(), 3u);
 }
 
@@ -265,7 +243,7 @@ TEST_F (MidiFileImportTest, OfTracksWithEqualNotesTheFirstWins)
     file.addTrack (first);
     file.addTrack (second);
 
-    ASSERT_TRUE (import (write (file)).wasOk());
+    ASSERT_TRUE (import (midiFileBytes (file)).wasOk());
     ASSERT_EQ (target.clips().size(), 1u);
     EXPECT_EQ (target.clips()[0].midiNotes, (std::vector<int> { 60, 64, 67 }));
 }
@@ -325,8 +303,8 @@ TEST_F (MidiFileImportTest, TheSampleRenderersOwnFilesImport)
 
 TEST_F (MidiFileImportTest, DamagedFilesAreRefusedWithTheArrangementUntouched)
 {
-    ASSERT_TRUE (import (write (pedalAndChords())).wasOk());
-    const auto whole = write (pedalAndChords());
+    ASSERT_TRUE (import (midiFileBytes (pedalAndChords())).wasOk());
+    const auto whole = midiFileBytes (pedalAndChords());
     const auto* bytes = static_cast<const char*> (whole.getData());
 
     // The chord track's chunk: its length at +4, its first event (delta, status, key) at +8.
@@ -349,7 +327,7 @@ TEST_F (MidiFileImportTest, DamagedFilesAreRefusedWithTheArrangementUntouched)
     auto badEvent = whole;
     static_cast<juce::uint8*> (badEvent.getData())[lastTrack + 10] = 0xf4;
 
-    juce::MemoryBlock noNotes = write ([] {
+    juce::MemoryBlock noNotes = midiFileBytes ([] {
         juce::MidiMessageSequence pedal;
         pedal.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127));
         juce::MidiFile file;
@@ -395,7 +373,7 @@ juce::MemoryBlock fiveChords()
     juce::MidiFile file;
     file.setTicksPerQuarterNote (960);
     file.addTrack (track);
-    return write (file);
+    return midiFileBytes (file);
 }
 
 TEST_F (MidiFileImportTest, AnImportIsOneUndoStepAndItsClipsAreNamedAfterTheirChords)
@@ -438,17 +416,8 @@ TEST_F (MidiFileImportTest, ARefusedFileLeavesARunningCaptureAsItWas)
 
 TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportReplacesIt)
 {
-    // 20,000 chords are far more than one slice writes.
-    juce::MidiMessageSequence track;
-
-    for (int c = 0; c < 20000; ++c)
-        addChord (track, { 48 + c % 12, 52 + c % 12, 55 + c % 12 }, c * 960.0, c * 960.0 + 900.0);
-
-    track.updateMatchedPairs();
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote (960);
-    file.addTrack (track);
-    folder.getChildFile ("long.mid").replaceWithData (write (file).getData(), write (file).getSize());
+    const auto data = manyChordsFile (20000);
+    folder.getChildFile ("long.mid").replaceWithData (data.getData(), data.getSize());
 
     ASSERT_TRUE (analyser.processMidiFile (folder.getChildFile ("long.mid")).wasOk());
     EXPECT_TRUE (analyser.isImporting());
@@ -465,5 +434,32 @@ TEST_F (MidiFileImportTest, ALongFileIsWrittenOverSeveralTicksAndALaterImportRep
     EXPECT_FALSE (analyser.isImporting());
     ASSERT_EQ (target.clips().size(), 5u);
     EXPECT_EQ (target.clips()[4].start, 4.0 * 3840.0);
+}
+// A restored state brings another "analyse" arrangement: the import stays with the one it began on.
+TEST_F (MidiFileImportTest, AnImportEndsWhereItIsWhenItsArrangementIsReplaced)
+{
+    auto& undo = target.fixture.undoManager;
+    const auto restored = target.fixture.makeArrangement ({ "analyse", "analyse", false, false });
+    target.fixture.makeTrack (*restored, true);
+    const auto data = manyChordsFile (20000);
+    folder.getChildFile ("long.mid").replaceWithData (data.getData(), data.getSize());
+    ASSERT_TRUE (analyser.processMidiFile (folder.getChildFile ("long.mid")).wasOk());
+
+    analyser.setTargetArrangement (target.arrangement);
+    analyser.timerCallback();
+    ASSERT_TRUE (analyser.isImporting()) << "the same arrangement again keeps the import";
+
+    const auto written = target.clips().size();
+    analyser.setTargetArrangement (restored);
+    EXPECT_FALSE (analyser.isImporting());
+
+    analyser.timerCallback();
+    EXPECT_EQ (target.clips().size(), written);
+    EXPECT_TRUE (restored->getMasterTrack()->getClips().empty());
+
+    // What it wrote is one undo step.
+    EXPECT_EQ (undo.getUndoDescription(), "MidiAnalyser::processMidiFile");
+    undo.undo();
+    EXPECT_TRUE (target.clips().empty());
 }
 } // namespace

@@ -184,6 +184,34 @@ TEST_F (ParameterManagerTest, ThreadChangesFromAHostThreadReachTheListenersOnThe
     EXPECT_EQ (calls[0].thread, juce::MessageManager::getInstance()->getCurrentMessageThread());
 }
 
+// A change from another thread waits for the timer; one made on the message thread meanwhile is
+// told at once and must stay the last value the listeners hear.
+TEST_F (ParameterManagerTest, ThreadListenersEndOnTheValueOfAMessageThreadChangeThatFollowsAnotherThreads)
+{
+    runBlockOnAudioThread();
+
+    struct Case
+    {
+        const char* identifier;
+        Tonvia::Test::TaskThread& thread;
+        const char* threadName;
+    };
+
+    const Case cases[] { { "hidden_b", audioThread, "audio" }, { "hidden_b", hostThread, "host" },
+                         { "host_float", audioThread, "audio" }, { "host_float", hostThread, "host" } };
+
+    for (const auto& c : cases)
+    {
+        const auto heardBefore = listener.getCalls().size();
+        c.thread.run ([&] { manager.setValueFloat (c.identifier, 2.0f, true); });
+        manager.setValueFloat (c.identifier, 8.0f, true);
+
+        ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&] { return listener.getCalls().size() >= heardBefore + 2; }));
+        EXPECT_EQ (listener.getCalls().back().value, 8.0f) << c.identifier << " from the " << c.threadName << " thread";
+        EXPECT_EQ (manager.getValue (c.identifier), 8.0f) << c.identifier;
+    }
+}
+
 TEST_F (ParameterManagerTest, ChangesOnTheMessageThreadReachTheListenersAtOnceAndTheBlockCallsNone)
 {
     runBlockOnAudioThread();

@@ -2,7 +2,9 @@
 #include "MusicTheory/ScalesData.h"
 #include "Sequencer/SerializedData.h"
 #include "Sequencer/Transforms/Expressions.h"
+#include "Support/ChordMidiFile.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ValueTreeBytes.h"
 #include "Utilities/ValueTreeReader.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 using Tonvia::Plugin::PluginAudioProcessor;
 using Tonvia::Test::ProcessorFixture;
@@ -204,6 +207,13 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
     auto lastHeaderByte = good;
     static_cast<char*> (lastHeaderByte.getData())[headerSize - 1] = '2';
 
+    // The engine "Master" of the playback text named "Maste" and the byte 0x80, which is no UTF-8.
+    auto malformedEngineName = good;
+    const std::string_view goodBytes (static_cast<const char*> (good.getData()), good.getSize());
+    const auto engineName = goodBytes.find ("Master", goodBytes.find (std::string_view ("Playback\0", 9)));
+    ASSERT_NE (engineName, std::string_view::npos);
+    static_cast<char*> (malformedEngineName.getData())[engineName + 5] = '\x80';
+
     struct Row
     {
         const char* name;
@@ -218,6 +228,8 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
         { "half a project", withTree (halfProject) },
         { "a number for the project", withProject (42) },
         { "a binary block for the project", withProject (juce::MemoryBlock (projectText.toRawUTF8(), projectText.getNumBytesAsUTF8())) },
+        { "a child named with a byte that is no UTF-8", Tonvia::Test::stateBlockWithAMalformedName() },
+        { "an engine name with a byte that is no UTF-8", malformedEngineName },
     };
 
     // An undo step and a linked arrangement that a refused restore must keep.
@@ -234,6 +246,24 @@ TEST_F (PluginProcessorStateTest, DamagedBlocksChangeNothing)
         EXPECT_EQ (processor->getArrangement(), arrangement) << row.name;
         EXPECT_TRUE (sameBytes (save (*processor), before)) << row.name;
     }
+}
+
+TEST_F (PluginProcessorStateTest, AnImportStillRunningWritesNothingIntoTheRestoredProject)
+{
+    const auto block = save (*processor);
+    const juce::TemporaryFile file (".mid");
+    const auto data = Tonvia::Test::manyChordsFile (20000);
+    ASSERT_TRUE (file.getFile().replaceWithData (data.getData(), data.getSize()));
+    auto& analyser = processor->getMidiAnalyser();
+    ASSERT_TRUE (analyser.processMidiFile (file.getFile()).wasOk());
+    ASSERT_TRUE (analyser.isImporting());
+
+    restore (*processor, block);
+
+    EXPECT_FALSE (analyser.isImporting());
+    const auto analyse = processor->getAnalyseArrangement().lock();
+    ASSERT_NE (analyse, nullptr);
+    EXPECT_TRUE (analyse->getMasterTrack()->getClips().empty());
 }
 
 TEST_F (PluginProcessorStateTest, ASaveBeforeThePostedRestoreRanGivesTheAcceptedBlock)

@@ -377,10 +377,11 @@ TEST_F (PresetLibrary, AFileThatIsNoWholeStateBlockIsRefusedAndChangesNothing)
     write ("Pads/Warm.t3p", block);
     write ("Pads/Broken.t3p", juce::MemoryBlock (block.getData(), block.getSize() / 2));
     write ("Pads/Text.t3p", juce::MemoryBlock ("not a preset", 12));
+    write ("Pads/Latin.t3p", Tonvia::Test::stateBlockWithAMalformedName());
     rescan();
     makeCurrent ("Pads", "Warm");
 
-    for (const auto* name : { "Broken", "Text" })
+    for (const auto* name : { "Broken", "Text", "Latin" })
     {
         const auto result = manager->loadPreset (Preset (root.getChildFile ("Pads").getChildFile (juce::String (name) + ".t3p"), "Pads"));
         EXPECT_FALSE (result);

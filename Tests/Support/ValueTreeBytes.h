@@ -14,6 +14,15 @@ inline juce::MemoryBlock toBytes (const juce::ValueTree& tree)
     return bytes;
 }
 
+/** The header and a state tree whose one child is named with the single byte 0x80, which is
+    no UTF-8: 37 bytes. */
+inline juce::MemoryBlock stateBlockWithAMalformedName()
+{
+    juce::MemoryBlock block;
+    block.loadFromHexString ("544e564133303030303030312e303031746f6e766961335f73746174650000010180000000");
+    return block;
+}
+
 /** Every kind of value the framework writes, two levels of children and a value array. */
 inline juce::ValueTree makeRichTree()
 {

@@ -1,9 +1,11 @@
 #include "Utilities/ValueTreeReader.h"
+#include "Utilities/ValueTreeWriter.h"
 
 #include "Support/ValueTreeBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace Tonvia::Utilities
@@ -97,6 +99,53 @@ TEST (ValueTreeReaderTest, MalformedValuesAndNamesFail)
         EXPECT_FALSE (ValueTreeReader::read (stream.data(), stream.size()).isValid()) << "stream " << (&stream - streams.data());
 
     EXPECT_FALSE (ValueTreeReader::read (nullptr, 10).isValid());
+}
+
+// A text read must be one the writer gives back as it stands, or the next save would not read.
+TEST (ValueTreeReaderTest, TextsAreReadOnlyWhenTheWriterGivesThemBackUnchanged)
+{
+    using namespace std::string_literals;
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+
+    const Case cases[] {
+        { "ASCII", "Master", true },
+        { "two, three and four bytes", "\xc3\xa9 F\xe2\x99\xaf \xf0\x9d\x84\x9e", true },
+        { "a surrogate, kept by the framework", "\xed\xa0\x80", true },
+        { "a continuation byte alone", "Maste\x80", false },
+        { "an overlong NUL", "A\xc0\x80" "B", false },
+        { "an overlong slash", "\xe0\x80\xaf", false },
+        { "a sequence cut short", "F\xe2\x99", false },
+        { "a five-byte lead", "\xf8\x88\x80\x80\x80", false },
+        { "a byte no sequence starts with", "\xff", false },
+    };
+
+    const auto size = [] (const std::string& text) { return "\x01"s + static_cast<char> (text.size() + 2); };
+
+    for (const auto& c : cases)
+    {
+        // The text as the type of a child, as a property name and as a text value.
+        const std::string streams[] { "t\0\0\x01\x01"s + c.text + "\0\0\0"s, "t\0\x01\x01"s + c.text + "\0\x01\x01\x02\0"s,
+                                      "t\0\x01\x01n\0"s + size (c.text) + "\x05" + c.text + "\0\0"s };
+
+        for (const auto& stream : streams)
+        {
+            const auto tree = ValueTreeReader::read (stream.data(), stream.size());
+            ASSERT_EQ (tree.isValid(), c.accepted) << c.name << ", stream " << (&stream - streams);
+
+            if (! c.accepted)
+                continue;
+
+            juce::MemoryOutputStream written;
+            ValueTreeWriter::write (tree, written);
+            EXPECT_EQ (std::string (static_cast<const char*> (written.getData()), written.getDataSize()), stream) << c.name << ", stream " << (&stream - streams);
+        }
+    }
 }
 
 TEST (ValueTreeReaderTest, NestingIsLimited)

@@ -35,8 +35,8 @@ PresetCombo::PresetCombo (PresetManager& presetsToShow, FavoritesManager& favour
                                     combo->saveFinished (result);
                             });
     };
-    previous.onClick = [this] { presets.incrementPreset (false); };
-    next.onClick = [this] { presets.incrementPreset (true); };
+    previous.onClick = [this] { showFailure ("Load Preset", presets.incrementPreset (false)); };
+    next.onClick = [this] { showFailure ("Load Preset", presets.incrementPreset (true)); };
 
     for (auto* button : std::initializer_list<juce::Component*> { &save, &previous, &next })
         addChildComponent (button);
@@ -66,8 +66,13 @@ void PresetCombo::presetChanged (const PresetManager::Preset& preset)
 
 void PresetCombo::saveFinished (const juce::Result& result)
 {
+    showFailure ("Save Preset", result);
+}
+
+void PresetCombo::showFailure (const juce::String& title, const juce::Result& result)
+{
     if (result.failed())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save Preset", result.getErrorMessage());
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, result.getErrorMessage());
 }
 
 void PresetCombo::resized()

@@ -12,8 +12,8 @@
 namespace Tonvia::UI::Components
 {
 /** The editor's preset header: the current preset's name with its favourite star and, while the
-    mouse is over it, save, previous and next buttons. A click on the name calls the owner, which
-    opens the preset browser. */
+    mouse is over it, save, previous and next buttons; a save or a step that fails says why in an
+    alert window. A click on the name calls the owner, which opens the preset browser. */
 class PresetCombo : public juce::Component,
                     public juce::SettableTooltipClient,
                     public PresetManager::PresetManagerListener
@@ -49,6 +49,7 @@ public:
 
 private:
     void showButtons (bool shouldShow);
+    static void showFailure (const juce::String& title, const juce::Result& result);
 
     PresetManager& presets;
     PresetManager::Preset current { {}, "NONE" };
