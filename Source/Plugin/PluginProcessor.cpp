@@ -127,7 +127,7 @@ PluginAudioProcessor::PluginAudioProcessor (BuildFlavour buildFlavour)
 
         addDefaultGlobalTransforms();
         createAndLinkArrangements ({});
-        initChordSetsTracks();
+        initChordSetsTracks (State::BrowseTrackManager::Start::fill);
         createSuggestions();
 
         writeState (defaultState);

@@ -175,8 +175,8 @@ public:
     void linkArrangements (Arrangements& arrangements);
     /** Detaches the record and everything built on it; the arrangements stay in the project. */
     void unlinkArrangements();
-    /** (Re)creates the two Browse preview track fillers. */
-    void initChordSetsTracks();
+    /** (Re)creates the two Browse preview track fillers, which start on their rows as `start` says. */
+    void initChordSetsTracks (State::BrowseTrackManager::Start start);
     /** Makes sure the voicing, motion and humanize global transforms exist and carry the global parameters' values. */
     void addDefaultGlobalTransforms() const;
     /** Audio thread: recomputes the chord mute of the live engine and the engine manager. */

@@ -109,16 +109,16 @@ void PluginAudioProcessor::unlinkArrangements()
     arrangements = {};
 }
 
-void PluginAudioProcessor::initChordSetsTracks()
+void PluginAudioProcessor::initChordSetsTracks (State::BrowseTrackManager::Start start)
 {
-    const auto makeFiller = [this] (const std::shared_ptr<Sequencer::Arrangement>& arrangement, bool chordSet,
-                                    std::unique_ptr<State::BrowseTrackManager>& filler)
+    const auto makeFiller = [this, start] (const std::shared_ptr<Sequencer::Arrangement>& arrangement, bool chordSet,
+                                           std::unique_ptr<State::BrowseTrackManager>& filler)
     {
         if (arrangement == nullptr)
             return;
 
         if (const auto track = arrangement->getMasterTrack())
-            filler = std::make_unique<State::BrowseTrackManager> (*this, track, browse, chordSet);
+            filler = std::make_unique<State::BrowseTrackManager> (*this, track, browse, chordSet, start);
     };
 
     makeFiller (arrangements.chordSet, true, chordSetTrackManager);

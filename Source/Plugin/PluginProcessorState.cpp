@@ -198,16 +198,24 @@ void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
 
     auto root = parameterManager.getAPVTS()->state;
     const auto sequencer = root.getChildWithName (StateSequencerIdentifier);
-    // The Explore row of a project read from the block already shows the saved Create state's set.
-    if (restoreSequencer (sequencer))
+    const auto projectRead = restoreSequencer (sequencer);
+
+    // The rows of a project read from the block already show the saved page states: read through
+    // the Create manager, the pages' re-selections leave them as read.
+    if (projectRead)
         createArrangementManager->readSavedCreateState (root);
     else
         create.deserialize (root);
 
     fretboardModel.deserialize (root);
-    browse.deserialize (root);
 
-    initChordSetsTracks();
+    if (projectRead)
+        createArrangementManager->readSavedBrowseState (root);
+    else
+        browse.deserialize (root);
+
+    // The preview rows of a project read from the block already show the saved Browse state.
+    initChordSetsTracks (projectRead ? State::BrowseTrackManager::Start::keepClips : State::BrowseTrackManager::Start::fill);
     loadEditor();
     addDefaultGlobalTransforms();
 

@@ -34,15 +34,21 @@ int lowestNote (const Sequencer::NoteSequence& sequence)
 }
 } // namespace
 
-BrowseTrackManager::BrowseTrackManager (StateHost& stateHost, std::weak_ptr<Sequencer::Track> trackToFill, Browse& browseState, bool chordSetRow)
+BrowseTrackManager::BrowseTrackManager (StateHost& stateHost, std::weak_ptr<Sequencer::Track> trackToFill, Browse& browseState, bool chordSetRow,
+                                        Start start)
     : host (stateHost), track (std::move (trackToFill)), browse (browseState), chordSetFlag (chordSetRow)
 {
     browse.addListener (this);
     chordDuration.store (host.getChordDurationInPpq());
     chordSet = browse.getChordSet();
-    updateChordSetTrack();
     scale = browse.getScale();
-    updateScaleTrack();
+
+    if (start == Start::fill || holdsNoClips())
+    {
+        updateChordSetTrack();
+        updateScaleTrack();
+    }
+
     startTimer (durationPollMs);
 }
 
@@ -78,6 +84,12 @@ void BrowseTrackManager::selectedScaleChanged (Browse::ScalePtr newScale)
 {
     scale = std::move (newScale);
     updateScaleTrack();
+}
+
+bool BrowseTrackManager::holdsNoClips() const
+{
+    const auto row = track.lock();
+    return row == nullptr || row->getNumClips() == 0;
 }
 
 double BrowseTrackManager::getChordLengthInTicks() const noexcept

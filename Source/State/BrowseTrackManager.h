@@ -31,9 +31,19 @@ class BrowseTrackManager : public Browse::Listener,
                            private juce::Timer
 {
 public:
-    /** Fills the track from the Browse selection at once; chordSetRow picks the chord-set row, else the
-        scale-chords row. */
-    BrowseTrackManager (StateHost& host, std::weak_ptr<Sequencer::Track> track, Browse& browse, bool chordSetRow);
+    /** What the manager does with the clips the track holds when it starts. */
+    enum class Start
+    {
+        /** Fills the track from the Browse selection at once. */
+        fill,
+        /** Keeps the clips of a row read with a restored project: they show the restored selection, and
+            rebuilding them would give them and their transforms new uids. An empty track is filled. */
+        keepClips
+    };
+
+    /** Starts on the track as `start` says; chordSetRow picks the chord-set row, else the scale-chords
+        row. */
+    BrowseTrackManager (StateHost& host, std::weak_ptr<Sequencer::Track> track, Browse& browse, bool chordSetRow, Start start = Start::fill);
     ~BrowseTrackManager() override;
 
     /** Stores the chord duration in quarter notes; both rows are laid out again on the message thread.
@@ -64,6 +74,7 @@ public:
 private:
     void timerCallback() override;
     void liftLowestNotes() const;
+    bool holdsNoClips() const;
     double getChordLengthInTicks() const noexcept;
 
     StateHost& host;

@@ -282,27 +282,19 @@ void Create::deserialize (juce::ValueTree& state)
     if (! child.isValid())
         return;
 
-    if (child.hasProperty (SelectedScaleIdentifier))
-    {
-        selectedScale = MusicTheory::ScaleId (child[SelectedScaleIdentifier].toString());
+    // A key the child lacks gives the page's default, so that nothing of the replaced state stays.
+    selectedScale = MusicTheory::ScaleId (child[SelectedScaleIdentifier].toString());
 
-        if (isSelected (selectedScale))
-            notifySelectedScale (nullptr);
-    }
+    if (isSelected (selectedScale))
+        notifySelectedScale (nullptr);
 
-    if (child.hasProperty (SelectedDestinationScaleIdentifier))
-    {
-        destinationScale = MusicTheory::ScaleId (child[SelectedDestinationScaleIdentifier].toString());
+    destinationScale = MusicTheory::ScaleId (child[SelectedDestinationScaleIdentifier].toString());
 
-        if (isSelected (destinationScale))
-            notifyDestination();
-    }
+    if (isSelected (destinationScale))
+        notifyDestination();
 
-    if (child.hasProperty (SketchLabelsIdentifier))
-        readSketchLabels (child[SketchLabelsIdentifier].toString());
-
-    if (child.hasProperty (ExploreScaleLockIdentifier))
-        exploreScaleLock = static_cast<bool> (child[ExploreScaleLockIdentifier]);
+    readSketchLabels (child[SketchLabelsIdentifier].toString());
+    exploreScaleLock = static_cast<bool> (child.getProperty (ExploreScaleLockIdentifier, false));
 
     if (child.hasProperty (ExploreChordSetIdentifier))
     {
@@ -316,11 +308,7 @@ void Create::deserialize (juce::ValueTree& state)
 
     for (auto row = 0; row < numColorsRows; ++row)
     {
-        const auto octaveKey = rowKey (ColorsOctavesIdentifier, row);
-
-        if (child.hasProperty (octaveKey))
-            setColorsOctave (row, static_cast<int> (child[octaveKey]));
-
+        setColorsOctave (row, static_cast<int> (child.getProperty (rowKey (ColorsOctavesIdentifier, row), defaultColorsOctave)));
         setColorsVoicingString (row, child.getProperty (rowKey (ColorsVoicingsIdentifier, row), "Voicing").toString());
         colourSettings[static_cast<size_t> (row)].deserialize (child, row);
     }

@@ -181,7 +181,10 @@ private:
     std::array<int, 3> mediantsSelectedRow { 0, -1, -1 };
     StateHost& host;
     MusicTheory::ScaleId selectedScale, destinationScale;
-    std::array<int, numColorsRows> colorsOctaves { 2, 2, 2, 2, 2 };
+    static constexpr int defaultColorsOctave = 2;
+
+    std::array<int, numColorsRows> colorsOctaves { defaultColorsOctave, defaultColorsOctave, defaultColorsOctave, defaultColorsOctave,
+                                                   defaultColorsOctave };
     std::array<juce::String, numColorsRows> colorsVoicingStrings;
     std::array<ColourSettings, numColorsRows> colourSettings;
     int secScaleIndex = 0;

@@ -156,6 +156,9 @@ void CreateArrangementManager::adoptPersistedRows (const ArrangementTable& table
     }
 
     exploreAdopted = ! arrangements.explore.expired();
+
+    for (auto index = 0; index < Create::numColorsRows; ++index)
+        colorsAdopted[static_cast<size_t> (index)] = ! arrangements.colors[static_cast<size_t> (index)].expired();
 }
 
 double CreateArrangementManager::getChordDurationInTicks() const
@@ -373,6 +376,12 @@ void CreateArrangementManager::readSavedCreateState (juce::ValueTree& state)
 {
     const juce::ScopedValueSetter<bool> keep (keepingAdoptedExplore, exploreAdopted);
     createModel.deserialize (state);
+}
+
+void CreateArrangementManager::readSavedBrowseState (juce::ValueTree& state)
+{
+    const juce::ScopedValueSetter<bool> keep (keepingAdoptedRows, true);
+    host.getBrowseState().deserialize (state);
 }
 
 CreateArrangementManager::ArrangementRef CreateArrangementManager::getCircleOfFifthsArrangement (int type) const

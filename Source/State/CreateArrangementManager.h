@@ -129,6 +129,11 @@ public:
         every restore would save another state. */
     void readSavedCreateState (juce::ValueTree& state);
 
+    /** Reads the Browse page's saved state into its model (`Browse::deserialize`) as a state restore
+        does. The Colors and Explore rows adopted from the restored project were built for the saved
+        scale, so its re-selection leaves them as read; the rows no project holds are filled as usual. */
+    void readSavedBrowseState (juce::ValueTree& state);
+
     //==============================================================================
     ArrangementRef getCircleOfFifthsArrangement (int type) const;
     ArrangementRef getProgressionArrangement (int type) const;
@@ -255,6 +260,8 @@ private:
     bool updatingPathways = false;
     bool exploreAdopted = false;
     bool keepingAdoptedExplore = false;
+    std::array<bool, Create::numColorsRows> colorsAdopted {};
+    bool keepingAdoptedRows = false;
     // Counts the rows a colour generator rewrote, so that the Browse-scale rebuild writes each row once.
     mutable int colourRowWrites = 0;
 

@@ -278,7 +278,9 @@ void CreateArrangementManager::selectedScaleChanged (ScalePtr scale)
 
     pendingScale = nullptr;
     updateModalInterchange (scale);
-    exploreLockToggle (create.getExploreScaleLock());
+
+    if (! (keepingAdoptedRows && exploreAdopted))
+        exploreLockToggle (create.getExploreScaleLock());
 
     for (auto row = 0; row < 3; ++row)
         createModel.setMediantsSelectedRow (row, -1);
@@ -295,6 +297,9 @@ void CreateArrangementManager::selectedScaleChanged (ScalePtr scale)
     // colour, or a generator that leaves the row alone), as writing them first would be undone at once.
     for (auto row = 0; row < Create::numColorsRows; ++row)
     {
+        if (keepingAdoptedRows && colorsAdopted[static_cast<size_t> (row)])
+            continue;
+
         const auto& colorsRow = arrangements.colors[static_cast<size_t> (row)];
         const auto arrangement = colorsRow.lock();
         const auto settings = create.getColourSettings (row);

@@ -171,6 +171,52 @@ TEST_F (PluginProcessorStateTest, TheCreatePageComesBackAndTwoSavesAreOneBlock)
     EXPECT_TRUE (sameBytes (save (restored), save (restored)));
 }
 
+// The Browse rows and the Colors and Explore rows are saved with the project; rebuilt by a restore,
+// their clips and transforms would take new uids and the next save would differ from the block.
+TEST_F (PluginProcessorStateTest, ABlockWhoseBrowseRowsHoldChordsReadsBackToItself)
+{
+    struct Row
+    {
+        const char* name;
+        bool chordSet;
+        const char* scale;
+        float lock;
+        float page;
+    };
+    const Row rows[] {
+        { "a chord set", true, nullptr, 0.0f, 0.0f },
+        { "a coloured scale", false, "E Minor scale", 0.0f, 0.0f },
+        { "a locked chord set in a scale", true, "D Major scale", 1.0f, 0.0f },
+        { "a scale on the Create page", false, "A Major scale", 0.0f, 1.0f },
+    };
+
+    const auto& sets = processor->getTonviaData().chordSets.getCatalogue().factoryChordSetsByUuid;
+    ASSERT_FALSE (sets.empty());
+    PluginAudioProcessor restored;
+    prepare (restored);
+
+    for (const auto& row : rows)
+    {
+        auto& browse = processor->getBrowseState();
+        processor->getParameterManager().setValueFloat ("chord_set_lock", row.lock, true);
+        processor->getParameterManager().setValueFloat ("main_tabs", row.page, true);
+        if (row.chordSet)
+            browse.setChordSet (sets.begin()->first);
+        if (row.scale != nullptr)
+            browse.setSelectedScale (scaleNamed (row.scale));
+        ASSERT_GT (processor->getChordSetArrangement()->getMasterTrack()->getNumClips()
+                       + processor->getScaleChordSetArrangement()->getMasterTrack()->getNumClips(),
+                   0u)
+            << row.name;
+        const auto saved = save (*processor);
+
+        restore (restored, saved);
+        EXPECT_TRUE (sameBytes (save (restored), saved)) << row.name << ", in another instance";
+        restore (*processor, saved);
+        EXPECT_TRUE (sameBytes (save (*processor), saved)) << row.name << ", in the same instance";
+    }
+}
+
 TEST_F (PluginProcessorStateTest, OfTwoArrangeArrangementsTheLastOneIsLinked)
 {
     const auto second = processor->getProject().createArrangement ({ "", "arrange", true, true }, userEdit).lock();

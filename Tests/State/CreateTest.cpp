@@ -155,6 +155,36 @@ TEST_F (CreateTest, SavingAndLoadingRestoresThePage)
     EXPECT_TRUE (restored.events.contains ("explore " + explore.toDashedString()));
 }
 
+// A restore replaces the whole page: what the saved child lacks takes its default, and nothing of
+// the replaced selections stays.
+TEST_F (CreateTest, LoadingSetsEveryPartAndWhatTheChildLacksIsTheDefault)
+{
+    Tonvia::Test::FakeStateHost fresh;
+    juce::ValueTree defaults ("state");
+    fresh.create.serialize (defaults);
+
+    // The defaults' own child holds no scale; the other keys it always holds are left out in turn.
+    for (const juce::String missing : { "", "SketchLabels", "ExploreScaleLock", "ColorsOctaves3" })
+    {
+        create.setSelectedScale (minorKey ("A")->getScaleId());
+        create.setSelectedDestinationScale (majorKey ("D")->getScaleId());
+        create.setSketchLabel (2, "Verse");
+        create.setExploreScaleLock (true);
+        create.setColorsOctave (3, 4);
+
+        auto saved = defaults.createCopy();
+        if (missing.isNotEmpty())
+            saved.getChildWithName (Create::CreateParametersIdentifier).removeProperty (missing, nullptr);
+        create.deserialize (saved);
+
+        EXPECT_EQ (nameOrNull (create.getScale()), "null") << missing;
+        EXPECT_EQ (nameOrNull (create.getDestinationScale()), "null") << missing;
+        juce::ValueTree again ("state");
+        create.serialize (again);
+        EXPECT_TRUE (again.isEquivalentTo (defaults)) << missing << ":\n" << again.toXmlString() << "\nagainst\n" << defaults.toXmlString();
+    }
+}
+
 TEST_F (CreateTest, LoadingFillsWhatAChildLacks)
 {
     juce::ValueTree state ("state");

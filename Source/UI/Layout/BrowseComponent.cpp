@@ -77,6 +77,9 @@ void BrowseComponent::load()
     header->setComboNextFunction ([this] { chordSetList->setNextEntry(); });
     header->setComboPreviousFunction ([this] { chordSetList->setPreviousEntry(); });
     header->setSemisChangedFunction ([this] (int semitones) { setChordSetSemitones (semitones); });
+    // Opening the page, as a restore does, shows the row at the header's value; the saved or
+    // chosen scale stays selected.
+    setChordSetSemitones (static_cast<int> (header->getTransposeControl().getValue()), ScaleChoice::keep);
     scalePanel->onResetLayout = [this] { resized(); };
 
     handleAsyncUpdate();
@@ -99,7 +102,7 @@ void BrowseComponent::unload()
 }
 
 //==============================================================================
-void BrowseComponent::setChordSetSemitones (int semitones)
+void BrowseComponent::setChordSetSemitones (int semitones, ScaleChoice choice)
 {
     const Sequencer::UndoManager::ScopedTransaction transaction (processor.getUndoManager(), "BrowseComponent::setSemitones");
 
@@ -140,7 +143,7 @@ void BrowseComponent::setChordSetSemitones (int semitones)
     MusicTheory::Analyse analyse;
     analyse.setChords (chords);
     analyse.run();
-    processor.getBrowseState().setNewAnalysis (analyse.getResults(), lock <= 0.5f);
+    processor.getBrowseState().setNewAnalysis (analyse.getResults(), lock <= 0.5f && choice == ScaleChoice::bestFit);
     semitoneOffset = semitones;
 }
 

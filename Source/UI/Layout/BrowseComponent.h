@@ -61,9 +61,17 @@ public:
     /** Frees everything `load` built; the registrations of the constructor stay. */
     void unload();
 
+    /** What a transposition of the chord-set row does to the selected scale when the chord-set
+        lock is off: `bestFit` selects the analysis's first scale, `keep` leaves the selection. */
+    enum class ScaleChoice
+    {
+        bestFit,
+        keep
+    };
+
     /** Sets every chord clip of the chord-set row to `semitones` in one undo step and analyses
         the transposed chords; re-entrant calls do nothing. */
-    void setChordSetSemitones (int semitones);
+    void setChordSetSemitones (int semitones, ScaleChoice choice = ScaleChoice::bestFit);
 
     /** The offset the last `setChordSetSemitones` applied. */
     int getSemitoneOffset() const noexcept { return semitoneOffset; }

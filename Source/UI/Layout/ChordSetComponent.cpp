@@ -90,7 +90,6 @@ void ChordSetComponent::setComboPreviousFunction (std::function<void()> function
 void ChordSetComponent::setSemisChangedFunction (std::function<void (int)> function)
 {
     transpose.onValueChange = [this, function] { function (static_cast<int> (transpose.getValue())); };
-    function (static_cast<int> (transpose.getValue()));
 }
 
 void ChordSetComponent::parameterChanged (const juce::String&, float)

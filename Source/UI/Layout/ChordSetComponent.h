@@ -27,7 +27,7 @@ public:
     void setComboNextFunction (std::function<void()> function);
     void setComboPreviousFunction (std::function<void()> function);
 
-    /** Calls the function with every whole-semitone value of the transpose control, and once now. */
+    /** Calls the function with every whole-semitone value the transpose control takes from now on. */
     void setSemisChangedFunction (std::function<void (int)> function);
 
     /** The children, for the owner and for tests. */

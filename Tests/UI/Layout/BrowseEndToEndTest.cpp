@@ -1,4 +1,5 @@
 #include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
 #include "Plugin/PluginEditor.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "State/CreateArrangementManager.h"
@@ -64,6 +65,18 @@ protected:
                 values.push_back (transform->properties.getOrDefault ("semitones", 0));
 
         return values;
+    }
+
+    // The chord names the chord-set row shows, in time order.
+    std::vector<juce::String> chordSetRowNames()
+    {
+        std::vector<juce::String> names;
+        const auto arrangement = processor.getChordSetArrangement();
+
+        for (const auto uid : arrangement->getMasterTrack()->getClips())
+            names.push_back (arrangement->getClip (uid)->getNoteSequence()->getChordName (false));
+
+        return names;
     }
 
     Tonvia::Test::ProcessorFixture fixture;
@@ -179,5 +192,48 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
     ASSERT_EQ (page.getWidth(), 1290);
     ASSERT_EQ (page.getHeight(), 585);
     Tonvia::Test::renderComponentOver (page, Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowsePageJourney");
+}
+// A host setting the state, or a preset loaded, while the editor shows: the pages are rebuilt on
+// the restored models and must leave them as the block has them.
+TEST_F (BrowseEndToEndTest, ARestoreWithTheEditorOpenBringsBackExactlyWhatWasSaved)
+{
+    ASSERT_EQ (editor->getWidth(), 1292);
+    ASSERT_EQ (editor->getHeight(), 855);
+    auto& browse = processor.getBrowseState();
+    auto& create = processor.getCreateState();
+    const auto& scales = Tonvia::MusicTheory::ScalesData::get();
+    auto set = processor.getTonviaData().chordSets.getCatalogue().factoryChordSetsByUuid.begin();
+
+    struct Row
+    {
+        const char* name;
+        float lock;
+        float page;
+    };
+    const Row rows[] { { "Browse page, lock off", 0.0f, 0.0f }, { "Create page, lock on", 1.0f, 1.0f } };
+
+    for (const auto& row : rows)
+    {
+        // A factory set, then another scale than the one the page picked for it.
+        parameters.setValueFloat ("chord_set_lock", row.lock, true);
+        browse.setChordSet ((++set)->first);
+        const auto picked = browse.getScale();
+        const auto chosen = scales.getScaleFromName (picked != nullptr && picked->getName() == "C Major scale" ? "A Minor scale" : "C Major scale");
+        browse.setSelectedScale (chosen->getScaleId());
+        create.setSelectedScale (scales.getScaleFromName ("E Minor scale")->getScaleId());
+        create.setSelectedDestinationScale (scales.getScaleFromName ("F Major scale")->getScaleId());
+        parameters.setValueFloat ("main_tabs", row.page, true);
+        Tonvia::Test::drainPostedMessages();
+        const auto saved = Tonvia::Test::ProcessorFixture::save (processor);
+        const auto rowSaved = chordSetRowNames();
+
+        Tonvia::Test::ProcessorFixture::restore (processor, saved);
+        ASSERT_NE (browse.getChordSet(), nullptr) << row.name;
+        EXPECT_EQ (browse.getChordSet()->uuid, set->first) << row.name;
+        ASSERT_NE (browse.getScale(), nullptr) << row.name;
+        EXPECT_EQ (browse.getScale()->getName(), chosen->getName()) << row.name;
+        EXPECT_EQ (chordSetRowNames(), rowSaved) << row.name;
+        EXPECT_TRUE (Tonvia::Test::ProcessorFixture::save (processor) == saved) << row.name;
+    }
 }
 } // namespace

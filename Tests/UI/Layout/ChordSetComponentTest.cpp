@@ -50,14 +50,15 @@ TEST_F (HeadersTest, TheTransposeControlReportsWholeSemitonesAndZeroOnADoubleCli
     Tonvia::UI::Layout::ChordSetComponent header (processor());
     std::vector<int> reported;
     header.setSemisChangedFunction ([&reported] (int semitones) { reported.push_back (semitones); });
-    ASSERT_EQ (reported, std::vector { 3 }) << "called at once with the current value";
+    ASSERT_TRUE (reported.empty()) << "the owner reads the current value itself";
+    EXPECT_EQ (header.getTransposeControl().getValue(), 3.0);
 
     auto& transpose = header.getTransposeControl();
     for (const auto value : { -7.0, 12.0 })
         transpose.setValue (value, juce::sendNotificationSync);
     transpose.onDoubleClick();
 
-    EXPECT_EQ (reported, (std::vector { 3, -7, 12, 0 }));
+    EXPECT_EQ (reported, (std::vector { -7, 12, 0 }));
     EXPECT_EQ (parameters().getValue ("chord_set_semis"), 0.0f);
 }
 

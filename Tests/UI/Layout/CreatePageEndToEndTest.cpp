@@ -1,3 +1,4 @@
+#include "Analysis/Analyse.h"
 #include "Plugin/PluginEditor.h"
 #include "UI/Components/LeftMenuComponent.h"
 #include "UI/Components/ThreeWayToggle.h"
@@ -260,6 +261,11 @@ TEST (CreatePageEndToEnd, ASetLassoedIntoASketchThenChainedThroughTheModulationV
     const auto eight = std::find_if (sets.begin(), sets.end(), [] (const auto& set) { return set->getChords (3).size() == 8; });
     ASSERT_NE (eight, sets.end());
     processor.getBrowseState().setChordSet ((*eight)->uuid);
+    // The scale that fits the set best, as choosing the set on the open page selects it.
+    Tonvia::MusicTheory::Analyse fit;
+    fit.setChords ((*eight)->getChords (3));
+    fit.run();
+    processor.getBrowseState().setSelectedScale (fit.getResults()->front().getScale()->getScaleId());
     undo.clearUndoHistory();
 
     Tonvia::Test::OpenEditor editor (processor);
