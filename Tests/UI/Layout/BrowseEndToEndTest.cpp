@@ -53,6 +53,28 @@ protected:
         return *chord;
     }
 
+    /** Replaces the text of a focused-on-click field by typing, as a user selecting all first. */
+    void typeInto (juce::TextEditor& field, const juce::String& text)
+    {
+        mouse.click (field, { 40.0f, 10.0f });
+        editor->getPeer()->handleKeyPress (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+
+        for (const auto key : text)
+            editor->getPeer()->handleKeyPress (juce::KeyPress (static_cast<int> (key), {}, key));
+    }
+
+    /** The row view of the named scale in the list as it is shown now; null when it is not shown. */
+    static juce::Component* rowOfScale (Tonvia::UI::Layout::BrowseComponent::ScaleComponent::ScaleList& list, const juce::String& name)
+    {
+        const auto& shown = list.getFilteredEntries();
+
+        for (size_t row = 0; row < shown.size(); ++row)
+            if (shown[row].text == name)
+                return list.getListBox().getComponentForRowNumber (static_cast<int> (row));
+
+        return nullptr;
+    }
+
     std::vector<int> semitonesOf (const Tonvia::Sequencer::Arrangement& arrangement)
     {
         std::vector<int> values;
@@ -179,5 +201,51 @@ TEST_F (BrowseEndToEndTest, AChordSetFromTheBrowserToTheMainTrackAndASketchAndBa
     ASSERT_EQ (page.getWidth(), 1290);
     ASSERT_EQ (page.getHeight(), 585);
     Tonvia::Test::renderComponentOver (page, Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowsePageJourney");
+}
+
+TEST_F (BrowseEndToEndTest, TheAllScalesHighlightIsTheCurrentScaleAndEveryRowCanBeChosen)
+{
+    auto& page = *editor->getMainComponent().getBrowse();
+    auto& list = *page.getChordSetList();
+    auto& browse = processor.getBrowseState();
+    mouse.click (list.getCategoryMenu(), { 40.0f, 20.0f });
+    auto& allScales = page.getScalePanel()->getAllScalesList();
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return ! allScales.getEntries().empty(); }));
+    auto& search = list.getAllScalesComponent().getSearchEditor();
+
+    const auto searchFor = [&] (const juce::String& text)
+    {
+        typeInto (search, text);
+        return Tonvia::Test::pumpMessagesUntil ([&allScales, text] { return allScales.filterText == text.toStdString() && ! allScales.isTimerRunning(); });
+    };
+    const auto highlighted = [&allScales]
+    {
+        const auto entry = allScales.getSelectedRowEntry();
+        return entry ? entry->text : juce::String();
+    };
+
+    const auto choose = [&] (const juce::String& name)
+    {
+        auto* row = rowOfScale (allScales, name);
+        ASSERT_NE (row, nullptr) << name;
+        mouse.click (*row, { 300.0f, 22.0f });
+        ASSERT_NE (browse.getScale(), nullptr);
+        EXPECT_EQ (browse.getScale()->getName(), name);
+        EXPECT_EQ (highlighted(), name);
+    };
+
+    ASSERT_TRUE (searchFor ("D minor"));
+    choose ("D Minor scale");
+
+    // Another search: the row now in the clicked row's place is not the current scale.
+    ASSERT_TRUE (searchFor ("C major"));
+    EXPECT_EQ (highlighted(), juce::String()) << "only the current scale is highlighted";
+    choose ("C Major scale");
+
+    // Back to a search that shows the current scale: its row is highlighted again.
+    ASSERT_TRUE (searchFor ("D minor"));
+    EXPECT_EQ (highlighted(), juce::String());
+    ASSERT_TRUE (searchFor ("C maj"));
+    EXPECT_EQ (highlighted(), "C Major scale");
 }
 } // namespace
