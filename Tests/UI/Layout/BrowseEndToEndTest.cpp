@@ -248,4 +248,48 @@ TEST_F (BrowseEndToEndTest, TheAllScalesHighlightIsTheCurrentScaleAndEveryRowCan
     ASSERT_TRUE (searchFor ("C maj"));
     EXPECT_EQ (highlighted(), "C Major scale");
 }
+TEST_F (BrowseEndToEndTest, EveryCategoryIsWithinReachAndALoadRefillsTheColumns)
+{
+    using Browse = Tonvia::UI::Layout::BrowseComponent;
+    const auto list = [this]() -> Browse::ChordSetList& { return *editor->getMainComponent().getBrowse()->getChordSetList(); };
+    constexpr auto row = Browse::ChordSetList::rowHeight;
+    const auto rowShows = [&list] (int index)
+    {
+        auto& column = list().getCategoryColumn();
+        return column.getViewPositionY() <= index * row && (index + 1) * row <= column.getViewPositionY() + column.getViewHeight();
+    };
+
+    // A common progression and one of its sets, kept in a state block; then another category.
+    mouse.click (list().getCategoryMenu(), { 40.0f, row + 20.0f });
+    mouse.click (list().getSubCategoryMenu(), { 40.0f, row + 20.0f });
+    mouse.click (list().getEntries(), { 40.0f, 20.0f });
+    ASSERT_NE (processor.getBrowseState().getChordSet(), nullptr);
+    const auto block = Tonvia::Test::ProcessorFixture::save (processor);
+    const auto progressions = list().getSubCategoryMenu().getEntries();
+    const auto entries = list().getEntries().getEntries().size();
+    ASSERT_GT (entries, 0u);
+    mouse.click (list().getCategoryMenu(), { 40.0f, 4 * row + 20.0f });
+    ASSERT_EQ (list().getCurrentCategory(), "Artists");
+
+    // Loaded again: the progressions and their sets show at once, and the first categories too.
+    Tonvia::Test::ProcessorFixture::restore (processor, block);
+    EXPECT_TRUE (list().getSubCategoryColumn().isVisible()) << "the progressions column";
+    EXPECT_EQ (list().getSubCategoryMenu().getEntries(), progressions);
+    EXPECT_EQ (list().getSubCategoryMenu().getSelectedRow(), 1);
+    EXPECT_TRUE (list().getEntriesColumn().isVisible());
+    EXPECT_EQ (list().getEntries().getEntries().size(), entries);
+    EXPECT_TRUE (rowShows (0)) << "All Scales";
+    EXPECT_TRUE (rowShows (1)) << "the chosen category";
+    Tonvia::Test::renderComponentOver (*editor->getMainComponent().getBrowse(), Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowseCategoriesAfterLoad");
+
+    // The wheel brings the last categories into view; a click chooses one.
+    const auto last = list().getCategoryMenu().getEntries().size() - 1;
+    ASSERT_FALSE (rowShows (last)) << "the column is shorter than its categories";
+    mouse.wheel (list().getCategoryMenu(), { 40.0f, 60.0f }, -1.0f);
+    ASSERT_TRUE (rowShows (last));
+    mouse.click (list().getCategoryMenu(), { 40.0f, static_cast<float> (last * row + 20) });
+    EXPECT_EQ (list().getCurrentCategory(), "Favourites");
+    mouse.wheel (list().getCategoryMenu(), { 40.0f, static_cast<float> (last * row + 20) }, 1.0f);
+    EXPECT_TRUE (rowShows (0));
+}
 } // namespace
