@@ -282,21 +282,16 @@ void Create::deserialize (juce::ValueTree& state)
     if (! child.isValid())
         return;
 
-    if (child.hasProperty (SelectedScaleIdentifier))
-    {
-        selectedScale = MusicTheory::ScaleId (child[SelectedScaleIdentifier].toString());
+    // A state without a scale had none chosen (a new session's): the previous choice goes.
+    selectedScale = MusicTheory::ScaleId (child[SelectedScaleIdentifier].toString());
 
-        if (isSelected (selectedScale))
-            notifySelectedScale (nullptr);
-    }
+    if (isSelected (selectedScale))
+        notifySelectedScale (nullptr);
 
-    if (child.hasProperty (SelectedDestinationScaleIdentifier))
-    {
-        destinationScale = MusicTheory::ScaleId (child[SelectedDestinationScaleIdentifier].toString());
+    destinationScale = MusicTheory::ScaleId (child[SelectedDestinationScaleIdentifier].toString());
 
-        if (isSelected (destinationScale))
-            notifyDestination();
-    }
+    if (isSelected (destinationScale))
+        notifyDestination();
 
     if (child.hasProperty (SketchLabelsIdentifier))
         readSketchLabels (child[SketchLabelsIdentifier].toString());
