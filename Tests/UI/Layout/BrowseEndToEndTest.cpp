@@ -1,5 +1,6 @@
 #include "MusicTheory/Scale.h"
 #include "Plugin/PluginEditor.h"
+#include "Plugin/PopUpManager.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "State/CreateArrangementManager.h"
 #include "UI/Base/ChordComponent.h"
@@ -7,6 +8,7 @@
 #include "UI/Layout/ChordSetList.h"
 #include "UI/Layout/CurrentScaleComponent.h"
 #include "UI/Layout/MainEditorComponent.h"
+#include "UI/Layout/MainPresetsPopUpComponent.h"
 #include "UI/Layout/MainTrackComponent.h"
 #include "UI/Layout/ScaleComponent.h"
 #include "UI/Style/Colours.h"
@@ -15,6 +17,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/MenuItems.h"
 #include "Support/OpenEditor.h"
+#include "Support/PaintedText.h"
 #include "Support/ProcessorFixture.h"
 #include "Support/WindowMouse.h"
 
@@ -291,5 +294,24 @@ TEST_F (BrowseEndToEndTest, EveryCategoryIsWithinReachAndALoadRefillsTheColumns)
     EXPECT_EQ (list().getCurrentCategory(), "Favourites");
     mouse.wheel (list().getCategoryMenu(), { 40.0f, static_cast<float> (last * row + 20) }, 1.0f);
     EXPECT_TRUE (rowShows (0));
+}
+
+TEST_F (BrowseEndToEndTest, ThePresetsSearchFieldShowsItsPlaceholderEveryTimeThePopUpOpens)
+{
+    auto& popUps = editor->getPopUpManager();
+    auto* presets = dynamic_cast<Tonvia::UI::Layout::MainPresetsPopUpComponent*> (popUps.getPopUpComponents()[Tonvia::Plugin::PopUpManager::presets]);
+    ASSERT_NE (presets, nullptr);
+    auto& field = presets->getSearchField();
+
+    for (const auto opening : { 1, 2 })
+    {
+        popUps.openPopUp (Tonvia::Plugin::PopUpManager::presets, std::nullopt);
+        Tonvia::Test::drainPostedMessages();
+        ASSERT_TRUE (presets->isShowing());
+        EXPECT_FALSE (field.hasKeyboardFocus (true)) << "opening " << opening << ": the field waits for a click";
+        EXPECT_EQ (Tonvia::Test::paintedGlyphsOf (field).size(), juce::String ("Search...").length()) << "opening " << opening;
+        mouse.click (*presets, { 20.0f, 800.0f }); // on the dimmed editor, which closes it
+        ASSERT_FALSE (presets->isVisible());
+    }
 }
 } // namespace
