@@ -54,6 +54,21 @@ public:
     /** The held button let go at the point. */
     void release (juce::Component& target, juce::Point<float> at) { send (target, at, {}); }
 
+    /** One turn of the wheel at a point of the target, by the vertical amount (negative: towards
+        the user, scrolling down); messages posted on the way are delivered after it. */
+    void wheel (juce::Component& target, juce::Point<float> at, float deltaY)
+    {
+        juce::MouseWheelDetails details;
+        details.deltaX = 0.0f;
+        details.deltaY = deltaY;
+        details.isReversed = false;
+        details.isSmooth = false;
+        details.isInertial = false;
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, window.getLocalPoint (&target, at),
+                                            juce::Time::getMillisecondCounter(), details);
+        drainPostedMessages();
+    }
+
 private:
     juce::Component& window;
 };

@@ -85,13 +85,7 @@ public:
         }
 
         const auto rh = listBox.getRowHeight();
-        const auto top = getViewPositionY(), visible = getMaximumVisibleHeight();
-        const auto first = (top + rh - 1) / rh, last = (top + visible - 1) / rh;
-
-        if (row < first)
-            setViewPosition (getViewPositionX(), row * rh);
-        else if (last <= row)
-            setViewPosition (getViewPositionX(), juce::jmax (0, rh * (row + 1) - visible));
+        scrollToShow (row * rh, (row + 1) * rh);
     }
 
     /** The entries that passed the filter at the last refresh, in row order. */

@@ -21,6 +21,9 @@ PopUpComponent::PopUpComponent (Tonvia::Plugin::PluginAudioProcessor&)
 
     closeButton.onClick = [this] { setVisible (false); };
     addAndMakeVisible (closeButton);
+
+    // Brought to the front, the frame holds the keys itself: a search field inside waits for a click.
+    setWantsKeyboardFocus (true);
 }
 
 PopUpComponent::~PopUpComponent() = default;

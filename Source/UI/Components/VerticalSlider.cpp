@@ -22,6 +22,11 @@ void VerticalSlider::resized()
     setDragDistancesFromTrack (static_cast<float> (juce::jmax (0, getHeight() - 2 * VerticalSliderLnf::thumbRadius)));
 }
 
+juce::String VerticalSlider::getValueText() const
+{
+    return textFromValueFunction ? textFromValueFunction (getValue()) : LabelledSlider::getValueText();
+}
+
 juce::Slider::SliderLayout VerticalSlider::VerticalSliderLnf::getSliderLayout (juce::Slider& slider)
 {
     auto bounds = slider.getLocalBounds();

@@ -30,6 +30,10 @@ public:
 
     void resized() override;
 
+protected:
+    /** The value in the bound parameter's own text, with its unit. */
+    juce::String getValueText() const override;
+
 private:
     std::unique_ptr<SliderAttachment> attachment;
     VerticalSliderLnf lnf;

@@ -100,6 +100,16 @@ void ViewportWithScrollbar::updateScrollBar()
     }
 }
 
+void ViewportWithScrollbar::scrollToShow (int top, int bottom)
+{
+    const auto viewTop = getViewPositionY(), visible = getMaximumVisibleHeight();
+
+    if (top < viewTop)
+        setViewPosition (getViewPositionX(), top);
+    else if (bottom > viewTop + visible)
+        setViewPosition (getViewPositionX(), juce::jmax (0, bottom - visible));
+}
+
 void ViewportWithScrollbar::scrollToBottom (juce::NotificationType notification)
 {
     updateScrollBar();

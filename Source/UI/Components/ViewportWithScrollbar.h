@@ -50,6 +50,9 @@ public:
     /** Scrolls to the end of the content in each shown direction. */
     void scrollToBottom (juce::NotificationType notification);
 
+    /** Scrolls vertically as little as brings the content's span from top to bottom into view. */
+    void scrollToShow (int top, int bottom);
+
     /** Places the shown scrollbars and sets their ranges from the view, silently. */
     void updateScrollBar();
 

@@ -63,6 +63,10 @@ List::ChordSetList (Plugin::PluginAudioProcessor& processorToUse)
 {
     namespace Colours = Stylesheet::Colours;
 
+    // The menus scroll by the wheel, without a scrollbar: the columns are shorter than their rows at the design size.
+    for (auto* column : { &categoryColumn, &subCategoryColumn })
+        column->setScrollBarsShown (false, false, true, false);
+
     categoryColumn.setViewedComponent (categoryMenu.get(), false);
     subCategoryColumn.setViewedComponent (subCategoryMenu.get(), false);
     entriesColumn.setViewedComponent (entriesComponent.get(), false);
@@ -101,8 +105,6 @@ List::ChordSetList (Plugin::PluginAudioProcessor& processorToUse)
 
     if (const auto chordSet = processor.getBrowseState().getChordSet())
         chordSetChanged (chordSet);
-
-    resetViews();
 }
 
 List::~ChordSetList()
@@ -335,10 +337,13 @@ void List::chordSetChanged (State::Browse::ChordSetPtr chordSet)
     else
     {
         const auto names = getSubCategories();
+        const auto labels = getSubCategoryLabels();
+        const auto found = std::find (names.begin(), names.end(), currentSubCategory);
 
-        if (const auto found = std::find (names.begin(), names.end(), currentSubCategory); found != names.end())
+        // A progression is stored by its label, the column's row text.
+        if (const auto index = found != names.end() ? static_cast<int> (found - names.begin()) : labels.indexOf (currentSubCategory); index >= 0)
         {
-            subCategoryIndex = static_cast<int> (found - names.begin());
+            subCategoryIndex = index;
             subCategoryMenu->categoriesChanged();
             subCategoryMenu->setSelectedRow (subCategoryIndex);
             subCategoryColumn.setVisible (true);
@@ -442,9 +447,17 @@ void List::scrollToSelectedRow (juce::Viewport& column, int selectedRow)
 
 void List::resetViews()
 {
-    scrollToSelectedRow (categoryColumn, categoryMenu->getSelectedRow());
-    scrollToSelectedRow (subCategoryColumn, subCategoryMenu->getSelectedRow());
-    scrollToSelectedRow (entriesColumn, entriesComponent->getSelectedRow());
+    const std::pair<Components::ViewportWithScrollbar*, int> columns[] { { &categoryColumn, categoryMenu->getSelectedRow() },
+                                                                         { &subCategoryColumn, subCategoryMenu->getSelectedRow() },
+                                                                         { &entriesColumn, entriesComponent->getSelectedRow() } };
+
+    for (const auto& [column, row] : columns)
+    {
+        column->setViewPosition (0, 0);
+
+        if (row >= 0)
+            column->scrollToShow (row * rowHeight, (row + 1) * rowHeight);
+    }
 }
 
 //==============================================================================
@@ -572,6 +585,8 @@ void List::resized()
 {
     const auto width = getWidth();
     const auto height = availableHeight;
+    // The restored rows can be brought into view only once the columns have a height.
+    const auto firstLayout = categoryColumn.getHeight() <= 0 && height > 0;
 
     placeholder.setBounds (683, 99, 226, 32);
     layOutColumn (categoryColumn, { 0, 0, 300, height }, categoryMenu.get(), 300, rowHeight * categoryMenu->getEntries().size());
@@ -589,5 +604,8 @@ void List::resized()
 
     layOutColumn (allScalesColumn, { 300, 0, width - 300, height }, allScalesComponent.get(), width - 300,
                   48 * (allScalesComponent->getNumRows() + 1));
+
+    if (firstLayout)
+        resetViews();
 }
 } // namespace Tonvia::UI::Layout

@@ -57,7 +57,8 @@ public:
     void setNextEntry();
     void setPreviousEntry();
 
-    /** Scrolls each column so that its selected row is at the top (or to 0). */
+    /** Scrolls each column from its top as little as shows its selected row; the first layout
+        with a height does it for the restored rows. */
     void resetViews();
 
     /** The index of the first set named `name` among the current sub-category's entries; -1

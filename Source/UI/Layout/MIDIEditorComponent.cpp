@@ -229,10 +229,13 @@ MIDIEditorComponent::MIDIEditorComponent (Plugin::PluginAudioProcessor& owner, C
 
     if (clipSelection != nullptr)
         selectionObservation.emplace (*this, *clipSelection);
+
+    observeShownPlacements();
 }
 
 MIDIEditorComponent::~MIDIEditorComponent()
 {
+    placementObservations.clear();
     selectionObservation.reset();
     notesViewport.removeMouseListener (this);
     notesViewport.onVisibleAreaChanged = nullptr;
@@ -299,6 +302,38 @@ void MIDIEditorComponent::onRepositioned()
 }
 
 void MIDIEditorComponent::onSelectedItemsChanged (const std::shared_ptr<Sequencer::Clip>&, bool)
+{
+    observeShownPlacements();
+    showPlacementChange();
+}
+
+void MIDIEditorComponent::observeShownPlacements()
+{
+    placementObservations.clear();
+
+    for (const auto& grid : notesContent.getNoteGrids())
+        if (const auto& clip = grid->getShownClip(); clip != nullptr)
+            if (const auto track = trackOf (*clip))
+                placementObservations.push_back (std::make_unique<Sequencer::ScopedObserver<MIDIEditorComponent, Sequencer::Track::ClipObservers>> (
+                    *this, track->getClipObservers (clip->getUid())));
+}
+
+void MIDIEditorComponent::onClipAttached (Sequencer::Track&, unsigned int)
+{
+    showPlacementChange();
+}
+
+void MIDIEditorComponent::onClipMoved (Sequencer::Track&, unsigned int)
+{
+    showPlacementChange();
+}
+
+void MIDIEditorComponent::onClipResized (Sequencer::Track&, unsigned int)
+{
+    showPlacementChange();
+}
+
+void MIDIEditorComponent::showPlacementChange()
 {
     notesContent.resized();
     scrollToNotes();

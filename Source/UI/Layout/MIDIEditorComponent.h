@@ -2,6 +2,7 @@
 
 #include "Plugin/PluginProcessor.h"
 #include "Sequencer/ScopedObserver.h"
+#include "Sequencer/Track.h"
 #include "UI/Components/ViewportWithScrollbar.h"
 #include "UI/Layout/MIDIKeysComponent.h"
 #include "UI/Layout/MIDINotesComponent.h"
@@ -26,7 +27,8 @@ namespace Tonvia::UI::Layout
     the selected clips are shown. Message thread only. */
 class MIDIEditorComponent : public juce::Component,
                             public Utility::ITimeline,
-                            public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer
+                            public Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>::Observer,
+                            public Sequencer::Track::Observer
 {
 public:
     using ClipSelection = Utility::MultiSelectedItem<std::shared_ptr<Sequencer::Clip>>;
@@ -110,6 +112,12 @@ public:
     /** Re-lays the grids and scrolls to the new selection's notes. */
     void onSelectedItemsChanged (const std::shared_ptr<Sequencer::Clip>& clip, bool added) override;
 
+    /** A shown clip placed again, moved or resized on its track (by a drag, an undo): the view
+        follows it as it follows a new selection. */
+    void onClipAttached (Sequencer::Track& track, unsigned int clipUid) override;
+    void onClipMoved (Sequencer::Track& track, unsigned int clipUid) override;
+    void onClipResized (Sequencer::Track& track, unsigned int clipUid) override;
+
     /** Zooms so that the shown clips fill the view and centres their notes vertically. */
     void scrollToNotes();
 
@@ -119,6 +127,7 @@ public:
     /** The parts, for the lower pane's tests and the page's views. */
     SelectedMidiComponents& getNotesContent() noexcept { return notesContent; }
     Components::ViewportWithScrollbar& getNotesViewport() noexcept { return notesViewport; }
+    Components::ViewportWithScrollbar& getRulerViewport() noexcept { return rulerViewport; }
     MIDIKeysComponent& getKeyColumn() noexcept { return keyColumn; }
 
     /** The notes viewport's reports: a thumb end dragged to the visible fraction, a double click. */
@@ -127,6 +136,8 @@ public:
 
 private:
     int getContentHeight() const noexcept;
+    void observeShownPlacements();
+    void showPlacementChange();
 
     Plugin::PluginAudioProcessor& processor;
     MIDITimelineComponent ruler;
@@ -136,6 +147,7 @@ private:
     SelectedMidiComponents notesContent;
     Components::ViewportWithScrollbar notesViewport { true, true, "MIDINotesViewport" };
     std::optional<Sequencer::ScopedObserver<MIDIEditorComponent, ClipSelection>> selectionObservation;
+    std::vector<std::unique_ptr<Sequencer::ScopedObserver<MIDIEditorComponent, Sequencer::Track::ClipObservers>>> placementObservations;
     float keyHeightFactor = 1.3f;
     float wheelRemainder = 0.0f;
 

@@ -6,6 +6,8 @@
 #include "Plugin/PluginProcessor.h"
 #include "UI/Style/Stylesheet.h"
 
+#include <algorithm>
+
 namespace Tonvia::UI::Layout
 {
 namespace
@@ -37,7 +39,11 @@ BrowseComponent::ScaleComponent::ScaleComponent (Plugin::PluginAudioProcessor& p
     analysisList->onRowSelected = [this] (int row) { selectScaleOfRow (*analysisList, row); };
     allScalesList->onRowSelected = [this] (int row) { selectScaleOfRow (*allScalesList, row); };
     analysisList->onAnalysisResults = [this] (const std::vector<MusicTheory::AnalyseResult>& results) { showAnalysis (results); };
-    allScalesList->onListUpdated = [this] { resized(); };
+    allScalesList->onListUpdated = [this]
+    {
+        resized();
+        highlightScale (*allScalesList, processor.getBrowseState().getScale());
+    };
 
     addAndMakeVisible (header);
     scaleChordRow.setScrollbarShowing (false);
@@ -142,35 +148,20 @@ void BrowseComponent::ScaleComponent::showAnalysis (const std::vector<MusicTheor
 
 void BrowseComponent::ScaleComponent::selectedScaleChanged (State::Browse::ScalePtr scale)
 {
-    if (scale == nullptr)
-    {
-        selectedScaleName.clear();
-        analysisList->setSelectedRow (-1, false);
-        return;
-    }
+    selectedScaleName = scale != nullptr ? scale->getName() : juce::String();
 
-    selectedScaleName = scale->getName();
-    const auto analysis = processor.getBrowseState().getAnalysis();
+    for (auto* list : { analysisList.get(), allScalesList.get() })
+        highlightScale (*list, scale);
+}
 
-    if (analysis == nullptr)
-        return;
+void BrowseComponent::ScaleComponent::highlightScale (ScaleList& list, const State::Browse::ScalePtr& scale)
+{
+    const auto& entries = list.getFilteredEntries();
+    const auto found = scale == nullptr ? entries.end()
+                                        : std::find_if (entries.begin(), entries.end(), [&scale] (const ScaleListEntry& entry)
+                                                        { return entry.scale != nullptr && entry.scale->getScaleId() == scale->getScaleId(); });
 
-    // Rows follow the results that have a scale.
-    int row = 0;
-
-    for (const auto& result : *analysis)
-    {
-        if (result.getScale() == nullptr)
-            continue;
-
-        if (result.getScale()->getName() == selectedScaleName)
-        {
-            analysisList->setSelectedRow (row, false);
-            return;
-        }
-
-        ++row;
-    }
+    list.setSelectedRow (found != entries.end() ? static_cast<int> (found - entries.begin()) : -1, false);
 }
 
 void BrowseComponent::ScaleComponent::selectScaleOfRow (ScaleList& list, int row)

@@ -71,7 +71,8 @@ public:
 
     /** Ranks the analysis list by a non-empty analysis; an empty one changes nothing. */
     void scalesAnalysisChanged (State::Browse::AnalysisPtr results) override;
-    /** Selects, silently, the analysis row of the first result named like the scale. */
+    /** Highlights, silently, the first row of the scale in each list, or none where the list
+        does not show it. */
     void selectedScaleChanged (State::Browse::ScalePtr scale) override;
 
     /** Repaints. */
@@ -95,6 +96,8 @@ private:
     void fillWithCatalogue();
     void showAnalysis (const std::vector<MusicTheory::AnalyseResult>& results);
     void selectScaleOfRow (ScaleList& list, int row);
+    // The highlight is the current scale only, so that a click on any other row chooses it.
+    void highlightScale (ScaleList& list, const State::Browse::ScalePtr& scale);
 
     Plugin::PluginAudioProcessor& processor;
     std::unique_ptr<ScaleList> analysisList;

@@ -1,6 +1,7 @@
 #include "MusicTheory/Scale.h"
 #include "MusicTheory/ScalesData.h"
 #include "Plugin/PluginEditor.h"
+#include "Plugin/PopUpManager.h"
 #include "Sequencer/Transforms/Modifiers/Semitones.h"
 #include "State/CreateArrangementManager.h"
 #include "UI/Base/ChordComponent.h"
@@ -8,6 +9,7 @@
 #include "UI/Layout/ChordSetList.h"
 #include "UI/Layout/CurrentScaleComponent.h"
 #include "UI/Layout/MainEditorComponent.h"
+#include "UI/Layout/MainPresetsPopUpComponent.h"
 #include "UI/Layout/MainTrackComponent.h"
 #include "UI/Layout/ScaleComponent.h"
 #include "UI/Style/Colours.h"
@@ -16,6 +18,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/MenuItems.h"
 #include "Support/OpenEditor.h"
+#include "Support/PaintedText.h"
 #include "Support/ProcessorFixture.h"
 #include "Support/WindowMouse.h"
 
@@ -52,6 +55,28 @@ protected:
         auto* chord = dynamic_cast<ChordComponent*> (row.getTrackComponent().getClipComponents().at (index).get());
         EXPECT_NE (chord, nullptr);
         return *chord;
+    }
+
+    /** Replaces the text of a focused-on-click field by typing, as a user selecting all first. */
+    void typeInto (juce::TextEditor& field, const juce::String& text)
+    {
+        mouse.click (field, { 40.0f, 10.0f });
+        editor->getPeer()->handleKeyPress (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+
+        for (const auto key : text)
+            editor->getPeer()->handleKeyPress (juce::KeyPress (static_cast<int> (key), {}, key));
+    }
+
+    /** The row view of the named scale in the list as it is shown now; null when it is not shown. */
+    static juce::Component* rowOfScale (Tonvia::UI::Layout::BrowseComponent::ScaleComponent::ScaleList& list, const juce::String& name)
+    {
+        const auto& shown = list.getFilteredEntries();
+
+        for (size_t row = 0; row < shown.size(); ++row)
+            if (shown[row].text == name)
+                return list.getListBox().getComponentForRowNumber (static_cast<int> (row));
+
+        return nullptr;
     }
 
     std::vector<int> semitonesOf (const Tonvia::Sequencer::Arrangement& arrangement)
@@ -234,6 +259,115 @@ TEST_F (BrowseEndToEndTest, ARestoreWithTheEditorOpenBringsBackExactlyWhatWasSav
         EXPECT_EQ (browse.getScale()->getName(), chosen->getName()) << row.name;
         EXPECT_EQ (chordSetRowNames(), rowSaved) << row.name;
         EXPECT_TRUE (Tonvia::Test::ProcessorFixture::save (processor) == saved) << row.name;
+    }
+}
+
+TEST_F (BrowseEndToEndTest, TheAllScalesHighlightIsTheCurrentScaleAndEveryRowCanBeChosen)
+{
+    auto& page = *editor->getMainComponent().getBrowse();
+    auto& list = *page.getChordSetList();
+    auto& browse = processor.getBrowseState();
+    mouse.click (list.getCategoryMenu(), { 40.0f, 20.0f });
+    auto& allScales = page.getScalePanel()->getAllScalesList();
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&allScales] { return ! allScales.getEntries().empty(); }));
+    auto& search = list.getAllScalesComponent().getSearchEditor();
+
+    const auto searchFor = [&] (const juce::String& text)
+    {
+        typeInto (search, text);
+        return Tonvia::Test::pumpMessagesUntil ([&allScales, text] { return allScales.filterText == text.toStdString() && ! allScales.isTimerRunning(); });
+    };
+    const auto highlighted = [&allScales]
+    {
+        const auto entry = allScales.getSelectedRowEntry();
+        return entry ? entry->text : juce::String();
+    };
+
+    const auto choose = [&] (const juce::String& name)
+    {
+        auto* row = rowOfScale (allScales, name);
+        ASSERT_NE (row, nullptr) << name;
+        mouse.click (*row, { 300.0f, 22.0f });
+        ASSERT_NE (browse.getScale(), nullptr);
+        EXPECT_EQ (browse.getScale()->getName(), name);
+        EXPECT_EQ (highlighted(), name);
+    };
+
+    ASSERT_TRUE (searchFor ("D minor"));
+    choose ("D Minor scale");
+
+    // Another search: the row now in the clicked row's place is not the current scale.
+    ASSERT_TRUE (searchFor ("C major"));
+    EXPECT_EQ (highlighted(), juce::String()) << "only the current scale is highlighted";
+    choose ("C Major scale");
+
+    // Back to a search that shows the current scale: its row is highlighted again.
+    ASSERT_TRUE (searchFor ("D minor"));
+    EXPECT_EQ (highlighted(), juce::String());
+    ASSERT_TRUE (searchFor ("C maj"));
+    EXPECT_EQ (highlighted(), "C Major scale");
+}
+TEST_F (BrowseEndToEndTest, EveryCategoryIsWithinReachAndALoadRefillsTheColumns)
+{
+    using Browse = Tonvia::UI::Layout::BrowseComponent;
+    const auto list = [this]() -> Browse::ChordSetList& { return *editor->getMainComponent().getBrowse()->getChordSetList(); };
+    constexpr auto row = Browse::ChordSetList::rowHeight;
+    const auto rowShows = [&list] (int index)
+    {
+        auto& column = list().getCategoryColumn();
+        return column.getViewPositionY() <= index * row && (index + 1) * row <= column.getViewPositionY() + column.getViewHeight();
+    };
+
+    // A common progression and one of its sets, kept in a state block; then another category.
+    mouse.click (list().getCategoryMenu(), { 40.0f, row + 20.0f });
+    mouse.click (list().getSubCategoryMenu(), { 40.0f, row + 20.0f });
+    mouse.click (list().getEntries(), { 40.0f, 20.0f });
+    ASSERT_NE (processor.getBrowseState().getChordSet(), nullptr);
+    const auto block = Tonvia::Test::ProcessorFixture::save (processor);
+    const auto progressions = list().getSubCategoryMenu().getEntries();
+    const auto entries = list().getEntries().getEntries().size();
+    ASSERT_GT (entries, 0u);
+    mouse.click (list().getCategoryMenu(), { 40.0f, 4 * row + 20.0f });
+    ASSERT_EQ (list().getCurrentCategory(), "Artists");
+
+    // Loaded again: the progressions and their sets show at once, and the first categories too.
+    Tonvia::Test::ProcessorFixture::restore (processor, block);
+    EXPECT_TRUE (list().getSubCategoryColumn().isVisible()) << "the progressions column";
+    EXPECT_EQ (list().getSubCategoryMenu().getEntries(), progressions);
+    EXPECT_EQ (list().getSubCategoryMenu().getSelectedRow(), 1);
+    EXPECT_TRUE (list().getEntriesColumn().isVisible());
+    EXPECT_EQ (list().getEntries().getEntries().size(), entries);
+    EXPECT_TRUE (rowShows (0)) << "All Scales";
+    EXPECT_TRUE (rowShows (1)) << "the chosen category";
+    Tonvia::Test::renderComponentOver (*editor->getMainComponent().getBrowse(), Tonvia::UI::Stylesheet::Colours::EditorFill, "BrowseCategoriesAfterLoad");
+
+    // The wheel brings the last categories into view; a click chooses one.
+    const auto last = list().getCategoryMenu().getEntries().size() - 1;
+    ASSERT_FALSE (rowShows (last)) << "the column is shorter than its categories";
+    mouse.wheel (list().getCategoryMenu(), { 40.0f, 60.0f }, -1.0f);
+    ASSERT_TRUE (rowShows (last));
+    mouse.click (list().getCategoryMenu(), { 40.0f, static_cast<float> (last * row + 20) });
+    EXPECT_EQ (list().getCurrentCategory(), "Favourites");
+    mouse.wheel (list().getCategoryMenu(), { 40.0f, static_cast<float> (last * row + 20) }, 1.0f);
+    EXPECT_TRUE (rowShows (0));
+}
+
+TEST_F (BrowseEndToEndTest, ThePresetsSearchFieldShowsItsPlaceholderEveryTimeThePopUpOpens)
+{
+    auto& popUps = editor->getPopUpManager();
+    auto* presets = dynamic_cast<Tonvia::UI::Layout::MainPresetsPopUpComponent*> (popUps.getPopUpComponents()[Tonvia::Plugin::PopUpManager::presets]);
+    ASSERT_NE (presets, nullptr);
+    auto& field = presets->getSearchField();
+
+    for (const auto opening : { 1, 2 })
+    {
+        popUps.openPopUp (Tonvia::Plugin::PopUpManager::presets, std::nullopt);
+        Tonvia::Test::drainPostedMessages();
+        ASSERT_TRUE (presets->isShowing());
+        EXPECT_FALSE (field.hasKeyboardFocus (true)) << "opening " << opening << ": the field waits for a click";
+        EXPECT_EQ (Tonvia::Test::paintedGlyphsOf (field).size(), juce::String ("Search...").length()) << "opening " << opening;
+        mouse.click (*presets, { 20.0f, 800.0f }); // on the dimmed editor, which closes it
+        ASSERT_FALSE (presets->isVisible());
     }
 }
 } // namespace

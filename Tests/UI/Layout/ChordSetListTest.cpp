@@ -133,10 +133,11 @@ TEST_F (ChordSetListTest, FavouritesFollowTheStarsOfTheEntries)
 TEST_F (ChordSetListTest, AProgressionLabelIsStoredAndRestored)
 {
     juce::String chosen;
+    int row = -1;
     {
         const auto list = makeList();
         chooseCategory (*list, "Common Progressions");
-        const auto row = list->getSubCategoryMenu().getEntries().indexOf ("I-ii-iii-IV-V (Playful)");
+        row = list->getSubCategoryMenu().getEntries().indexOf ("I-ii-iii-IV-V (Playful)");
         ASSERT_GE (row, 0) << list->getSubCategoryMenu().getEntries().joinIntoString (", ");
         pressRow (list->getSubCategoryMenu(), row);
         pressRow (list->getEntries(), 0);
@@ -148,7 +149,8 @@ TEST_F (ChordSetListTest, AProgressionLabelIsStoredAndRestored)
     const auto reopened = makeList();
     EXPECT_TRUE (reopened->getEntriesColumn().isVisible());
     EXPECT_EQ (reopened->getEntriesColumn().getX(), 600);
-    EXPECT_FALSE (reopened->getSubCategoryColumn().isVisible());
+    EXPECT_TRUE (reopened->getSubCategoryColumn().isVisible()) << "the progressions show again";
+    EXPECT_EQ (reopened->getSubCategoryMenu().getSelectedRow(), row);
     ASSERT_EQ (reopened->getEntries().getSelectedRow(), 0);
     EXPECT_EQ (reopened->getEntries().getEntries().front()->name, chosen);
 

@@ -1,5 +1,7 @@
 #include "Analysis/Analyse.h"
 #include "Plugin/PluginEditor.h"
+#include "UI/Components/CircleOfFifths.h"
+#include "UI/Components/CO5Button.h"
 #include "UI/Components/LeftMenuComponent.h"
 #include "UI/Components/ThreeWayToggle.h"
 #include "UI/Layout/CircleFifthsComponent.h"
@@ -392,5 +394,40 @@ TEST (CreatePageEndToEnd, ASetLassoedIntoASketchThenChainedThroughTheModulationV
     EXPECT_EQ (selection.getItems(), (std::set<ClipPtr> { lastPlayed[0]->getSequencerClip(), lastPlayed[1]->getSequencerClip() }));
     Tonvia::Test::renderComponent (mediants, "create journey 4 mediants");
     Tonvia::Test::renderComponent (*editor.get(), "create journey 5 editor");
+}
+
+// A key chosen on the Circle of Fifths, then "New Session": the circle shows no key, as its row holds no chord.
+TEST (CreatePageEndToEnd, ANewSessionLeavesNoKeyOnTheCircle)
+{
+    Tonvia::Test::ProcessorFixture fixture;
+    auto& processor = *fixture.processor;
+    processor.getParameterManager().setValueFloat ("main_tabs", 1.0f, true);
+    processor.getParameterManager().setValueFloat ("create_mode", 0.0f, true);
+    auto& manager = *processor.getCreateArrangementManager();
+    Tonvia::Test::OpenEditor editor (processor);
+    ASSERT_NE (editor.get(), nullptr);
+    editor.showAtDesignSize();
+    Tonvia::Test::WindowMouse mouse { *editor.get() };
+    const auto circle = [&editor]() -> Tonvia::UI::Components::CircleOfFifths& { return editor->getMainComponent().getCreate()->getCircleFifths()->getCircle(); };
+    const auto toggledKeys = [&circle]
+    {
+        juce::StringArray keys;
+        for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+            for (auto* key : { &circle().getMajorButton (pitchClass), &circle().getMinorButton (pitchClass) })
+                if (key->getToggleState())
+                    keys.add (key->getButtonText());
+        return keys;
+    };
+
+    ASSERT_TRUE (circle().isShowing());
+    mouse.click (circle().getMinorButton (9), { 18.0f, 18.0f });
+    ASSERT_EQ (toggledKeys(), juce::StringArray ("Am"));
+    ASSERT_FALSE (clipsOf (manager.getCircleOfFifthsArrangement (Manager::CircleOfFifths)).empty());
+
+    processor.resetToDefaultSettings();
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_TRUE (clipsOf (processor.getCreateArrangementManager()->getCircleOfFifthsArrangement (Manager::CircleOfFifths)).empty());
+    EXPECT_EQ (toggledKeys(), juce::StringArray()) << "no key stays lit over the empty row";
+    Tonvia::Test::renderComponent (*editor->getMainComponent().getCreate(), "create after new session");
 }
 } // namespace

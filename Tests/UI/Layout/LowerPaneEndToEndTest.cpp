@@ -1,6 +1,9 @@
 #include "Playback/PlaybackEngineManager.h"
 #include "Plugin/PluginEditor.h"
 #include "UI/Layout/ArrangeComponent.h"
+#include "UI/Layout/ArrangerTrackViewComponent.h"
+#include "UI/Layout/TrackContent.h"
+#include "UI/Layout/TrackContentList.h"
 #include "UI/Layout/EditorMixerComponent.h"
 #include "UI/Layout/EditorMixerWrapper.h"
 #include "UI/Layout/MainEditorComponent.h"
@@ -144,6 +147,40 @@ TEST_F (LowerPaneEndToEndTest, EditAFollowerInTheMIDIEditorThenMixIt)
     EXPECT_EQ (engineOf (*other).getInsertId (0), effect);
     EXPECT_EQ (engineOf (*follower).getInsertId (0), effect) << "copied, not moved";
     snapshot ("5 insert copied");
+}
+TEST_F (LowerPaneEndToEndTest, TheMIDIEditorsRulerFollowsItsClipDraggedAndTheDragUndone)
+{
+    auto& midiEditor = pane().getMidiEditor();
+    const auto bar = midiEditor.getBarLength();
+    follower->setClipStart (clip->getUid(), 3.0 * bar, userEdit);
+    // A later clip keeps the track, and so the editor's content, as long as it was.
+    placeNotes (*follower, 7.0 * bar, bar);
+    Tonvia::Test::drainPostedMessages();
+
+    // The first bar the ruler shows, as it is numbered there.
+    const auto firstShownBar = [&midiEditor, bar]
+    { return 1 + static_cast<int> (std::lround (midiEditor.xFloatToSeqTime (static_cast<float> (midiEditor.getRulerViewport().getViewPositionX())) / bar)); };
+
+    const auto lanes = page->getTrackView()->getSlaveLanes().getLanes();
+    const auto lane = std::find_if (lanes.begin(), lanes.end(), [this] (const auto* content) { return content->getSequencerTrack() == follower; });
+    ASSERT_NE (lane, lanes.end());
+    ASSERT_FALSE ((*lane)->getClipComponents().empty());
+    auto& view = *(*lane)->getClipComponents().front();
+    const auto barWidth = view.getWidth();
+    screen->mouse.click (view, { 20.0f, 20.0f });
+    ASSERT_TRUE (page->getSelectedClips().contains (clip));
+    ASSERT_EQ (firstShownBar(), 4);
+    screen->mouse.drag (view, { { 20.0f, 20.0f }, { 10.0f, 20.0f }, { 20.0f - 1.5f * static_cast<float> (barWidth), 20.0f },
+                                { 20.0f - 3.0f * static_cast<float> (barWidth), 20.0f } });
+    auto& main = screen->editor->getMainComponent();
+    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&main] { return ! main.isDragAndDropActive(); }));
+    ASSERT_EQ (follower->getClipStart (clip->getUid()), 0.0) << "the clip went to bar 1";
+    EXPECT_EQ (firstShownBar(), 1);
+
+    ASSERT_TRUE (peer().handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    Tonvia::Test::drainPostedMessages();
+    ASSERT_EQ (follower->getClipStart (clip->getUid()), 3.0 * bar);
+    EXPECT_EQ (firstShownBar(), 4);
 }
 } // namespace
 } // namespace Tonvia::UI::Layout

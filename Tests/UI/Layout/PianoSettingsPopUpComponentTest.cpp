@@ -6,6 +6,7 @@
 #include "Support/ComponentRender.h"
 #include "Support/ProcessorFixture.h"
 #include "UI/Components/LabelledSlider.h"
+#include "UI/Components/SliderAttachedLabel.h"
 #include "UI/Components/VerticalSlider.h"
 #include "UI/Layout/PianoSettingsPopUpComponent.h"
 
@@ -83,6 +84,25 @@ TEST_F (PianoSettingsPopUpTest, SevenControlsOnTheEnginesValuesAndEachTrackItsOw
 
     popUp.attachToTrackEngine (nullptr);
     EXPECT_EQ (popUp.getNumControls(), 0) << "no engine: titles only";
+}
+
+TEST_F (PianoSettingsPopUpTest, EveryValueReadsWithItsUnit)
+{
+    PianoSettingsPopUpComponent popUp (processor());
+    popUp.attachToTrackEngine (engines()->getEngineForTrack (processor().getArrangement()->getMasterTrack()->getUid()));
+    ASSERT_EQ (popUp.getNumControls(), 7);
+
+    const std::pair<double, juce::String> cases[] { { 751.9, "751ms" },  { 20.0, "20ms" },   { 60.0, "60%" },   { 1500.0, "1500ms" },
+                                                    { 1000.0, "1000.0hz" }, { 25.0, "25.0%" }, { 10.0, "10.0%" } };
+
+    for (int i = 0; i < popUp.getNumControls(); ++i)
+    {
+        auto& control = popUp.getControl (i);
+        Components::SliderAttachedLabel label (control);
+        control.setValue (cases[i].first, juce::sendNotificationSync);
+        control.showText();
+        EXPECT_EQ (label.getLabel().getText(), cases[i].second) << i;
+    }
 }
 
 TEST_F (PianoSettingsPopUpTest, TheManagerShowsTitlesOnlyForATrackWithoutEngineAndLetsClicksThrough)
