@@ -58,4 +58,15 @@ juce::String Note::getNameAsPitchClass (juce::StringRef naturalLetter) const
 
     return juce::String (naturalLetter) + juce::String::repeatedString (accidentalSign, count);
 }
+
+juce::StringArray Note::getSpellings() const
+{
+    juce::StringArray spellings;
+
+    for (const auto& letter : NotesData::get().naturalNoteNames)
+        if (const auto spelling = getNameAsPitchClass (letter); spelling.length() <= 2)
+            spellings.add (spelling);
+
+    return spellings;
+}
 } // namespace Tonvia::MusicTheory

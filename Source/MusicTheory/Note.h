@@ -40,6 +40,10 @@ public:
     */
     juce::String getNameAsPitchClass (juce::StringRef naturalLetter) const;
 
+    /** Every spelling of the pitch class with at most one accidental, letters in order: "C" and "B#"
+        for C, "C#" and "Db" for C#/Db. */
+    juce::StringArray getSpellings() const;
+
 private:
     const juce::Uuid uuid;
     const int pitch;
