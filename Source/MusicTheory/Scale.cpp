@@ -288,19 +288,29 @@ juce::String Scale::getPitchName (int pitch) const
 
 juce::String Scale::getNoteNameInScale (const std::shared_ptr<Note>& note) const
 {
-    if (note == nullptr)
+    if (note == nullptr || note->getPitch() < 0)
         return {};
 
-    const auto pitch = note->getPitch();
+    return containsPitch (note->getPitch()) ? getPitchName (note->getPitch()) : note->getNameAsDegreeAbove (*root, rootLetter, isSpelledWithFlats());
+}
 
-    if (containsPitch (pitch))
-        return getPitchName (pitch);
+bool Scale::isSpelledWithFlats() const
+{
+    const auto count = [this] (juce::juce_wchar sign)
+    {
+        return std::count_if (spelledNames.begin(), spelledNames.end(), [sign] (const juce::String& name) { return name.containsChar (sign); });
+    };
 
-    if (note->isAccidental())
-        if (const auto catalogueNote = NotesData::get().getNoteFromPitch (pitch))
-            return catalogueNote->getSharpName();
+    const auto flats = count ('b');
+    return flats > 0 && flats >= count ('#');
+}
 
-    return note->getName();
+juce::String Scale::getBassNameInScale (const std::shared_ptr<Note>& bass, const std::shared_ptr<Note>& chordRoot) const
+{
+    if (bass == nullptr || chordRoot == nullptr || containsNote (bass))
+        return getNoteNameInScale (bass);
+
+    return bass->getNameAsDegreeAbove (*chordRoot, getNoteNameInScale (chordRoot).substring (0, 1), isSpelledWithFlats());
 }
 
 std::shared_ptr<Note> Scale::getTritoneNote() const

@@ -83,8 +83,15 @@ public:
     std::vector<juce::String> getPitchNamesStartingFrom (const juce::String& letter) const;
     /** The scale's own spelling of a scale pitch class, or an empty string outside the scale. */
     juce::String getPitchName (int pitch) const;
-    /** The note spelled as the scale spells it; outside the scale an accidental takes its sharp name. */
+    /** The note spelled as the scale spells it; outside the scale as a degree above the root
+        (`Note::getNameAsDegreeAbove`: E flat in C major, C flat in E flat major), by the scale's side
+        where that would need a double flat or sharp. */
     juce::String getNoteNameInScale (const std::shared_ptr<Note>& note) const;
+    /** A chord's bass as the scale spells it; outside the scale as a degree above the chord's root as
+        the scale spells that root (E in "C maj / E" in D flat major). */
+    juce::String getBassNameInScale (const std::shared_ptr<Note>& bass, const std::shared_ptr<Note>& chordRoot) const;
+    /** True when the scale's names hold flats, at least as many as sharps. */
+    bool isSpelledWithFlats() const;
     /** The note a tritone (six semitones) above the root. */
     std::shared_ptr<Note> getTritoneNote() const;
 

@@ -548,7 +548,7 @@ std::string NoteSequence::getChordName (bool withBass) const
     const auto root = slave.getRoot();
 
     if (root != nullptr && root->getPitch() != bass)
-        name += " / " + bassScale->getNoteNameInScale (MusicTheory::NotesData::get().getNoteFromPitch (bass)).toStdString();
+        name += " / " + bassScale->getBassNameInScale (MusicTheory::NotesData::get().getNoteFromPitch (bass), root).toStdString();
 
     return name;
 }

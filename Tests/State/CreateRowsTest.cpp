@@ -371,6 +371,53 @@ TEST_F (CreateRowsTest, ModalRowsNameTheirChordsAsTheirModesSpellThem)
     }
 }
 
+TEST_F (CreateRowsTest, ChordsOutsideTheKeyAreNamedByItsSide)
+{
+    const auto shownNames = [] (const RowRef& row)
+    {
+        juce::StringArray names;
+        for (const auto& sequence : sequencesOf (row))
+            names.add (sequence->getChordName (false));
+        return names;
+    };
+
+    struct Case
+    {
+        const char* key;
+        juce::StringArray mediantsOfTonic, colours;
+    };
+
+    // The mediants lower the sixth and the third (flat names), or raise them in a minor key; a
+    // Colours row, written without a scale of its own, is named in the project's key: its negative
+    // harmony mirrors the key's triads into the parallel minor.
+    const Case cases[] {
+        { "D#/Eb Major scale", { "Cb min", "Cb maj", "C min", "C maj", "Gb min", "Gb maj", "G min", "G maj" },
+          { "Eb min", "Db maj", "Cb maj", "Bb min", "Ab min", "Gb maj", "F dim" } },
+        { "C#/Db Major scale", { "A min", "A maj", "Bb min", "Bb maj", "Fb min", "Fb maj", "F min", "F maj" },
+          { "Db min", "Cb maj", "A maj", "Ab min", "Gb min", "Fb maj", "Eb dim" } },
+        { "F Major scale", { "Db min", "Db maj", "D min", "D maj", "Ab min", "Ab maj", "A min", "A maj" },
+          { "F min", "Eb maj", "Db maj", "C min", "Bb min", "Ab maj", "G dim" } },
+        { "C Major scale", { "Ab min", "Ab maj", "A min", "A maj", "Eb min", "Eb maj", "E min", "E maj" },
+          { "C min", "Bb maj", "Ab maj", "G min", "F min", "Eb maj", "D dim" } },
+        { "A Minor scale", { "F min", "F maj", "F# min", "F# maj", "C min", "C maj", "C# min", "C# maj" },
+          { "A maj", "G# dim", "F# min", "E maj", "D maj", "C# min", "B min" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The processor gives the project the Browse scale; rows without a scale of their own follow it.
+        host.getProject().setScaleId (MusicTheory::Testing::scale (c.key)->getScaleId());
+        browseScale (c.key);
+        const auto tonic = MusicTheory::Testing::scale (c.key)->getDiatonicChords (3).front();
+        manager().updateMediantsArrangement (Manager::Mediant2, tonic);
+        manager().applyColourSettings (manager().getColorsArrangement (0).lock()->getUid(),
+                                       { ColourCategory::Substitution, SubstitutionSubcategory::NegativeHarmony });
+
+        EXPECT_EQ (shownNames (manager().getMediantArrangement (Manager::Mediant2)), c.mediantsOfTonic) << c.key;
+        EXPECT_EQ (shownNames (manager().getColorsArrangement (0)), c.colours) << c.key;
+    }
+}
+
 TEST_F (CreateRowsTest, ABrowseScaleWaitsForTheCreatePage)
 {
     host.setParameter ("main_tabs", 0.0f);
