@@ -60,7 +60,7 @@ juce::String superscriptWithoutQuality (const juce::String& superscript)
 }
 } // namespace
 
-Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleType)
+Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleType, const juce::String& rootSpelling)
     : scaleId (rootNote->getUuid(), scaleType->uuid), root (std::move (rootNote)), type (std::move (scaleType))
 {
     const auto& notesData = NotesData::get();
@@ -74,7 +74,7 @@ Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleTy
         pitchClassMask = static_cast<std::uint16_t> (pitchClassMask | (1u << pitch));
     }
 
-    spellRoot();
+    spellRoot (rootSpelling);
     spelledNames = getPitchNamesStartingFrom (rootLetter);
 
     const auto& typeDegrees = type->getDegrees();
@@ -86,7 +86,7 @@ Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleTy
     preComputeLockedToWhiteNotesOnlyPitchOffsetMap();
 }
 
-void Scale::spellRoot()
+void Scale::spellRoot (const juce::String& rootSpelling)
 {
     rootLetter = rootName = rootAlternativeName = root->getName();
 
@@ -97,7 +97,9 @@ void Scale::spellRoot()
     const auto flatSpelling = root->getFlatName();
     const auto sharpLetter = sharpSpelling.substring (0, 1);
     const auto flatLetter = flatSpelling.substring (0, 1);
-    const auto sharpWins = totalLength (getPitchNamesStartingFrom (sharpLetter)) < totalLength (getPitchNamesStartingFrom (flatLetter));
+    const auto sharpWins = rootSpelling == sharpSpelling
+                           || (rootSpelling != flatSpelling
+                               && totalLength (getPitchNamesStartingFrom (sharpLetter)) < totalLength (getPitchNamesStartingFrom (flatLetter)));
 
     rootLetter = sharpWins ? sharpLetter : flatLetter;
     rootName = sharpWins ? sharpSpelling : flatSpelling;

@@ -25,8 +25,10 @@ class ScaleType;
 class Scale
 {
 public:
-    /** Computes the notes, the root's spelling, the degrees and the lock maps of the type on that root. */
-    Scale (std::shared_ptr<Note> root, std::shared_ptr<ScaleType> type);
+    /** Computes the notes, the root's spelling, the degrees and the lock maps of the type on that root.
+        An accidental root is spelled as rootSpelling ("D#" or "Eb") when that is one of its spellings,
+        otherwise by the spelling whose notes need fewer accidentals (flats on a tie). */
+    Scale (std::shared_ptr<Note> root, std::shared_ptr<ScaleType> type, const juce::String& rootSpelling = {});
 
     /** The root note. */
     const std::shared_ptr<Note>& getNote() const noexcept { return root; }
@@ -126,7 +128,7 @@ public:
 private:
     bool containsPitchClass (int anyPitch) const;
     int positionOfPitch (int pitch) const;
-    void spellRoot();
+    void spellRoot (const juce::String& rootSpelling);
     void preComputeLockedToScaleNotesPitchOffsetMap();
     void preComputeLockedToWhiteNotesOnlyPitchOffsetMap();
     void fetchChords() const;

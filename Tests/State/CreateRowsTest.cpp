@@ -339,35 +339,35 @@ TEST_F (CreateRowsTest, TheExploreRowRepeatsItsSetAndFollowsTheLock)
     EXPECT_EQ (lowestNotesOf (row).front(), set->getChords (3).front()->getMidiNotes().front());
 }
 
-TEST_F (CreateRowsTest, ModalRowsNameTheirChordsAsTheirModesSpellThem)
+TEST_F (CreateRowsTest, ModalRowsNameTheirChordsAsTheirModesSpellThemOnTheKeysRoot)
 {
     struct Case
     {
         const char* browse;
-        size_t row;
-        const char* mode;
-        const char* borrowed;
+        int row;
+        juce::StringArray names;
     };
-    // D minor's rows run Aeolian, Locrian, Ionian, Dorian, Phrygian, ...; F major's Ionian, Dorian, Phrygian, ...
-    for (const auto& [browse, row, modeName, borrowed] : { Case { "D Minor scale", 1, "D Locrian mode", "Eb maj" },
-                                                          Case { "D Minor scale", 4, "D Phrygian mode", "Eb maj" },
-                                                          Case { "F Major scale", 2, "F Phrygian mode", "Gb maj" },
-                                                          Case { "F Major scale", 5, "F Minor scale", "Db maj" } })
+    // The rows run from the key's own mode: D minor's Aeolian, Locrian, Ionian, ...; a major key's
+    // Ionian, Dorian, Phrygian, Lydian, Mixolydian, Aeolian, Locrian. A parallel mode keeps the key's
+    // root name and spells from it.
+    const Case cases[] {
+        { "D Minor scale", 1, { "D dim", "Eb maj", "F min", "G min", "Ab maj", "Bb maj", "C min" } },
+        { "F Major scale", 2, { "F min", "Gb maj", "Ab maj", "Bb min", "C dim", "Db maj", "Eb min" } },
+        { "D#/Eb Major scale", 2, { "Eb min", "Fb maj", "Gb maj", "Ab min", "Bb dim", "Cb maj", "Db min" } },
+        { "D#/Eb Major scale", 6, { "Eb dim", "Fb maj", "Gb min", "Ab min", "Bbb maj", "Cb maj", "Db min" } },
+        { "F#/Gb Minor scale", 2, { "F# maj", "G# min", "A# min", "B maj", "C# maj", "D# min", "E# dim" } },
+        { "F#/Gb Minor scale", 5, { "F# maj", "G# maj", "A# min", "B# dim", "C# maj", "D# min", "E# min" } },
+    };
+
+    for (const auto& c : cases)
     {
-        browseScale (browse);
-        manager().updateModalInterchange (MusicTheory::Testing::scale (browse));
-        const auto mode = MusicTheory::ScalesData::get().getScaleFromName (modeName);
-        ASSERT_NE (mode, nullptr) << modeName;
+        browseScale (c.browse);
+        manager().updateModalInterchange (MusicTheory::Testing::scale (c.browse));
 
         juce::StringArray shown;
-        for (const auto& sequence : sequencesOf (manager().getModalInterchangeArrangement (static_cast<int> (row))))
-        {
-            const auto root = sequence->getChord()->getRoot();
-            const juce::String name = sequence->getChordName (false);
-            EXPECT_TRUE (name.startsWith (mode->getPitchName (root->getPitch()) + " ")) << name << " in " << modeName;
-            shown.add (name);
-        }
-        EXPECT_TRUE (shown.contains (borrowed)) << shown.joinIntoString (", ") << " from " << modeName;
+        for (const auto& sequence : sequencesOf (manager().getModalInterchangeArrangement (c.row)))
+            shown.add (sequence->getChordName (false));
+        EXPECT_EQ (shown, c.names) << c.browse << ", row " << c.row;
     }
 }
 
