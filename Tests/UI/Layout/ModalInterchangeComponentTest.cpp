@@ -100,6 +100,8 @@ TEST (ModalInterchangeComponentTest, EachRowIsNamedAfterTheModeItShows)
     const Case cases[] {
         { "C Major scale", { "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian" }, 3,
           { "C maj", "D maj", "E min", "F# dim", "G maj", "A min", "B min" } },
+        { "D#/Eb Major scale", { "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian" }, 2,
+          { "Eb min", "Fb maj", "Gb maj", "Ab min", "Bb dim", "Cb maj", "Db min" } },
         { "D Minor scale", { "Minor", "Locrian", "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian" }, 0,
           { "D min", "E dim", "F maj", "G min", "A min", "Bb maj", "C maj" } },
         { "D Minor scale", { "Minor", "Locrian", "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian" }, 2,
@@ -123,9 +125,10 @@ TEST (ModalInterchangeComponentTest, EachRowIsNamedAfterTheModeItShows)
         for (const auto& clip : fixture.clipsOf (fixture.manager().getModalInterchangeArrangement (c.row)))
             shown.add (clip->getNoteSequence()->getChordName (false));
         EXPECT_EQ (shown, c.chords) << c.browse << ", row " << c.row;
-    }
 
-    Tonvia::Test::renderComponent (*fixture.view, "modal_interchange_harmonic_minor");
+        Tonvia::Test::renderComponent (*fixture.view, "modal_interchange_" + juce::String (c.browse).upToFirstOccurrenceOf (" scale", false, false)
+                                                                                     .replaceCharacters (" #/", "_sx"));
+    }
 }
 
 TEST (ModalInterchangeComponentTest, TheRowsAndCaptionsSitWhereTheOffsetPutsThem)
