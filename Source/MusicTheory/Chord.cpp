@@ -312,8 +312,7 @@ juce::String Chord::getPitchName (const std::shared_ptr<Scale>& scale) const
     if (scale == nullptr)
         return root->getName();
 
-    const auto name = scale->getPitchName (root->getPitch());
-    return name.isNotEmpty() ? name : root->getSharpName();
+    return scale->getNoteNameInScale (root);
 }
 
 juce::String Chord::getName (bool showBass) const
@@ -345,7 +344,7 @@ juce::String Chord::getNameInScaleForChord (const std::shared_ptr<Scale>& scale,
         const auto bassPitch = Midi::getPitchClass (midiNotes.front());
 
         if (bassPitch != recognisedChord->root->getPitch())
-            name << " / " << scale->getNoteNameInScale (NotesData::get().getNoteFromPitch (bassPitch));
+            name << " / " << scale->getBassNameInScale (NotesData::get().getNoteFromPitch (bassPitch), recognisedChord->root);
     }
 
     return name;

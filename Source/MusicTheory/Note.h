@@ -40,6 +40,17 @@ public:
     */
     juce::String getNameAsPitchClass (juce::StringRef naturalLetter) const;
 
+    /** This note spelled as a degree above a root spelled on that letter: a degree of the major
+        scale on the root or a lowered one (b2, b3, b6, b7: "Eb" above C, "Cb" above Eb), the tritone
+        as the simpler of the raised fourth and the lowered fifth (the flat one on a tie when
+        preferFlats is set). A spelling that would need a double flat or sharp gives way to the flat
+        name when preferFlats is set, else to the sharp name. */
+    juce::String getNameAsDegreeAbove (const Note& root, const juce::String& rootLetter, bool preferFlats) const;
+
+    /** Every spelling of the pitch class with at most one accidental, letters in order: "C" and "B#"
+        for C, "C#" and "Db" for C#/Db. */
+    juce::StringArray getSpellings() const;
+
 private:
     const juce::Uuid uuid;
     const int pitch;

@@ -60,7 +60,7 @@ juce::String superscriptWithoutQuality (const juce::String& superscript)
 }
 } // namespace
 
-Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleType)
+Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleType, const juce::String& rootSpelling)
     : scaleId (rootNote->getUuid(), scaleType->uuid), root (std::move (rootNote)), type (std::move (scaleType))
 {
     const auto& notesData = NotesData::get();
@@ -74,7 +74,7 @@ Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleTy
         pitchClassMask = static_cast<std::uint16_t> (pitchClassMask | (1u << pitch));
     }
 
-    spellRoot();
+    spellRoot (rootSpelling);
     spelledNames = getPitchNamesStartingFrom (rootLetter);
 
     const auto& typeDegrees = type->getDegrees();
@@ -86,7 +86,7 @@ Scale::Scale (std::shared_ptr<Note> rootNote, std::shared_ptr<ScaleType> scaleTy
     preComputeLockedToWhiteNotesOnlyPitchOffsetMap();
 }
 
-void Scale::spellRoot()
+void Scale::spellRoot (const juce::String& rootSpelling)
 {
     rootLetter = rootName = rootAlternativeName = root->getName();
 
@@ -97,7 +97,9 @@ void Scale::spellRoot()
     const auto flatSpelling = root->getFlatName();
     const auto sharpLetter = sharpSpelling.substring (0, 1);
     const auto flatLetter = flatSpelling.substring (0, 1);
-    const auto sharpWins = totalLength (getPitchNamesStartingFrom (sharpLetter)) < totalLength (getPitchNamesStartingFrom (flatLetter));
+    const auto sharpWins = rootSpelling == sharpSpelling
+                           || (rootSpelling != flatSpelling
+                               && totalLength (getPitchNamesStartingFrom (sharpLetter)) < totalLength (getPitchNamesStartingFrom (flatLetter)));
 
     rootLetter = sharpWins ? sharpLetter : flatLetter;
     rootName = sharpWins ? sharpSpelling : flatSpelling;
@@ -288,19 +290,29 @@ juce::String Scale::getPitchName (int pitch) const
 
 juce::String Scale::getNoteNameInScale (const std::shared_ptr<Note>& note) const
 {
-    if (note == nullptr)
+    if (note == nullptr || note->getPitch() < 0)
         return {};
 
-    const auto pitch = note->getPitch();
+    return containsPitch (note->getPitch()) ? getPitchName (note->getPitch()) : note->getNameAsDegreeAbove (*root, rootLetter, isSpelledWithFlats());
+}
 
-    if (containsPitch (pitch))
-        return getPitchName (pitch);
+bool Scale::isSpelledWithFlats() const
+{
+    const auto count = [this] (juce::juce_wchar sign)
+    {
+        return std::count_if (spelledNames.begin(), spelledNames.end(), [sign] (const juce::String& name) { return name.containsChar (sign); });
+    };
 
-    if (note->isAccidental())
-        if (const auto catalogueNote = NotesData::get().getNoteFromPitch (pitch))
-            return catalogueNote->getSharpName();
+    const auto flats = count ('b');
+    return flats > 0 && flats >= count ('#');
+}
 
-    return note->getName();
+juce::String Scale::getBassNameInScale (const std::shared_ptr<Note>& bass, const std::shared_ptr<Note>& chordRoot) const
+{
+    if (bass == nullptr || chordRoot == nullptr || containsNote (bass))
+        return getNoteNameInScale (bass);
+
+    return bass->getNameAsDegreeAbove (*chordRoot, getNoteNameInScale (chordRoot).substring (0, 1), isSpelledWithFlats());
 }
 
 std::shared_ptr<Note> Scale::getTritoneNote() const

@@ -25,8 +25,10 @@ class ScaleType;
 class Scale
 {
 public:
-    /** Computes the notes, the root's spelling, the degrees and the lock maps of the type on that root. */
-    Scale (std::shared_ptr<Note> root, std::shared_ptr<ScaleType> type);
+    /** Computes the notes, the root's spelling, the degrees and the lock maps of the type on that root.
+        An accidental root is spelled as rootSpelling ("D#" or "Eb") when that is one of its spellings,
+        otherwise by the spelling whose notes need fewer accidentals (flats on a tie). */
+    Scale (std::shared_ptr<Note> root, std::shared_ptr<ScaleType> type, const juce::String& rootSpelling = {});
 
     /** The root note. */
     const std::shared_ptr<Note>& getNote() const noexcept { return root; }
@@ -83,8 +85,15 @@ public:
     std::vector<juce::String> getPitchNamesStartingFrom (const juce::String& letter) const;
     /** The scale's own spelling of a scale pitch class, or an empty string outside the scale. */
     juce::String getPitchName (int pitch) const;
-    /** The note spelled as the scale spells it; outside the scale an accidental takes its sharp name. */
+    /** The note spelled as the scale spells it; outside the scale as a degree above the root
+        (`Note::getNameAsDegreeAbove`: E flat in C major, C flat in E flat major), by the scale's side
+        where that would need a double flat or sharp. */
     juce::String getNoteNameInScale (const std::shared_ptr<Note>& note) const;
+    /** A chord's bass as the scale spells it; outside the scale as a degree above the chord's root as
+        the scale spells that root (E in "C maj / E" in D flat major). */
+    juce::String getBassNameInScale (const std::shared_ptr<Note>& bass, const std::shared_ptr<Note>& chordRoot) const;
+    /** True when the scale's names hold flats, at least as many as sharps. */
+    bool isSpelledWithFlats() const;
     /** The note a tritone (six semitones) above the root. */
     std::shared_ptr<Note> getTritoneNote() const;
 
@@ -119,7 +128,7 @@ public:
 private:
     bool containsPitchClass (int anyPitch) const;
     int positionOfPitch (int pitch) const;
-    void spellRoot();
+    void spellRoot (const juce::String& rootSpelling);
     void preComputeLockedToScaleNotesPitchOffsetMap();
     void preComputeLockedToWhiteNotesOnlyPitchOffsetMap();
     void fetchChords() const;

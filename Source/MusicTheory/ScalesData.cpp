@@ -197,6 +197,7 @@ void ScalesData::initScales()
             {
                 scalesByName[scale->getFlatName()] = scale;
                 scalesByName[scale->getSharpName()] = scale;
+                otherwiseSpelledScales[scale->getScaleId()] = std::make_shared<Scale> (root, type, scale->getRootAlternativeName());
             }
 
             searchKeys.emplace_back (*scale);
@@ -208,6 +209,20 @@ void ScalesData::initScales()
 std::shared_ptr<Scale> ScalesData::getScaleFromName (const juce::String& name) const
 {
     return Utilities::safeGetFromMapPtr (scalesByName, name, true);
+}
+
+std::shared_ptr<Scale> ScalesData::getScaleSpelledWithRoot (const std::shared_ptr<Scale>& scale, const juce::String& rootName) const
+{
+    if (scale == nullptr || rootName == scale->getRootName())
+        return scale;
+
+    const auto id = scale->getScaleId();
+
+    for (const auto& candidate : { getScaleFromScaleId (id), Utilities::safeGetFromMapPtr (otherwiseSpelledScales, id, true) })
+        if (candidate != nullptr && candidate->getRootName() == rootName)
+            return candidate;
+
+    return scale;
 }
 
 std::shared_ptr<Scale> ScalesData::getScaleFromScaleId (const ScaleId& id, bool) const

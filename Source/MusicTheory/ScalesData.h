@@ -44,6 +44,11 @@ public:
 
     /** The scale of a full name ("C Major", "Db Major", "C#/Db Major"), or an empty pointer. */
     std::shared_ptr<Scale> getScaleFromName (const juce::String& name) const;
+    /** The scale spelled with its root named rootName ("Eb" for the D#/Eb scale the catalogue spells
+        with D#): where rootName is the root's other spelling, a twin of the catalogue's scale that
+        differs only in its spelling, kept apart from the lookups by name and identity (which hand out
+        the catalogue's own); otherwise the scale itself. */
+    std::shared_ptr<Scale> getScaleSpelledWithRoot (const std::shared_ptr<Scale>& scale, const juce::String& rootName) const;
     /** The scale of a stored identity, or an empty pointer; the second argument is ignored. */
     std::shared_ptr<Scale> getScaleFromScaleId (const ScaleId& id, bool unused = true) const;
     /** The modes of a family (lower-case name, "harmonic minor") keyed by degree; empty for an unknown family. */
@@ -100,6 +105,7 @@ private:
     std::map<juce::Uuid, std::shared_ptr<ScaleType>> scaleTypesByUuid;
     std::map<ScaleId, std::shared_ptr<Scale>> scalesById;
     std::map<juce::String, std::shared_ptr<Scale>> scalesByName;
+    std::map<ScaleId, std::shared_ptr<Scale>> otherwiseSpelledScales; // the scales on accidental roots, with the other root spelling
     std::vector<SearchKeys> searchKeys; // one per scale, in the order of scales
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScalesData)

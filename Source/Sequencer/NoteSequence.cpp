@@ -440,17 +440,14 @@ std::shared_ptr<Chord> NoteSequence::makeChordInScale (const std::vector<unsigne
     else
         newChord = std::make_shared<Chord> (keys, std::move (remembered));
 
-    MusicTheory::ScaleId scaleId;
+    // The sequence's own scale as it was given, which may be spelled otherwise than the catalogue's.
+    auto judgedIn = scale;
 
-    if (scale != nullptr)
-        scaleId = scale->getScaleId();
-    else if (const auto* project = getLiveProject())
-        scaleId = project->getScaleId();
+    if (const auto* project = getLiveProject(); judgedIn == nullptr && project != nullptr)
+        if (const auto projectScale = project->getScaleId(); ! projectScale.getRootUuid().isNull() && ! projectScale.getTypeUuid().isNull())
+            judgedIn = MusicTheory::ScalesData::get().getScaleFromScaleId (projectScale, true);
 
-    if (! scaleId.getRootUuid().isNull() && ! scaleId.getTypeUuid().isNull())
-        newChord->setScale (MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true));
-    else
-        newChord->setScale (nullptr);
+    newChord->setScale (judgedIn);
 
     return newChord;
 }
@@ -502,8 +499,11 @@ std::shared_ptr<Chord> NoteSequence::getChord() const
 
 void NoteSequence::setScale (const MusicTheory::ScaleId& scaleId, bool fromProject)
 {
-    const auto found = MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true);
+    setScale (MusicTheory::ScalesData::get().getScaleFromScaleId (scaleId, true), fromProject);
+}
 
+void NoteSequence::setScale (const std::shared_ptr<MusicTheory::Scale>& found, bool fromProject)
+{
     if (isChord())
     {
         if (chord.has_value() && *chord != nullptr)
@@ -548,7 +548,7 @@ std::string NoteSequence::getChordName (bool withBass) const
     const auto root = slave.getRoot();
 
     if (root != nullptr && root->getPitch() != bass)
-        name += " / " + bassScale->getNoteNameInScale (MusicTheory::NotesData::get().getNoteFromPitch (bass)).toStdString();
+        name += " / " + bassScale->getBassNameInScale (MusicTheory::NotesData::get().getNoteFromPitch (bass), root).toStdString();
 
     return name;
 }

@@ -216,6 +216,9 @@ public:
     /** Judges the chords in the scale; a scale not given by the project ends the following of
         the project's scale for good. */
     void setScale (const MusicTheory::ScaleId& scaleId, bool fromProject);
+    /** As above with the scale itself, which may be spelled otherwise than the catalogue's
+        (`MusicTheory::ScalesData::getScaleSpelledWithRoot`); an empty pointer judges in no scale. */
+    void setScale (const std::shared_ptr<MusicTheory::Scale>& newScale, bool fromProject);
 
     /** The slave chord's name, with " / " and the bass note when asked and the bass differs
         from the root; empty without a slave chord. */

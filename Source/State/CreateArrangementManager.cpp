@@ -193,7 +193,7 @@ unsigned int CreateArrangementManager::createAndAttachClip (const ArrangementRef
     // A scale given is set first: the chords the sequence derives from the new notes, the named one
     // included, are then all judged and spelled in it.
     if (scale != nullptr)
-        sequence.setScale (scale->getScaleId(), false);
+        sequence.setScale (scale, false);
 
     sequence.setChord (chord, context);
 

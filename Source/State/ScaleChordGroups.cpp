@@ -251,7 +251,8 @@ namespace
 } // namespace
 
 // The scale's own mode first, then those after it in degree order, wrapping; an empty pointer keeps
-// the indices of the modes after it.
+// the indices of the modes after it. Each mode keeps the scale's root name (E flat Phrygian in E flat
+// major, not the catalogue's D sharp Phrygian).
 std::vector<ScalePtr> getModesInGroupOrder (const ScalePtr& scale)
 {
     std::vector<ScalePtr> result;
@@ -269,7 +270,8 @@ std::vector<ScalePtr> getModesInGroupOrder (const ScalePtr& scale)
         if (spelledRoot + " " + type->name == currentName || root->getName() + " " + type->name == currentName)
             insertAt = 0;
 
-        result.insert (result.begin() + static_cast<std::ptrdiff_t> (insertAt++), sameTypeOn (root, type->name));
+        result.insert (result.begin() + static_cast<std::ptrdiff_t> (insertAt++),
+                       ScalesData::get().getScaleSpelledWithRoot (sameTypeOn (root, type->name), scale->getRootName()));
     }
 
     return result;

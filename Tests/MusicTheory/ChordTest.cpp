@@ -278,8 +278,12 @@ TEST (Chord, PitchNameFollowsTheScaleSpelling)
     EXPECT_EQ (cSharpMinor->getPitchName (nullptr), "C#/Db");
     EXPECT_EQ (cSharpMinor->getPitchName (scaleNamed ("Db Major scale")), "Db");
     EXPECT_EQ (cSharpMinor->getPitchName (scaleNamed ("C# Minor scale")), "C#");
-    EXPECT_EQ (cSharpMinor->getPitchName (scaleNamed ("C Major scale")), "C#"); // not a scale note: the sharp spelling
+    EXPECT_EQ (cSharpMinor->getPitchName (scaleNamed ("C Major scale")), "Db") << "a lowered second";
+    EXPECT_EQ (cSharpMinor->getPitchName (scaleNamed ("A Major scale")), "C#");
+    // A bass outside the scale is spelled from the chord's root.
     EXPECT_EQ (chordOf ("C", "maj", 3, 1)->getNameInScale (scaleNamed ("Db Major scale"), true), "C maj / E");
+    EXPECT_EQ (chordOf ("G#/Ab", "maj", 3, 2)->getNameInScale (scaleNamed ("C Major scale"), true), "Ab maj / Eb");
+    EXPECT_EQ (chordOf ("B", "maj", 3, 1)->getNameInScale (scaleNamed ("D#/Eb Major scale"), true), "Cb maj / Eb");
 }
 
 TEST (Chord, StepVoicingsAreFittedIntoTheScale)

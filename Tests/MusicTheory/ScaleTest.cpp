@@ -111,13 +111,34 @@ TEST (Scale, NamesSpelledInTheScale)
     const NoteCase noteNames[] {
         { "Db Major scale", "Db", "Db" },
         { "Db Major scale", "F#/Gb", "Gb" },
-        { "Db Major scale", "D", "D" },         // a natural outside the scale keeps its letter
-        { "C Major scale", "Eb", "D#" },         // an accidental outside the scale reads as a sharp
         { "F#/Gb Major scale", "B", "Cb" },
     };
 
     for (const auto& c : noteNames)
         EXPECT_EQ (scale (c.scaleName)->getNoteNameInScale (note (c.noteName)), c.spelled) << c.scaleName << " " << c.noteName;
+}
+
+TEST (Scale, NotesOutsideTheScaleAreSpelledAsDegreesOfTheKey)
+{
+    // Lowered degrees take flats in every key, raised ones sharps; double flats and sharps give way.
+    const struct
+    {
+        const char* scaleName;
+        std::vector<std::pair<int, const char*>> spelled;
+    } keys[] = {
+        { "C Major scale", { { 1, "Db" }, { 3, "Eb" }, { 6, "F#" }, { 8, "Ab" }, { 10, "Bb" } } },
+        { "D#/Eb Major scale", { { 1, "Db" }, { 4, "Fb" }, { 6, "Gb" }, { 9, "A" }, { 11, "Cb" } } },
+        { "F Major scale", { { 1, "Db" }, { 3, "Eb" }, { 6, "Gb" }, { 8, "Ab" }, { 11, "B" } } },
+        { "G Major scale", { { 1, "C#" }, { 3, "Eb" }, { 5, "F" }, { 8, "Ab" }, { 10, "Bb" } } },
+        { "C#/Db Major scale", { { 2, "D" }, { 4, "Fb" }, { 7, "G" }, { 9, "A" }, { 11, "Cb" } } },
+        { "A Minor scale", { { 1, "C#" }, { 3, "D#" }, { 6, "F#" }, { 8, "G#" }, { 10, "Bb" } } },
+        { "F#/Gb Minor scale", { { 0, "C" }, { 3, "D#" }, { 5, "E#" }, { 7, "G" }, { 10, "A#" } } },
+    };
+
+    for (const auto& key : keys)
+        for (const auto& [pitch, spelled] : key.spelled)
+            EXPECT_EQ (scale (key.scaleName)->getNoteNameInScale (NotesData::get().getNoteFromPitch (pitch)), spelled)
+                << key.scaleName << " " << pitch;
 }
 
 TEST (Scale, BluesHexatonicRepeatsAndLacksDegrees)

@@ -339,35 +339,82 @@ TEST_F (CreateRowsTest, TheExploreRowRepeatsItsSetAndFollowsTheLock)
     EXPECT_EQ (lowestNotesOf (row).front(), set->getChords (3).front()->getMidiNotes().front());
 }
 
-TEST_F (CreateRowsTest, ModalRowsNameTheirChordsAsTheirModesSpellThem)
+TEST_F (CreateRowsTest, ModalRowsNameTheirChordsAsTheirModesSpellThemOnTheKeysRoot)
 {
     struct Case
     {
         const char* browse;
-        size_t row;
-        const char* mode;
-        const char* borrowed;
+        int row;
+        juce::StringArray names;
     };
-    // D minor's rows run Aeolian, Locrian, Ionian, Dorian, Phrygian, ...; F major's Ionian, Dorian, Phrygian, ...
-    for (const auto& [browse, row, modeName, borrowed] : { Case { "D Minor scale", 1, "D Locrian mode", "Eb maj" },
-                                                          Case { "D Minor scale", 4, "D Phrygian mode", "Eb maj" },
-                                                          Case { "F Major scale", 2, "F Phrygian mode", "Gb maj" },
-                                                          Case { "F Major scale", 5, "F Minor scale", "Db maj" } })
+    // The rows run from the key's own mode: D minor's Aeolian, Locrian, Ionian, ...; a major key's
+    // Ionian, Dorian, Phrygian, Lydian, Mixolydian, Aeolian, Locrian. A parallel mode keeps the key's
+    // root name and spells from it.
+    const Case cases[] {
+        { "D Minor scale", 1, { "D dim", "Eb maj", "F min", "G min", "Ab maj", "Bb maj", "C min" } },
+        { "F Major scale", 2, { "F min", "Gb maj", "Ab maj", "Bb min", "C dim", "Db maj", "Eb min" } },
+        { "D#/Eb Major scale", 2, { "Eb min", "Fb maj", "Gb maj", "Ab min", "Bb dim", "Cb maj", "Db min" } },
+        { "D#/Eb Major scale", 6, { "Eb dim", "Fb maj", "Gb min", "Ab min", "Bbb maj", "Cb maj", "Db min" } },
+        { "F#/Gb Minor scale", 2, { "F# maj", "G# min", "A# min", "B maj", "C# maj", "D# min", "E# dim" } },
+        { "F#/Gb Minor scale", 5, { "F# maj", "G# maj", "A# min", "B# dim", "C# maj", "D# min", "E# min" } },
+    };
+
+    for (const auto& c : cases)
     {
-        browseScale (browse);
-        manager().updateModalInterchange (MusicTheory::Testing::scale (browse));
-        const auto mode = MusicTheory::ScalesData::get().getScaleFromName (modeName);
-        ASSERT_NE (mode, nullptr) << modeName;
+        browseScale (c.browse);
+        manager().updateModalInterchange (MusicTheory::Testing::scale (c.browse));
 
         juce::StringArray shown;
-        for (const auto& sequence : sequencesOf (manager().getModalInterchangeArrangement (static_cast<int> (row))))
-        {
-            const auto root = sequence->getChord()->getRoot();
-            const juce::String name = sequence->getChordName (false);
-            EXPECT_TRUE (name.startsWith (mode->getPitchName (root->getPitch()) + " ")) << name << " in " << modeName;
-            shown.add (name);
-        }
-        EXPECT_TRUE (shown.contains (borrowed)) << shown.joinIntoString (", ") << " from " << modeName;
+        for (const auto& sequence : sequencesOf (manager().getModalInterchangeArrangement (c.row)))
+            shown.add (sequence->getChordName (false));
+        EXPECT_EQ (shown, c.names) << c.browse << ", row " << c.row;
+    }
+}
+
+TEST_F (CreateRowsTest, ChordsOutsideTheKeyAreNamedByItsSide)
+{
+    const auto shownNames = [] (const RowRef& row)
+    {
+        juce::StringArray names;
+        for (const auto& sequence : sequencesOf (row))
+            names.add (sequence->getChordName (false));
+        return names;
+    };
+
+    struct Case
+    {
+        const char* key;
+        juce::StringArray mediantsOfTonic, colours;
+    };
+
+    // The mediants lower the sixth and the third (flat names), or raise them in a minor key; a
+    // Colours row, written without a scale of its own, is named in the project's key: its negative
+    // harmony mirrors the key's triads into the parallel minor.
+    const Case cases[] {
+        { "D#/Eb Major scale", { "Cb min", "Cb maj", "C min", "C maj", "Gb min", "Gb maj", "G min", "G maj" },
+          { "Eb min", "Db maj", "Cb maj", "Bb min", "Ab min", "Gb maj", "F dim" } },
+        { "C#/Db Major scale", { "A min", "A maj", "Bb min", "Bb maj", "Fb min", "Fb maj", "F min", "F maj" },
+          { "Db min", "Cb maj", "A maj", "Ab min", "Gb min", "Fb maj", "Eb dim" } },
+        { "F Major scale", { "Db min", "Db maj", "D min", "D maj", "Ab min", "Ab maj", "A min", "A maj" },
+          { "F min", "Eb maj", "Db maj", "C min", "Bb min", "Ab maj", "G dim" } },
+        { "C Major scale", { "Ab min", "Ab maj", "A min", "A maj", "Eb min", "Eb maj", "E min", "E maj" },
+          { "C min", "Bb maj", "Ab maj", "G min", "F min", "Eb maj", "D dim" } },
+        { "A Minor scale", { "F min", "F maj", "F# min", "F# maj", "C min", "C maj", "C# min", "C# maj" },
+          { "A maj", "G# dim", "F# min", "E maj", "D maj", "C# min", "B min" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The processor gives the project the Browse scale; rows without a scale of their own follow it.
+        host.getProject().setScaleId (MusicTheory::Testing::scale (c.key)->getScaleId());
+        browseScale (c.key);
+        const auto tonic = MusicTheory::Testing::scale (c.key)->getDiatonicChords (3).front();
+        manager().updateMediantsArrangement (Manager::Mediant2, tonic);
+        manager().applyColourSettings (manager().getColorsArrangement (0).lock()->getUid(),
+                                       { ColourCategory::Substitution, SubstitutionSubcategory::NegativeHarmony });
+
+        EXPECT_EQ (shownNames (manager().getMediantArrangement (Manager::Mediant2)), c.mediantsOfTonic) << c.key;
+        EXPECT_EQ (shownNames (manager().getColorsArrangement (0)), c.colours) << c.key;
     }
 }
 

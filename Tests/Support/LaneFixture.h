@@ -70,12 +70,12 @@ public:
         return arrangement;
     }
 
-    /** A chord clip (C major) placed on the track. */
-    ClipPtr placeChord (Sequencer::Track& track, double start, double length)
+    /** A chord clip of the keys (C major unless given) placed on the track. */
+    ClipPtr placeChord (Sequencer::Track& track, double start, double length, std::vector<unsigned char> keys = { 60, 64, 67 })
     {
         auto& arrangement = track.getArrangement();
         const auto uid = arrangement.createNoteSequenceClip ("chord", true, userEdit);
-        arrangement.getClip (uid)->getNoteSequence()->setChord (std::vector<unsigned char> { 60, 64, 67 }, userEdit);
+        arrangement.getClip (uid)->getNoteSequence()->setChord (keys, userEdit);
         track.attachClip (uid, start, length, userEdit);
         return arrangement.getClip (uid);
     }

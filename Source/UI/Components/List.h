@@ -43,7 +43,7 @@ public:
     /** Hears every click on a row. */
     std::function<void (std::optional<Entry>)> onRowClicked;
 
-    /** The search text (UTF-8): entries whose text contains it, ignoring case, pass. */
+    /** The search text (UTF-8): entries that `matchesFilterText` accepts pass. */
     std::string filterText;
     /** A further test an entry must pass, when set. */
     std::function<bool (const Entry&)> filterPredicate;
@@ -104,11 +104,14 @@ public:
         std::vector<Entry> passing;
 
         for (const auto& entry : all)
-            if ((text.isEmpty() || entry.text.containsIgnoreCase (text)) && (! filterPredicate || filterPredicate (entry)))
+            if ((text.isEmpty() || matchesFilterText (entry, text)) && (! filterPredicate || filterPredicate (entry)))
                 passing.push_back (entry);
 
         return passing;
     }
+
+    /** Whether the entry passes a non-empty search text: by default its text contains it, ignoring case. */
+    virtual bool matchesFilterText (const Entry& entry, const juce::String& text) const { return entry.text.containsIgnoreCase (text); }
 
     /** A new row for the entry; the list box owns it. */
     virtual Row* createNewListRow (const Entry& entry) = 0;

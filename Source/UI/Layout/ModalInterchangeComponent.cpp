@@ -1,13 +1,20 @@
 #include "UI/Layout/ModalInterchangeComponent.h"
 
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScaleType.h"
 #include "Plugin/PluginProcessor.h"
 #include "Sequencer/Arrangement.h"
+#include "Sequencer/Chord.h"
+#include "Sequencer/NoteSequence.h"
 #include "State/CreateArrangementManager.h"
 #include "UI/Layout/ViewLabel.h"
 #include "UI/Style/Colours.h"
 #include "UI/Style/Tooltips.h"
 
 #include <ImagesData.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace Tonvia::UI::Layout
 {
@@ -33,15 +40,19 @@ constexpr std::array<Caption, ModalInterchangeComponent::numChordTypes> chordTyp
                                                                                        { "11th", 118, 44 },
                                                                                        { "13th", 118, 46 } } };
 
-// The mode names end six pixels left of the rows, in the order the manager fills the modes of
-// the scale's family.
-constexpr std::array<Caption, ModalInterchangeComponent::numModes> modes { { { "Major", 287, 53 },
-                                                                             { "Dorian", 282, 58 },
-                                                                             { "Phrygian", 269, 71 },
-                                                                             { "Lydian", 282, 58 },
-                                                                             { "Mixolydian", 258, 82 },
-                                                                             { "Minor", 287, 53 },
-                                                                             { "Locrian", 277, 63 } } };
+// The mode names end six pixels left of the rows, right of the radio frame; each names the mode
+// of its row's chords, which the manager fills starting from the Browse scale's own mode.
+constexpr int modeCaptionX = 190, modeCaptionWidth = 150;
+
+// The type's name without " scale" or " mode" at its end ("Dorian", "Lydian Augmented #2").
+juce::String modeNameOf (const MusicTheory::ScaleType& type)
+{
+    for (const auto* suffix : { " scale", " mode" })
+        if (type.name.endsWith (suffix))
+            return type.name.dropLastCharacters (static_cast<int> (std::strlen (suffix)));
+
+    return type.name;
+}
 
 std::shared_ptr<Sequencer::Track> modeTrack (Plugin::PluginAudioProcessor& processor, int mode)
 {
@@ -64,7 +75,8 @@ ModalInterchangeComponent::ModalInterchangeComponent (Plugin::PluginAudioProcess
     for (size_t mode = 0; mode < numModes; ++mode)
     {
         const auto index = static_cast<int> (mode);
-        rows[mode] = std::make_unique<ModalInterchangeTrackViewComponent> (processor, modeTrack (processor, index), selection, 0.0f, true);
+        modeTracks[mode] = modeTrack (processor, index);
+        rows[mode] = std::make_unique<ModalInterchangeTrackViewComponent> (processor, modeTracks[mode], selection, 0.0f, true);
         linkToggles[mode] = std::make_unique<Components::LinkToggle> (processor, static_cast<Bind::Zone> (Bind::CreateModalIntTrack1 + index));
     }
 
@@ -93,7 +105,14 @@ ModalInterchangeComponent::ModalInterchangeComponent (Plugin::PluginAudioProcess
         addAndMakeVisible (*rows[mode]);
         linkToggles[mode]->setTooltip (Tooltips::ModIntBind);
         addAndMakeVisible (*linkToggles[mode]);
-        addCaption (*this, modeLabels[mode], modes[mode].text);
+        addCaption (*this, modeLabels[mode], {});
+        modeLabels[mode].setJustificationType (juce::Justification::centredRight);
+
+        if (modeTracks[mode] != nullptr)
+        {
+            trackObservations[mode] = std::make_unique<Sequencer::ScopedObserver<ModalInterchangeComponent, Sequencer::Track>> (*this, *modeTracks[mode]);
+            updateModeLabel (*modeTracks[mode]);
+        }
     }
 
     const auto voicing = static_cast<int> (processor.getParameterManager().getValue (voicingParameter));
@@ -136,7 +155,7 @@ void ModalInterchangeComponent::resized()
         const auto step = 62 * static_cast<int> (mode);
         rows[mode]->setBounds (346, 22 + step + o, 566, 60);
         linkToggles[mode]->setBounds (919, 22 + step + o, 44, 44);
-        modeLabels[mode].setBounds (modes[mode].x, 29 + step + o, modes[mode].width, 29);
+        modeLabels[mode].setBounds (modeCaptionX, 29 + step + o, modeCaptionWidth, 29);
     }
 }
 
@@ -155,6 +174,34 @@ void ModalInterchangeComponent::parameterChanged (const juce::String&, float)
         handleAsyncUpdate();
     else
         triggerAsyncUpdate();
+}
+
+void ModalInterchangeComponent::onClipAttached (Sequencer::Track& track, unsigned int)
+{
+    updateModeLabel (track);
+}
+
+void ModalInterchangeComponent::onClipDetached (Sequencer::Track& track, unsigned int)
+{
+    updateModeLabel (track);
+}
+
+void ModalInterchangeComponent::updateModeLabel (const Sequencer::Track& track)
+{
+    const auto row = std::find_if (modeTracks.begin(), modeTracks.end(), [&track] (const auto& each) { return each.get() == &track; });
+
+    if (row == modeTracks.end())
+        return;
+
+    // The scale the manager gave the row's first chord is the mode the row holds.
+    const auto clips = track.getClips();
+    const auto clip = clips.empty() ? nullptr : track.getArrangement().getClip (clips.front());
+    const auto sequence = clip != nullptr ? clip->getNoteSequence() : nullptr;
+    const auto chord = sequence != nullptr ? sequence->getChord() : nullptr;
+    const auto scale = chord != nullptr ? chord->getScale() : nullptr;
+
+    modeLabels[static_cast<size_t> (row - modeTracks.begin())].setText (scale != nullptr ? modeNameOf (*scale->getType()) : juce::String(),
+                                                                         juce::dontSendNotification);
 }
 
 void ModalInterchangeComponent::handleAsyncUpdate()

@@ -2,6 +2,8 @@
 
 #include "Plugin/ParameterManager.h"
 #include "Sequencer/Clip.h"
+#include "Sequencer/ScopedObserver.h"
+#include "Sequencer/Track.h"
 #include "UI/Components/LinkToggle.h"
 #include "UI/Components/RadioToggle.h"
 #include "UI/Layout/ModalInterchangeTrackViewComponent.h"
@@ -20,13 +22,15 @@ class PluginAudioProcessor;
 namespace Tonvia::UI::Layout
 {
 /** The Modal Interchange view of the Modulation page: seven rows of the chords of each mode
-    built on the Browse scale, and five radio buttons choosing their chord type, from triads to
-    thirteenths ("mod_int_voicing"). The Create arrangement manager fills the rows.
+    built on the Browse scale, each named after the mode its chords come from, and five radio
+    buttons choosing their chord type, from triads to thirteenths ("mod_int_voicing"). The Create
+    arrangement manager fills the rows.
 
     Message thread only, except parameterChanged. */
 class ModalInterchangeComponent : public juce::Component,
                                   public ParameterManager::Listener,
-                                  public juce::AsyncUpdater
+                                  public juce::AsyncUpdater,
+                                  public Sequencer::Track::Observer
 {
 public:
     /** The editor-wide clip selection. */
@@ -63,6 +67,10 @@ public:
     juce::Label& getModeLabel (int mode) noexcept { return modeLabels[static_cast<size_t> (mode)]; }
 
 private:
+    void onClipAttached (Sequencer::Track& track, unsigned int clipUid) override;
+    void onClipDetached (Sequencer::Track& track, unsigned int clipUid) override;
+    void updateModeLabel (const Sequencer::Track& track);
+
     Plugin::PluginAudioProcessor& processor;
     int offset = 0;
 
@@ -72,6 +80,9 @@ private:
     std::array<std::unique_ptr<Components::LinkToggle>, numModes> linkToggles;
     std::array<juce::Label, numChordTypes> chordTypeLabels;
     std::array<juce::Label, numModes> modeLabels;
+    std::array<std::shared_ptr<Sequencer::Track>, numModes> modeTracks;
+    // Declared after the tracks, so that the observations end first.
+    std::array<std::unique_ptr<Sequencer::ScopedObserver<ModalInterchangeComponent, Sequencer::Track>>, numModes> trackObservations;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModalInterchangeComponent)
 };

@@ -198,6 +198,9 @@ public:
     const std::vector<ScaleListEntry>& getEntries() const noexcept { return entries; }
     const std::vector<ScaleListEntry>& getFilteredEntries() const noexcept { return filteredEntries; }
 
+    /** Whether the search text finds the entry's scale (`MusicTheory::scaleMatchesSearch`), so that
+        each spelling of a root finds its scales. */
+    bool matchesFilterText (const ScaleListEntry& entry, const juce::String& text) const override;
     /** Refilters after the search pause and tells `onListUpdated`. */
     void timerCallback() override;
     ScaleListRow* createNewListRow (const ScaleListEntry& entry) override;

@@ -2,6 +2,7 @@
 
 #include "MusicTheory/Note.h"
 #include "MusicTheory/Scale.h"
+#include "MusicTheory/ScaleSearch.h"
 #include "Plugin/PluginProcessor.h"
 #include "UI/Style/Stylesheet.h"
 
@@ -48,6 +49,11 @@ void List::addScale (const std::shared_ptr<MusicTheory::Scale>& scale, const Mus
 
     addScale (scale, scale->getName(), result != nullptr ? count (result->getNotes()) : 0, recorded != nullptr ? count (recorded->notes) : 0,
               result != nullptr ? count (result->getChords()) : 0, recorded != nullptr ? count (recorded->chords) : 0, modeText, moodWords);
+}
+
+bool List::matchesFilterText (const ScaleListEntry& entry, const juce::String& text) const
+{
+    return entry.scale != nullptr ? MusicTheory::scaleMatchesSearch (*entry.scale, text) : entry.text.containsIgnoreCase (text);
 }
 
 void List::timerCallback()

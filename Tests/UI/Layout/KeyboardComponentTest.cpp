@@ -1,3 +1,5 @@
+#include "MusicTheory/Scale.h"
+#include "MusicTheory/ScalesData.h"
 #include "Plugin/ProcessorParameterIDs.h"
 #include "Sequencer/NoteSequence.h"
 #include "Sequencer/Transforms/Arpeggio.h"
@@ -165,6 +167,29 @@ TEST (KeyboardComponentTest, TheSemitoneButtonsStepEveryMainChordWithinAnOctave)
     ASSERT_TRUE (clickButton (panel.getPlusButton()));
     for (const auto& chord : chords)
         EXPECT_EQ (fixture.semitones (chord), -11);
+}
+
+TEST (KeyboardComponentTest, ATransposedChordIsNamedByTheKeysSide)
+{
+    struct Case
+    {
+        const char* key;
+        std::vector<unsigned char> keys;
+        const char* raised;
+    };
+
+    // Raised a semitone each chord leaves the key; a lowered degree reads as a flat.
+    for (const auto& [key, keys, raised] : { Case { "C Major scale", { 62, 66, 69, 73 }, "Eb maj7" }, Case { "F Major scale", { 55, 59, 62 }, "Ab maj" },
+                                             Case { "G Major scale", { 62, 66, 69 }, "Eb maj" } })
+    {
+        Panel fixture;
+        fixture.processor().getBrowseState().setSelectedScale (MusicTheory::ScalesData::get().getScaleFromName (key)->getScaleId());
+        const auto chord = fixture.placeChord (*fixture.mainMaster(), 0.0, 3840.0, keys);
+        auto& panel = fixture.build();
+
+        ASSERT_TRUE (clickButton (panel.getPlusButton()));
+        EXPECT_EQ (juce::String (chord->getNoteSequence()->getChordName (false)), raised) << key;
+    }
 }
 
 TEST (KeyboardComponentTest, TheCircleOfFifthsGreysTheKeysLockAtTheNextTick)

@@ -89,6 +89,21 @@ TEST (MediantsComponentTest, TheChainFillsRowByRowAndCollectsEachChordOnce)
     EXPECT_EQ ((std::vector { fixture.mark (0), fixture.mark (1), fixture.mark (2) }), (std::vector { 4, -1, -1 }));
 }
 
+TEST (MediantsComponentTest, TheMediantsOfAFlatKeysTonicTakeFlatNames)
+{
+    MediantsView fixture;
+    Tonvia::Test::CreateRowsFixture::selectScale (fixture.processor().getBrowseState(), "D#/Eb Major scale");
+    fixture.select (Manager::Mediant1, 0);
+
+    juce::StringArray shown;
+    for (const auto& clip : fixture.clipsOf (fixture.row (Manager::Mediant2)))
+        shown.add (clip->getNoteSequence()->getChordName (false));
+
+    // The lowered sixth and third of E flat.
+    EXPECT_EQ (shown, juce::StringArray ({ "Cb min", "Cb maj", "C min", "C maj", "Gb min", "Gb maj", "G min", "G maj" }));
+    Tonvia::Test::renderComponent (*fixture.view, "mediants_e_flat_major");
+}
+
 TEST (MediantsComponentTest, ClearAllKeepsTheScaleTriadsAndRemovesTheMarks)
 {
     MediantsView fixture;

@@ -89,18 +89,46 @@ TEST (ModalInterchangeComponentTest, EachRowIsNamedAfterTheModeItShows)
     ModalView fixture (0.0f);
     struct Case
     {
+        const char* browse;
+        juce::StringArray modes;
         int row;
-        juce::String mode, third;
+        juce::StringArray chords;
     };
 
-    // The modes of C: the third chord tells them apart.
-    for (const auto& [row, mode, third] : { Case { 0, "Major", "E min" }, Case { 3, "Lydian", "E min" },
-                                            Case { 4, "Mixolydian", "E dim" }, Case { 5, "Minor", "D#/Eb maj" } })
+    // The labels follow the rows, which start from the Browse scale's own mode; one row's chords
+    // (spelled from the key's root) show that the label names what it holds.
+    const Case cases[] {
+        { "C Major scale", { "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian" }, 3,
+          { "C maj", "D maj", "E min", "F# dim", "G maj", "A min", "B min" } },
+        { "D#/Eb Major scale", { "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian" }, 2,
+          { "Eb min", "Fb maj", "Gb maj", "Ab min", "Bb dim", "Cb maj", "Db min" } },
+        { "D Minor scale", { "Minor", "Locrian", "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian" }, 0,
+          { "D min", "E dim", "F maj", "G min", "A min", "Bb maj", "C maj" } },
+        { "D Minor scale", { "Minor", "Locrian", "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian" }, 2,
+          { "D maj", "E min", "F# min", "G maj", "A maj", "B min", "C# dim" } },
+        { "F#/Gb Minor scale", { "Minor", "Locrian", "Major", "Dorian", "Phrygian", "Lydian", "Mixolydian" }, 3,
+          { "F# min", "G# min", "A maj", "B maj", "C# min", "D# dim", "E maj" } },
+        { "A Harmonic Minor scale", { "Harmonic Minor", "Locrian #6", "Ionian #5", "Dorian #4", "Phrygian Dominant", "Lydian #2", "Ultralocrian" }, 4,
+          { "A maj", "Bb maj", "C# dim", "D min", "E dim", "F aug", "G min" } },
+    };
+
+    for (const auto& c : cases)
     {
-        EXPECT_EQ (fixture.view->getModeLabel (row).getText(), mode);
-        EXPECT_EQ (fixture.chordNames (fixture.manager().getModalInterchangeArrangement (row))[2], third) << mode;
+        Tonvia::Test::CreateRowsFixture::selectScale (fixture.processor().getBrowseState(), c.browse);
+
+        juce::StringArray labels;
+        for (int row = 0; row < ModalInterchangeComponent::numModes; ++row)
+            labels.add (fixture.view->getModeLabel (row).getText());
+        EXPECT_EQ (labels, c.modes) << c.browse;
+
+        juce::StringArray shown;
+        for (const auto& clip : fixture.clipsOf (fixture.manager().getModalInterchangeArrangement (c.row)))
+            shown.add (clip->getNoteSequence()->getChordName (false));
+        EXPECT_EQ (shown, c.chords) << c.browse << ", row " << c.row;
+
+        Tonvia::Test::renderComponent (*fixture.view, "modal_interchange_" + juce::String (c.browse).upToFirstOccurrenceOf (" scale", false, false)
+                                                                                     .replaceCharacters (" #/", "_sx"));
     }
-    EXPECT_EQ (fixture.chordNames (fixture.manager().getModalInterchangeArrangement (3))[3], "F#/Gb dim") << "Lydian's raised fourth";
 }
 
 TEST (ModalInterchangeComponentTest, TheRowsAndCaptionsSitWhereTheOffsetPutsThem)

@@ -170,7 +170,7 @@ TEST_F (ScaleTableTest, ANullScaleClearsTheNameAndSelectsNothing)
     EXPECT_TRUE (panel->getSelectedScaleName().isEmpty());
 }
 
-TEST_F (ScaleTableTest, TheSearchKeepsTheScalesWhoseNameHoldsItInAnyCase)
+TEST_F (ScaleTableTest, TheSearchKeepsTheScalesWhoseNameHoldsItInAnyCaseAndSpelling)
 {
     const auto panel = makePanel();
     auto& list = panel->getAllScalesList();
@@ -178,20 +178,35 @@ TEST_F (ScaleTableTest, TheSearchKeepsTheScalesWhoseNameHoldsItInAnyCase)
     ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&list] { return ! list.getEntries().empty(); }));
     panel->getAllScalesManager().timerCallback();
     const auto all = list.getFilteredEntries().size();
-    auto updates = 0;
-    list.onListUpdated = [&updates] { ++updates; };
 
-    list.filterText = "dor";
-    list.startTimer (100);
-    ASSERT_TRUE (Tonvia::Test::pumpMessagesUntil ([&updates] { return updates > 0; }));
+    const auto search = [&list] (const char* text)
+    {
+        auto updates = 0;
+        list.onListUpdated = [&updates] { ++updates; };
+        list.filterText = text;
+        list.startTimer (100);
+        EXPECT_TRUE (Tonvia::Test::pumpMessagesUntil ([&updates] { return updates > 0; })) << text;
 
-    ASSERT_FALSE (list.getFilteredEntries().empty());
-    EXPECT_LT (list.getFilteredEntries().size(), all);
+        juce::StringArray names;
+        for (const auto& entry : list.getFilteredEntries())
+            names.add (entry.text);
+        return names;
+    };
 
-    for (const auto& entry : list.getFilteredEntries())
-        EXPECT_TRUE (entry.text.containsIgnoreCase ("dor")) << entry.text;
+    const auto dorian = search ("dor");
+    ASSERT_FALSE (dorian.isEmpty());
+    EXPECT_LT (static_cast<size_t> (dorian.size()), all);
 
-    EXPECT_EQ (list.getListBox().getHeight(), static_cast<int> (list.getFilteredEntries().size()) * Panel::rowHeight);
+    for (const auto& name : dorian)
+        EXPECT_TRUE (name.containsIgnoreCase ("dor")) << name;
+
+    EXPECT_EQ (list.getListBox().getHeight(), dorian.size() * Panel::rowHeight);
+
+    // A sharp key is found as its flat one is; a chord's short name finds its minor scale.
+    for (const auto* text : { "F# minor", "Gb minor", "f#m" })
+        EXPECT_TRUE (search (text).contains ("F#/Gb Minor scale")) << text;
+
+    EXPECT_EQ (search ("C#m"), juce::StringArray { "C#/Db Minor scale" });
 }
 
 TEST_F (ScaleTableTest, APlayedScaleRisesFromTheOctaveOfMidiNote48OneQuarterNoteEach)
