@@ -20,10 +20,11 @@ constexpr int silentStepsToEndAChord = 9;
 constexpr size_t windowFrames = 8;
 
 // Below the input's own level (the loudest frame lately): a quiet frame is not analysed, a run
-// of silent ones ends the chord. Rendered chords, whose loudest frames lie at -28 to -33 dBFS,
-// read as they did with the fixed -45 and -55 dBFS (397 to 398 right of 408 from 12/22 dB to
-// 20/30 dB below their level).
-constexpr double quietBelowDb = 15.0, silentBelowDb = 25.0;
+// of silent ones ends the chord. A chord struck softly after a loud one lies 15 dB and more
+// below it (velocity 45 after 110) and lost its reading at 15 dB; the rendered table's chords,
+// whose loudest frames lie at -28 to -33 dBFS, read as they did at the fixed -45 and -55 dBFS
+// (397 of 408 right, none stray; at 25/35 and 30/40 dB the decays leave strays).
+constexpr double quietBelowDb = 20.0, silentBelowDb = 25.0;
 
 // Windows overlap by half, so a transition (an attack over the last chord's release) leads two
 // windows in a row; a chord of its own lasts three, from its first window to its last read as

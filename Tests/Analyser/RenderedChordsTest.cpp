@@ -311,6 +311,29 @@ TEST_F (RenderedChords, ThePlayingLevelChangesNoReading)
     }
 }
 
+// Soft chords after loud ones, 20 dB quieter, still sound to the detector.
+TEST_F (RenderedChords, ASoftChordAfterALoudOneReadsAsPlayed)
+{
+    const std::vector<std::pair<std::vector<int>, int>> played { { { 61, 64, 67 }, 110 }, { { 52, 64, 69, 71 }, 45 },
+                                                                 { { 58, 62, 65, 68 }, 110 }, { { 60, 65, 68 }, 45 } };
+    std::vector<TimedChord> chords;
+    std::vector<std::string> expected;
+
+    for (const auto& [notes, velocity] : played)
+    {
+        chords.push_back ({ notes, 2.0, 0.0, velocity });
+        expected.push_back (AnalyseArrangement::nameOf (notes));
+    }
+
+    for (const auto program : { 0, 11 })
+    {
+        SCOPED_TRACE ("program " + std::to_string (program));
+        const auto wav = folder.getChildFile ("dynamics.wav");
+        ASSERT_TRUE (renderWithFluidsynth (chords, program, 1.0, 44100.0, wav));
+        EXPECT_EQ (joinedNames (namesOf (throughTheFilePath (wav))), joinedNames (expected));
+    }
+}
+
 namespace
 {
 // Both paths' readings of a half of the matrix, summed over its programs.
@@ -379,10 +402,10 @@ TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
     readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
-    // Short of nine in ten: the held-out programs read 144 of 210 chords on each path, with 10
+    // Short of nine in ten: the held-out programs read 154 of 210 chords on each path, with 10
     // stray clips; this holds what is reached.
-    EXPECT_GE (heldOut.fileShare(), 144.0 / 210.0);
-    EXPECT_GE (heldOut.liveShare(), 144.0 / 210.0);
+    EXPECT_GE (heldOut.fileShare(), 154.0 / 210.0);
+    EXPECT_GE (heldOut.liveShare(), 154.0 / 210.0);
     EXPECT_LE (heldOut.strays, 10u);
 }
 } // namespace
