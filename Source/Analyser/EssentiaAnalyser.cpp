@@ -16,16 +16,15 @@ namespace Tonvia
 {
 namespace
 {
-constexpr std::array<float, 7> silenceLevelsDb { -10.0f, -30.0f, -50.0f, -70.0f, -90.0f, -110.0f, -130.0f };
-constexpr int defaultThresholdIndex = 4;
 constexpr int silentStepsToEndAChord = 9;
-constexpr int loudStepsToRaiseTheThreshold = 30;
 constexpr size_t windowFrames = 8;
 
-// The level (-110 dB: a mean square under -55 dBFS) below which a run of steps ends the chord.
-// Quiet renders of a piano chord decay from -38 to -50 dBFS RMS in a second and still read
-// right; the default -45 dBFS ended them in mid-chord.
-constexpr int silenceThatEndsAChord = 5;
+// Below the input's own level (the loudest frame lately): a quiet frame is not analysed, a run
+// of silent ones ends the chord. A chord struck softly after a loud one lies 15 dB and more
+// below it (velocity 45 after 110) and lost its reading at 15 dB; the rendered table's chords,
+// whose loudest frames lie at -28 to -33 dBFS, read as they did at the fixed -45 and -55 dBFS
+// (397 of 408 right, none stray; at 25/35 and 30/40 dB the decays leave strays).
+constexpr double quietBelowDb = 20.0, silentBelowDb = 25.0;
 
 // Windows overlap by half, so a transition (an attack over the last chord's release) leads two
 // windows in a row; a chord of its own lasts three, from its first window to its last read as
@@ -243,15 +242,6 @@ constexpr size_t lookBack = EssentiaAnalyser::bassFrameSize - EssentiaAnalyser::
 SRC_STATE* asResampler (void* state) { return static_cast<SRC_STATE*> (state); }
 } // namespace
 
-const std::map<int, juce::String> EssentiaAnalyser::silenceRateNames = [] {
-    std::map<int, juce::String> names;
-
-    for (int i = 0; i < static_cast<int> (silenceLevelsDb.size()); ++i)
-        names[i] = "silence_rate_" + juce::String (i);
-
-    return names;
-}();
-
 EssentiaAnalyser::EssentiaAnalyser (bool realTime)
     : isRealTime (realTime),
       ringBuffer (static_cast<size_t> (ringSize)),
@@ -392,9 +382,9 @@ void EssentiaAnalyser::cutFrames (const float* samples, size_t numSamples)
 
         power /= frameSize;
 
-        // A frame is silent at a level when its mean square lies below it.
-        for (const auto& [index, name] : silenceRateNames)
-            silencePool[name] = power < std::pow (10.0, silenceLevelsDb[static_cast<size_t> (index)] / 20.0) ? 1.0f : 0.0f;
+        inputLevel.follow (power);
+        frameIsQuiet = inputLevel.isBelow (quietBelowDb);
+        frameIsSilent = inputLevel.isBelow (silentBelowDb);
 
         pendingSamples.erase (pendingSamples.begin(), pendingSamples.begin() + hopSize);
     }
@@ -402,16 +392,11 @@ void EssentiaAnalyser::cutFrames (const float* samples, size_t numSamples)
 
 bool EssentiaAnalyser::clearIfSilence()
 {
-    const auto name = silenceRateNames.find (silenceThresholdIndex.load());
-    silenceKey = name != silenceRateNames.end() ? name->second : juce::String();
+    const auto quiet = checkIsSilent();
 
-    const auto silent = checkIsSilent();
-
-    // Only an unbroken run of really silent steps ends the chord: the file analyser's raised
-    // threshold, a decay, or a short gap between two hits still has it sounding.
-    const auto quiet = silencePool.find (silenceRateNames.at (silenceThatEndsAChord));
-    const auto reallySilent = silent && quiet != silencePool.end() && quiet->second != 0.0f;
-    silentCount = reallySilent ? silentCount + 1 : 0;
+    // Only an unbroken run of really silent steps ends the chord: a decay, or a short gap
+    // between two hits, still has it sounding.
+    silentCount = quiet && frameIsSilent ? silentCount + 1 : 0;
 
     if (silentCount >= silentStepsToEndAChord)
     {
@@ -424,39 +409,12 @@ bool EssentiaAnalyser::clearIfSilence()
         silentCount = 0;
     }
 
-    return silent;
+    return quiet;
 }
 
 bool EssentiaAnalyser::checkIsSilent()
 {
-    const auto value = silencePool.find (silenceKey);
-    const auto silent = value != silencePool.end() && value->second != 0.0f;
-
-    if (! isRealTime)
-    {
-        if (silent)
-        {
-            nonSilentRun = 0;
-        }
-        else if (nonSilentRun >= loudStepsToRaiseTheThreshold)
-        {
-            // Raised only while the input stays loud above the raised threshold too: raised
-            // past the music's own level, every steady chord would count as silence.
-            const auto raised = std::max (0, silenceThresholdIndex.load() - 1);
-            const auto atRaised = silencePool.find (silenceRateNames.at (raised));
-
-            if (atRaised != silencePool.end() && atRaised->second == 0.0f)
-                silenceThresholdIndex = raised;
-
-            nonSilentRun = 0;
-        }
-        else
-        {
-            ++nonSilentRun;
-        }
-    }
-
-    return silent;
+    return frameIsQuiet;
 }
 
 bool EssentiaAnalyser::computeHPCP (bool&)
@@ -520,18 +478,14 @@ void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSi
     }
 
     if (resetSilence)
-    {
-        silenceKey = {};
-        nonSilentRun = 0;
         silentCount = 0;
-        silenceThresholdIndex = defaultThresholdIndex;
-    }
 
     if (resetFraming)
     {
         startFraming();
         resetResampler();
-        silencePool.clear();
+        inputLevel.reset();
+        frameIsQuiet = frameIsSilent = false;
     }
 
     hpcpVector.clear();

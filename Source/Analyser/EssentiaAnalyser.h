@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Analyser/ChromaPeaks.h"
+#include "Analyser/InputLevel.h"
 #include "Analyser/RingingNotes.h"
 #include "Utilities/ObjectFifo.h"
 #include "Utilities/WakeSignal.h"
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <bitset>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -41,8 +41,8 @@ public:
     using WeightArray = std::array<std::pair<int, float>, 12>;
     using ChordPtr = std::shared_ptr<const MusicTheory::Chord>;
 
-    /** The live analyser (true) keeps the silence threshold at -90 dB; the file analyser
-        raises it while the input stays loud. */
+    /** The live analyser (true) drops a chord the queue has no room for; the file analyser
+        waits for room. Both read the same samples the same way. */
     explicit EssentiaAnalyser (bool isRealTime);
     ~EssentiaAnalyser();
 
@@ -56,8 +56,8 @@ public:
     /** One analysis step on at most 1024 input samples; true while more are waiting. */
     bool process();
 
-    /** Resets the framing and the silence measure (first flag), forgets the chords (second)
-        and resets the silence state (third); the waiting frames and profiles always go. */
+    /** Resets the framing and the input's level (first flag), forgets the chords (second)
+        and resets the count of silent steps (third); the waiting frames and profiles always go. */
     void clear (bool resetFraming, bool forgetChords, bool resetSilence);
 
     /** Step parts, also run one by one by a file analysis; `more` tells whether a whole step
@@ -90,9 +90,6 @@ public:
 
     /** The number of profiles in the window. */
     size_t getNumHpcpFrames() const noexcept { return hpcpVector.size(); }
-
-    /** The selected silence threshold (0 = -10 dB … 6 = -130 dB). */
-    int getSilenceThresholdIndex() const noexcept { return silenceThresholdIndex.load(); }
 
     /** Message thread, after reading `chordQueue`: a file analysis waiting for room goes on. */
     void chordsWereRead() noexcept { roomInQueue.wake(); }
@@ -181,7 +178,6 @@ private:
     void startFraming();
     void cutFrames (const float* samples, size_t numSamples);
 
-    std::atomic<int> silenceThresholdIndex { 4 };
     const bool isRealTime;
     std::atomic<bool> isReady { false };
 
@@ -192,7 +188,8 @@ private:
     double inputRate = analysisRate;
     std::unique_ptr<MagnitudeSpectrum> spectrum, bassSpectrum;
     ChromaPeaks::Peaks treblePeaks, bassPeaks, lookBackPeaks;
-    std::map<juce::String, float> silencePool;
+    InputLevel inputLevel;
+    bool frameIsQuiet = false, frameIsSilent = false; // the newest frame's, against the input's level
 
     std::vector<ChromaPeaks::Profile> hpcpVector;
     std::vector<std::vector<float>> frames; // each with the bass band's look-back before the frame
@@ -207,12 +204,8 @@ private:
     int windowsSinceTheStretchBegan = 0, windowsOfTheStretch = 0; // the latter up to its last window read as it
     ChordPtr currentChord, lastAddedChord;
 
-    juce::String silenceKey;
-    int nonSilentRun = 0;
     int silentCount = 0;
     WakeSignal roomInQueue;
-
-    static const std::map<int, juce::String> silenceRateNames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EssentiaAnalyser)
 };

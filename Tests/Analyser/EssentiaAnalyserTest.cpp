@@ -468,33 +468,6 @@ TEST (EssentiaAnalyserTest, NonFiniteSamplesBecomeZeroInTheCallersBuffer)
     EXPECT_EQ (block, (std::vector<float> { 0.5f, 0.0f, 0.0f, 0.0f, -0.5f }));
 }
 
-TEST (EssentiaAnalyserTest, TheFileAnalyserRaisesItsSilenceThresholdWhileTheInputStaysLoud)
-{
-    // The tone is loud above -50 dB and quiet below -30 dB: the threshold stops under it.
-    const std::vector<std::pair<int, int>> cases { { 30, 4 }, { 31, 3 }, { 61, 3 }, { 62, 2 }, { 200, 2 } };
-    const auto loud = renderChords ({ { 60 } }, 5.0, 44100.0);
-
-    for (const auto& [steps, index] : cases)
-    {
-        SCOPED_TRACE (steps);
-        EssentiaAnalyser file (false), live (true);
-
-        for (auto* analyser : { &file, &live })
-            for (int step = 0; step < steps; ++step)
-            {
-                auto block = std::vector<float> (loud.begin() + step * 1024, loud.begin() + (step + 1) * 1024);
-                analyser->add (block.data(), 1024);
-                analyser->process();
-            }
-
-        EXPECT_EQ (file.getSilenceThresholdIndex(), index);
-        EXPECT_EQ (live.getSilenceThresholdIndex(), 4);
-
-        file.clear (false, false, true);
-        EXPECT_EQ (file.getSilenceThresholdIndex(), 4);
-    }
-}
-
 TEST (EssentiaAnalyserTest, ShutDownMakesEveryOperationANoOp)
 {
     EssentiaAnalyser analyser (true);
@@ -653,6 +626,30 @@ TEST (EssentiaAnalyserTest, OnlyAnUnbrokenRunOfRealSilenceEndsAChord)
         EXPECT_EQ (chords[0]->getName (false), "C maj");
         EXPECT_EQ (chords[1]->getName (false), "D min");
     }
+}
+
+// Silence is judged against the input's own level: a soft input reads as a loud one, on both
+// analysers, and zeros still end the chord.
+TEST (EssentiaAnalyserTest, EveryLevelReadsTheSameChordsAndZerosEndThem)
+{
+    const std::vector<std::vector<int>> played { { 48, 60, 64, 67 }, { 50, 62, 65, 69 } };
+
+    for (const auto dbfs : { -12.0, -45.0, -70.0 })
+        for (const auto realTime : { true, false })
+        {
+            SCOPED_TRACE (juce::String (dbfs) + (realTime ? " dBFS, live" : " dBFS, file"));
+            auto audio = joined ({ atLevel (renderChords ({ played[0] }, 2.0, 44100.0), dbfs), std::vector<float> (44100, 0.0f),
+                                   atLevel (renderChords ({ played[0] }, 2.0, 44100.0), dbfs), atLevel (renderChords ({ played[1] }, 2.0, 44100.0), dbfs),
+                                   std::vector<float> (44100, 0.0f) });
+            EssentiaAnalyser analyser (realTime);
+            feed (analyser, audio, 1024);
+
+            const auto chords = drain (analyser);
+            ASSERT_EQ (chords.size(), 3u);
+            EXPECT_EQ (chords[0]->getName (false), "C maj");
+            EXPECT_EQ (chords[1]->getName (false), "C maj");
+            EXPECT_EQ (chords[2]->getName (false), "D min");
+        }
 }
 
 namespace

@@ -22,27 +22,31 @@ bool writeFlac (const juce::File& file, const juce::AudioBuffer<float>& audio, d
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample)
+{
+    (void) file.deleteFile();
+    (void) file.getParentDirectory().createDirectory();
+    auto stream = file.createOutputStream();
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        stream == nullptr ? nullptr
+                          : format.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()),
+                                                    bitsPerSample, {}, 0));
+
+    if (writer == nullptr)
+        return false;
+
+    (void) stream.release(); // the writer owns the stream now
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
 bool writeMp3 (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
     const auto wav = file.withFileExtension ("encoding.wav");
     (void) file.deleteFile();
-    (void) file.getParentDirectory().createDirectory();
 
-    {
-        auto stream = wav.createOutputStream();
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            stream == nullptr ? nullptr
-                              : format.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
-
-        if (writer == nullptr)
-            return false;
-
-        (void) stream.release(); // the writer owns the stream now
-
-        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-            return false;
-    }
+    if (! writeWav (wav, audio, sampleRate, 16))
+        return false;
 
     juce::ChildProcess lame;
     const auto encoded = lame.start (juce::StringArray { "lame", "--quiet", "-b", "192", wav.getFullPathName(), file.getFullPathName() })

@@ -7,6 +7,10 @@ namespace Tonvia::Test
 /** Writes the buffer as a 16-bit FLAC file, replacing any file there; false when it cannot be written. */
 bool writeFlac (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate = 44100.0);
 
+/** Writes the buffer as a WAV file (32 bits: floating point), replacing any file there; false when
+    it cannot be written. */
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate = 44100.0, int bitsPerSample = 32);
+
 /** Writes the buffer as a 192 kbit/s MP3 file through Debian's `lame` encoder (scripts/setup.sh
     installs it), replacing any file there; false when it cannot be written. */
 bool writeMp3 (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate = 44100.0);

@@ -8,32 +8,39 @@
 namespace Tonvia::Test
 {
 /** One chord of a rendered passage: its MIDI notes, held for `seconds`, then `restAfter`
-    seconds of nothing before the next one starts. */
+    seconds of nothing before the next one starts, struck at `velocity`. */
 struct TimedChord
 {
     std::vector<int> notes;
     double seconds = 2.0, restAfter = 0.0;
+    int velocity = 96;
 };
 
 /** Chords rendered by fluidsynth from Debian's General MIDI font, as tools/sounds/render.py
-    runs it: a MIDI file of the chords at their times, one program, at 120 BPM, then
-    `silenceSeconds` of nothing, rendered to a 32-bit float WAV. */
+    runs it: a MIDI file of the chords at their times, one program (and, when `bassProgram` is
+    a program, each chord's lowest note on that one), at 120 BPM, then `silenceSeconds` of
+    nothing, rendered to a 32-bit float stereo WAV. */
 inline bool renderWithFluidsynth (const std::vector<TimedChord>& chords, int program, double silenceSeconds, double sampleRate,
-                                  const juce::File& wav)
+                                  const juce::File& wav, int bassProgram = -1)
 {
     constexpr int ticksPerQuarter = 960;
     const auto ticksPerSecond = 2.0 * ticksPerQuarter;
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::programChange (1, program));
+
+    if (bassProgram >= 0)
+        track.addEvent (juce::MidiMessage::programChange (2, bassProgram));
+
     double start = 0.0;
 
     for (const auto& chord : chords)
     {
         for (const auto note : chord.notes)
         {
-            auto on = juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (96));
+            const auto channel = bassProgram >= 0 && note == chord.notes.front() ? 2 : 1;
+            auto on = juce::MidiMessage::noteOn (channel, note, static_cast<juce::uint8> (chord.velocity));
             on.setTimeStamp (start * ticksPerSecond);
-            auto off = juce::MidiMessage::noteOff (1, note);
+            auto off = juce::MidiMessage::noteOff (channel, note);
             off.setTimeStamp ((start + chord.seconds) * ticksPerSecond - 1.0);
             track.addEvent (on);
             track.addEvent (off);

@@ -9,8 +9,8 @@
 
 namespace Tonvia::Test
 {
-/** An audio file mixed to mono, as the processor hands the input to the recorder. */
-inline std::vector<float> readMono (const juce::File& file)
+/** An audio file's samples, every channel; empty when it cannot be read. */
+inline juce::AudioBuffer<float> readAudio (const juce::File& file)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -21,6 +21,13 @@ inline std::vector<float> readMono (const juce::File& file)
 
     juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+/** An audio file mixed to mono, as the processor hands the input to the recorder. */
+inline std::vector<float> readMono (const juce::File& file)
+{
+    const auto audio = readAudio (file);
     std::vector<float> mono (static_cast<size_t> (audio.getNumSamples()));
 
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
