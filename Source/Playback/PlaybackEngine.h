@@ -394,6 +394,7 @@ private:
     // Audio thread.
     void endNotesNow();
     void handleReplacedSequence (double positionTicks);
+    void startCoveringNotes (double positionTicks);
     void walkQueuedMidi();
     void renderSequence (int numSamples);
     void addNoteOffs (double positionTicks);
@@ -432,6 +433,7 @@ private:
     bool wasPlaying = false;
     std::atomic<bool> endNotesRequested { false };
     bool sequenceReplaced = false;
+    std::atomic<bool> joinsPlayback { false };
     std::atomic<bool> chordMuted { false };
     juce::MidiBuffer carryOverMidi;
     juce::MidiBuffer blockMidi;
