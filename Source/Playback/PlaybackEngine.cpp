@@ -16,6 +16,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Tonvia::Playback
 {
@@ -1281,6 +1282,12 @@ void PlaybackEngine::updateMidiSequence()
     if (type != TrackEngine || track == nullptr)
         return;
 
+    if (sequenceUpdatesDeferred)
+    {
+        sequenceOutdated = true;
+        return;
+    }
+
     auto newSequence = std::make_unique<juce::MidiMessageSequence>();
     track->exportMidiMessages (*newSequence);
     newSequence->updateMatchedPairs();
@@ -1290,6 +1297,14 @@ void PlaybackEngine::updateMidiSequence()
         std::swap (sequence, newSequence);
         sequenceReplaced = true;
     }
+}
+
+void PlaybackEngine::deferSequenceUpdates (bool shouldDefer)
+{
+    sequenceUpdatesDeferred = shouldDefer;
+
+    if (! shouldDefer && std::exchange (sequenceOutdated, false))
+        updateMidiSequence();
 }
 
 void PlaybackEngine::onClipAttached (Sequencer::Track&, unsigned int) { updateMidiSequence(); }
