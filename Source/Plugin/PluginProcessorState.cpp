@@ -182,7 +182,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
         {
             if (auto* target = processor.get())
             {
-                target->deserialize (body);
+                // Checked whole above: reading every text again would lengthen the silence.
+                target->restoreCompleteState (body);
                 target->messageThreadReactions.release();
                 const juce::ScopedLock pending (target->pendingStateLock);
                 --target->pendingRestores;
@@ -201,9 +202,12 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
 void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
 {
-    if (! isCompleteState (data.getData(), data.getSize()))
-        return;
+    if (isCompleteState (data.getData(), data.getSize()))
+        restoreCompleteState (data);
+}
 
+void PluginAudioProcessor::restoreCompleteState (const juce::MemoryBlock& data)
+{
     const juce::ScopedLock state (stateLock);
 
     undoManager.clearUndoHistory();
