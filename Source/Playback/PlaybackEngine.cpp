@@ -16,6 +16,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Tonvia::Playback
 {
@@ -953,6 +954,23 @@ void PlaybackEngine::handleReplacedSequence (double positionTicks)
     }
 }
 
+// The notes that began before the position and still sound there, which rendering from the
+// position would leave out until their next start.
+void PlaybackEngine::startCoveringNotes (double positionTicks)
+{
+    for (auto* event : *sequence)
+    {
+        const auto& message = event->message;
+
+        if (! message.isNoteOn() || message.getTimeStamp() >= positionTicks || event->noteOffObject == nullptr
+            || event->noteOffObject->message.getTimeStamp() <= positionTicks || isRunning (message.getNoteNumber()))
+            continue;
+
+        blockMidi.addEvent (message, 0);
+        runningNotes[static_cast<size_t> (message.getNoteNumber())] = { true, event };
+    }
+}
+
 void PlaybackEngine::walkQueuedMidi()
 {
     // Ending notes adds to the buffer being walked, so the notes an All-Notes-Off ends are
@@ -1100,8 +1118,13 @@ void PlaybackEngine::processTrack (juce::AudioBuffer<float>& output, juce::MidiB
             handleReplacedSequence (ticksOf (blockPosition));
             walkQueuedMidi();
 
+            const auto joins = joinsPlayback.exchange (false);
+
             if (blockPosition.getIsPlaying())
             {
+                if (joins)
+                    startCoveringNotes (ticksOf (blockPosition));
+
                 wasPlaying = true;
                 renderSequence (numSamples);
             }
@@ -1259,6 +1282,12 @@ void PlaybackEngine::updateMidiSequence()
     if (type != TrackEngine || track == nullptr)
         return;
 
+    if (sequenceUpdatesDeferred)
+    {
+        sequenceOutdated = true;
+        return;
+    }
+
     auto newSequence = std::make_unique<juce::MidiMessageSequence>();
     track->exportMidiMessages (*newSequence);
     newSequence->updateMatchedPairs();
@@ -1268,6 +1297,14 @@ void PlaybackEngine::updateMidiSequence()
         std::swap (sequence, newSequence);
         sequenceReplaced = true;
     }
+}
+
+void PlaybackEngine::deferSequenceUpdates (bool shouldDefer)
+{
+    sequenceUpdatesDeferred = shouldDefer;
+
+    if (! shouldDefer && std::exchange (sequenceOutdated, false))
+        updateMidiSequence();
 }
 
 void PlaybackEngine::onClipAttached (Sequencer::Track&, unsigned int) { updateMidiSequence(); }
@@ -1483,6 +1520,8 @@ void PlaybackEngine::deserialize (const Sequencer::SerializedData& data)
     }
 
     updateMidiSequence();
+    // A restore while the host plays would otherwise stay silent until the next note starts.
+    joinsPlayback = true;
     restoring = wasRestoring;
 }
 } // namespace Tonvia::Playback

@@ -261,6 +261,10 @@ public:
     /** Renders the attached track into a new sequence for the audio thread. */
     void updateMidiSequence();
 
+    /** Message thread: while deferred, a clip change only marks the sequence outdated; ending
+        the deferral renders the track once if one did. */
+    void deferSequenceUpdates (bool shouldDefer);
+
     /** Asks the next block to end every running note. */
     void endRunningNotes() noexcept;
 
@@ -394,6 +398,7 @@ private:
     // Audio thread.
     void endNotesNow();
     void handleReplacedSequence (double positionTicks);
+    void startCoveringNotes (double positionTicks);
     void walkQueuedMidi();
     void renderSequence (int numSamples);
     void addNoteOffs (double positionTicks);
@@ -428,10 +433,13 @@ private:
     juce::ValueTree restoredLargeState;
 
     std::unique_ptr<juce::MidiMessageSequence> sequence;
+    bool sequenceUpdatesDeferred = false;
+    bool sequenceOutdated = false;
     std::array<RunningNote, numNotes> runningNotes {};
     bool wasPlaying = false;
     std::atomic<bool> endNotesRequested { false };
     bool sequenceReplaced = false;
+    std::atomic<bool> joinsPlayback { false };
     std::atomic<bool> chordMuted { false };
     juce::MidiBuffer carryOverMidi;
     juce::MidiBuffer blockMidi;

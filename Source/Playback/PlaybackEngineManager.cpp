@@ -330,6 +330,26 @@ void PlaybackEngineManager::updateTrackMidiSequences()
         engine->updateMidiSequence();
 }
 
+PlaybackEngineManager::ScopedSequenceDeferral::ScopedSequenceDeferral (std::weak_ptr<PlaybackEngineManager> managerToDefer)
+    : manager (std::move (managerToDefer))
+{
+    if (const auto deferred = manager.lock())
+        deferred->deferSequenceUpdates (true);
+}
+
+PlaybackEngineManager::ScopedSequenceDeferral::~ScopedSequenceDeferral()
+{
+    if (const auto deferred = manager.lock())
+        deferred->deferSequenceUpdates (false);
+}
+
+void PlaybackEngineManager::deferSequenceUpdates (bool shouldDefer)
+{
+    for (auto* map : { &engines, &setAside })
+        for (auto& [id, engine] : *map)
+            engine->deferSequenceUpdates (shouldDefer);
+}
+
 void PlaybackEngineManager::setChordMute (bool shouldMute)
 {
     const juce::SpinLock::ScopedLockType lock (engineLock);

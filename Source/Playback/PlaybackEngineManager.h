@@ -76,6 +76,23 @@ public:
     /** Every engine renders its track again. Message thread. */
     void updateTrackMidiSequences();
 
+    /** Message thread: while it lives, the manager's engines render their tracks once, at its
+        end, instead of at every clip change; for a change that reaches many clips at once. */
+    class ScopedSequenceDeferral
+    {
+    public:
+        /** Defers the sequence updates of every engine of the manager, if it still exists. */
+        explicit ScopedSequenceDeferral (std::weak_ptr<PlaybackEngineManager> manager);
+
+        /** Renders the tracks whose clips changed meanwhile. */
+        ~ScopedSequenceDeferral();
+
+    private:
+        std::weak_ptr<PlaybackEngineManager> manager;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedSequenceDeferral)
+    };
+
     /** Audio thread: chord-mutes the master track's engine (or lets it play again). */
     void setChordMute (bool shouldMute);
 
@@ -111,6 +128,7 @@ private:
     PlaybackEngine* findMasterTrackEngine() const;
     void noteMasterTrackEngine (const Sequencer::Arrangement& arrangementWithTrack, unsigned int trackUid, unsigned int engineId);
     std::unique_ptr<PlaybackEngine> takeSetAsideEngine (unsigned int trackUid);
+    void deferSequenceUpdates (bool shouldDefer);
 
     EngineHost& host;
     Sequencer::UndoManager& undoManager;

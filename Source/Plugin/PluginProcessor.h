@@ -373,6 +373,7 @@ private:
     void writeState (juce::MemoryBlock& destination);
     void reportHostValuesToLv2Host();
     static bool isCompleteState (const void* data, size_t numBytes);
+    void restoreCompleteState (const juce::MemoryBlock& data);
     bool restoreSequencer (const juce::ValueTree& sequencer); // whether it read a project
     void relinkProject();
     void createSuggestions();

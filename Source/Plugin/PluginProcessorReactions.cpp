@@ -66,7 +66,11 @@ std::function<void (float)> globalTransformCallback (PluginAudioProcessor* proce
         [processor, setter = std::move (setter)] (float value)
         {
             if (const auto transform = processor->getProject().getGlobalTransformWithType<T>().lock())
+            {
+                // A global transform reaches every clip: each track renders once, not once per clip.
+                const Playback::PlaybackEngineManager::ScopedSequenceDeferral deferral (processor->getPlaybackEngine());
                 setter (transform, value);
+            }
         });
 }
 

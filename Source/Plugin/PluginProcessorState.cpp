@@ -63,6 +63,25 @@ Sequencer::SerializedData parse (const std::string& text)
 {
     return Sequencer::SerializedData::fromJSONString (text);
 }
+
+std::vector<float> valuesOf (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    std::vector<float> values;
+    values.reserve (static_cast<size_t> (parameters.size()));
+
+    for (const auto* parameter : parameters)
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+
+// An equal value would still tell the host of a change.
+void putBack (const juce::Array<juce::AudioProcessorParameter*>& parameters, const std::vector<float>& values)
+{
+    for (int index = 0; index < parameters.size(); ++index)
+        if (const auto value = values[static_cast<size_t> (index)]; parameters[index]->getValue() != value)
+            parameters[index]->setValueNotifyingHost (value);
+}
 } // namespace
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -154,6 +173,7 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
     messageThreadReactions.hold();
 
     // A host reads its parameters back as soon as the call returns.
+    const auto previousValues = valuesOf (getParameters());
     parameterManager.applyHostValues (static_cast<const char*> (data) + stateHeaderSize, sizeInBytes - stateHeaderSize);
 
     juce::MemoryBlock body (static_cast<const char*> (data) + stateHeaderSize, static_cast<size_t> (sizeInBytes - stateHeaderSize));
@@ -162,7 +182,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
         {
             if (auto* target = processor.get())
             {
-                target->deserialize (body);
+                // Checked whole above: reading every text again would lengthen the silence.
+                target->restoreCompleteState (body);
                 target->messageThreadReactions.release();
                 const juce::ScopedLock pending (target->pendingStateLock);
                 --target->pendingRestores;
@@ -171,6 +192,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (! posted)
     {
+        // The next save must not store this block's parameters with the project it failed to replace.
+        putBack (getParameters(), previousValues);
         messageThreadReactions.release();
         const juce::ScopedLock pending (pendingStateLock);
         --pendingRestores;
@@ -179,9 +202,12 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
 void PluginAudioProcessor::deserialize (const juce::MemoryBlock& data)
 {
-    if (! isCompleteState (data.getData(), data.getSize()))
-        return;
+    if (isCompleteState (data.getData(), data.getSize()))
+        restoreCompleteState (data);
+}
 
+void PluginAudioProcessor::restoreCompleteState (const juce::MemoryBlock& data)
+{
     const juce::ScopedLock state (stateLock);
 
     undoManager.clearUndoHistory();

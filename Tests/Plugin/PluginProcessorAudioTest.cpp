@@ -64,6 +64,41 @@ TEST_F (PluginProcessorAudioTest, ARollingHostHearsTheClipsExportedPitchesFromTh
     EXPECT_GT (peakOf (samples, 0, blockSize), 1.0e-3f) << "the chord sounds from the first block";
 }
 
+// A preset loaded while the host plays sounds the chords under the play head at once; a host that
+// starts inside a chord still hears from the next chord on, as before.
+TEST_F (PluginProcessorAudioTest, ARestoreWhileTheHostPlaysSoundsTheChordsUnderThePlayHead)
+{
+    addChord ({ 60, 64, 67 }, 0.0, 4.0 * 3840.0);
+    const auto saved = save (*processor);
+
+    struct Row
+    {
+        const char* name;
+        bool playingDuringRestore;
+        bool sounds;
+    };
+    for (const auto& row : { Row { "restored while playing", true, true }, Row { "started after a stopped block", false, false } })
+    {
+        PluginAudioProcessor restored;
+        prepare (restored);
+        // Without the MIDI the engines forward, which would come back as played notes.
+        const auto block = [&]
+        {
+            midi.clear();
+            runBlock (restored);
+        };
+        roll();
+        playHead.position.setIsPlaying (row.playingDuringRestore);
+        playHead.position.setPpqPosition (2.0);
+        block();
+        restore (restored, saved);
+        block();
+        playHead.position.setIsPlaying (true);
+        block();
+        EXPECT_EQ (buffer.getMagnitude (0, 0, blockSize) > 1.0e-3f, row.sounds) << row.name;
+    }
+}
+
 TEST_F (PluginProcessorAudioTest, AStoppedHostHearsSilenceAndALiveNoteAt440Hertz)
 {
     addChord ({ 60, 64, 67 }, 0.0, 3840.0);

@@ -4,6 +4,7 @@
 #include "Sequencer/Transforms/Expressions.h"
 #include "Support/ChordMidiFile.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ScopedFailingPosts.h"
 #include "Support/ValueTreeBytes.h"
 #include "Utilities/ValueTreeReader.h"
 
@@ -85,6 +86,22 @@ protected:
         runBlock();
         // The first block's reactions write the parameters' values into the model.
         Tonvia::Test::ProcessorLocks::runPendingReactions (*processor);
+    }
+
+    // Every host parameter at its own value, from base on.
+    void setHostValues (float base) const
+    {
+        const auto& parameters = processor->getParameters();
+        for (int index = 0; index < parameters.size(); ++index)
+            parameters[index]->setValueNotifyingHost (std::fmod (base + 0.07f * static_cast<float> (index), 1.0f));
+    }
+
+    std::vector<float> hostValues() const
+    {
+        std::vector<float> values;
+        for (const auto* parameter : processor->getParameters())
+            values.push_back (parameter->getValue());
+        return values;
     }
 };
 
@@ -331,33 +348,47 @@ TEST_F (PluginProcessorStateTest, TheHostParametersHoldWhenTheRestoreReturnsAndA
 {
     const auto& parameters = processor->getParameters();
     ASSERT_EQ (parameters.size(), 13);
-    const auto setAll = [&parameters] (float base)
-    {
-        for (int index = 0; index < parameters.size(); ++index)
-            parameters[index]->setValueNotifyingHost (std::fmod (base + 0.07f * static_cast<float> (index), 1.0f));
-    };
-    const auto valuesOf = [&parameters]
-    {
-        std::vector<float> values;
-        for (const auto* parameter : parameters)
-            values.push_back (parameter->getValue());
-        return values;
-    };
 
-    setAll (0.3f);
-    const auto savedValues = valuesOf();
+    setHostValues (0.3f);
+    const auto savedValues = hostValues();
     const auto saved = save (*processor);
-    setAll (0.8f);
-    ASSERT_NE (valuesOf(), savedValues);
+    setHostValues (0.8f);
+    ASSERT_NE (hostValues(), savedValues);
 
     processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    EXPECT_EQ (valuesOf(), savedValues) << "before the posted restore";
+    EXPECT_EQ (hostValues(), savedValues) << "before the posted restore";
 
     auto* zone = parameters.getLast();
     zone->setValueNotifyingHost (0.5f);
     const auto setSince = zone->getValue();
     Tonvia::Test::drainPostedMessages();
     EXPECT_EQ (zone->getValue(), setSince) << "the posted restore keeps what the host set since";
+}
+
+// A host may hand over a state while its message loop is gone or quitting: the restore cannot be
+// posted, so nothing of the block may stay, or the next save would store the block's parameters
+// with the project it failed to replace.
+TEST_F (PluginProcessorStateTest, ABlockWhoseRestoreCannotBePostedChangesNothing)
+{
+    using Cause = Tonvia::Test::ScopedFailingPosts::Cause;
+
+    setHostValues (0.3f);
+    const auto other = save (*processor);
+    makeSession();
+    setHostValues (0.8f);
+    const auto values = hostValues();
+    const auto before = save (*processor);
+
+    for (const auto cause : { Cause::noMessageManager, Cause::quitting })
+    {
+        {
+            const Tonvia::Test::ScopedFailingPosts failing (cause);
+            processor->setStateInformation (other.getData(), static_cast<int> (other.getSize()));
+            EXPECT_EQ (hostValues(), values) << static_cast<int> (cause);
+        }
+        Tonvia::Test::drainPostedMessages();
+        EXPECT_TRUE (sameBytes (save (*processor), before)) << static_cast<int> (cause);
+    }
 }
 
 // The blocks hand their parameter reactions to a message-thread timer, which may come before a
