@@ -1,60 +1,11 @@
 #include "Utilities/CheckedXmlReader.h"
 
+#include "Utilities/WellFormedUtf8.h"
+
 namespace Tonvia::Utilities
 {
 namespace
 {
-// Strict UTF-8: no overlong forms, surrogates or code points above U+10FFFF, and no NUL, at
-// which the framework's strings end while the bytes after it would still have been checked.
-bool isValidUtf8 (std::string_view bytes)
-{
-    for (size_t i = 0; i < bytes.size();)
-    {
-        const auto lead = static_cast<unsigned char> (bytes[i]);
-
-        if (lead == 0)
-            return false;
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        size_t extra = 0;
-        uint32_t codePoint = 0, smallest = 0;
-
-        if ((lead & 0xe0) == 0xc0)
-            extra = 1, codePoint = lead & 0x1fu, smallest = 0x80;
-        else if ((lead & 0xf0) == 0xe0)
-            extra = 2, codePoint = lead & 0x0fu, smallest = 0x800;
-        else if ((lead & 0xf8) == 0xf0)
-            extra = 3, codePoint = lead & 0x07u, smallest = 0x10000;
-        else
-            return false;
-
-        if (bytes.size() - i <= extra)
-            return false;
-
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            const auto next = static_cast<unsigned char> (bytes[i + k]);
-
-            if ((next & 0xc0) != 0x80)
-                return false;
-
-            codePoint = (codePoint << 6) | (next & 0x3fu);
-        }
-
-        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-
-        i += extra + 1;
-    }
-
-    return true;
-}
-
 // One pass over the markup, keeping only the depth: the framework's parser then meets the same
 // structure, so its recursion stays within the nesting found here.
 class MarkupScanner
@@ -349,7 +300,7 @@ juce::Result CheckedXmlReader::check (std::string_view document, const Limits& l
 
     document = withoutByteOrderMark (document);
 
-    if (! isValidUtf8 (document))
+    if (! isStrictUtf8 (document.data(), document.size()))
         return juce::Result::fail ("not valid UTF-8");
 
     return MarkupScanner (document, limits.maxNesting).scan();

@@ -24,8 +24,9 @@ bool isAsciiWord (const std::uint8_t* bytes) noexcept
     return (word & 0x8080808080808080ull) == 0;
 }
 
-// The length of the sequence at the start of bytes, or 0 when it is malformed or overlong.
-std::size_t shortestFormLength (const std::uint8_t* bytes, std::size_t available) noexcept
+// The length of the multi-byte sequence at the start of bytes, with its code point, or 0 when it
+// is malformed or overlong.
+std::size_t shortestFormLength (const std::uint8_t* bytes, std::size_t available, std::uint32_t& value) noexcept
 {
     for (const auto& sequence : sequences)
     {
@@ -35,7 +36,7 @@ std::size_t shortestFormLength (const std::uint8_t* bytes, std::size_t available
         if (available <= sequence.continuations)
             return 0;
 
-        auto value = static_cast<std::uint32_t> (bytes[0] & ~sequence.leadMask);
+        value = static_cast<std::uint32_t> (bytes[0] & ~sequence.leadMask);
 
         for (std::size_t i = 1; i <= sequence.continuations; ++i)
         {
@@ -50,26 +51,44 @@ std::size_t shortestFormLength (const std::uint8_t* bytes, std::size_t available
 
     return 0;
 }
-} // namespace
 
-bool isWellFormedUtf8 (const char* text, std::size_t numBytes) noexcept
+// Walks the bytes, word by word through ASCII without NUL (the bulk of every saved project),
+// asking accepts of every other code point.
+template <typename Accepts>
+bool everyCodePoint (const char* text, std::size_t numBytes, Accepts&& accepts) noexcept
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*> (text);
     std::size_t i = 0;
 
-    // Word by word through ASCII, the bulk of every saved project.
     while (i < numBytes)
     {
-        if (numBytes - i >= sizeof (std::uint64_t) && isAsciiWord (bytes + i))
+        if (numBytes - i >= sizeof (std::uint64_t) && isAsciiWord (bytes + i) && std::memchr (bytes + i, 0, sizeof (std::uint64_t)) == nullptr)
+        {
             i += sizeof (std::uint64_t);
-        else if (bytes[i] < 0x80)
-            ++i;
-        else if (const auto length = shortestFormLength (bytes + i, numBytes - i); length > 0)
-            i += length;
-        else
+            continue;
+        }
+
+        std::uint32_t value = bytes[i];
+        const auto length = value < 0x80 ? std::size_t { 1 } : shortestFormLength (bytes + i, numBytes - i, value);
+
+        if (length == 0 || ((value == 0 || value >= 0x80) && ! accepts (value)))
             return false;
+
+        i += length;
     }
 
     return true;
+}
+} // namespace
+
+bool isWellFormedUtf8 (const char* text, std::size_t numBytes) noexcept
+{
+    return everyCodePoint (text, numBytes, [] (std::uint32_t) { return true; });
+}
+
+bool isStrictUtf8 (const char* text, std::size_t numBytes) noexcept
+{
+    return everyCodePoint (text, numBytes, [] (std::uint32_t value)
+                           { return value != 0 && value <= 0x10ffff && (value < 0xd800 || value > 0xdfff); });
 }
 } // namespace Tonvia::Utilities

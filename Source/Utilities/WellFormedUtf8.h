@@ -9,4 +9,9 @@ namespace Tonvia::Utilities
     holding one cannot be written as it was read. Surrogates and code points above U+10FFFF in
     shortest form pass: the conversion keeps them. */
 bool isWellFormedUtf8 (const char* text, std::size_t numBytes) noexcept;
+
+/** Whether the bytes are UTF-8 in shortest form that also holds no surrogate, no code point above
+    U+10FFFF and no NUL, at which the framework's strings end while the bytes after it would still
+    have been checked: what a document from outside must be before the framework parses it. */
+bool isStrictUtf8 (const char* text, std::size_t numBytes) noexcept;
 } // namespace Tonvia::Utilities
