@@ -11,8 +11,6 @@ namespace Tonvia
 {
 namespace
 {
-constexpr int lockTimeoutMs = 2000;
-
 // Where a node sits below the root: per level its type and its place among siblings of that type,
 // which stays meaningful in another store's version of the tree.
 using TreePath = std::vector<std::pair<juce::Identifier, int>>;
@@ -150,7 +148,12 @@ bool Preferences::save (const Change* change)
     if (! file.existsAsFile())
         return false;
 
-    const Utilities::ScopedFileLock fileLock (lockFile, lockTimeoutMs);
+    // Without the lock another store could replace the file between our read and our write.
+    const Utilities::ScopedFileLock fileLock (lockFile, Utilities::ScopedFileLock::Wait::untilFree);
+
+    if (! fileLock.isLocked())
+        return false;
+
     juce::MemoryBlock bytes;
     auto merged = false;
 

@@ -43,7 +43,8 @@ public:
     bool loadFromDisk();
 
     /** Writes the whole tree, replacing the file atomically; false when the file does not exist or
-        could not be written (disk full, file-size limit), which leaves the old file in place. */
+        could not be written (disk full, file-size limit, no lock to be had), which leaves the old
+        file in place. */
     bool saveToDisk();
 
     /** The file check: reloads when the file is another version than the one last seen. */

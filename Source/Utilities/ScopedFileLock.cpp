@@ -7,28 +7,20 @@
 
 namespace Tonvia::Utilities
 {
-ScopedFileLock::ScopedFileLock (const juce::File& lockFile, int timeoutMs)
+ScopedFileLock::ScopedFileLock (const juce::File& lockFile, Wait wait)
 {
     descriptor = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
 
     if (descriptor < 0)
         return;
 
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    const auto operation = wait == Wait::untilFree ? LOCK_EX : LOCK_EX | LOCK_NB;
+    auto result = ::flock (descriptor, operation);
 
-    for (;;)
-    {
-        if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0)
-        {
-            locked = true;
-            return;
-        }
+    while (result != 0 && errno == EINTR)
+        result = ::flock (descriptor, operation);
 
-        if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() >= deadline)
-            return;
-
-        juce::Thread::sleep (1);
-    }
+    locked = result == 0;
 }
 
 ScopedFileLock::~ScopedFileLock()

@@ -123,7 +123,7 @@ bool PluginScanner::scan (const juce::Array<juce::PluginDescription>& knownPlugi
     }
 
     // Excludes every other scanner, in this process or another.
-    auto lock = std::make_unique<Tonvia::Utilities::ScopedFileLock> (getScanLockFile(), 0);
+    auto lock = std::make_unique<Tonvia::Utilities::ScopedFileLock> (getScanLockFile(), Tonvia::Utilities::ScopedFileLock::Wait::never);
     if (! lock->isLocked())
         return false;
 
