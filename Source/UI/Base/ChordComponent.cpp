@@ -49,9 +49,11 @@ std::vector<unsigned int> uidsOf (const std::vector<std::shared_ptr<Sequencer::C
 }
 
 // The row's tiles may be the selection: the copies go behind the row's clips while those still
-// have their lengths, then the old clips leave and the copies move to the front.
+// have their lengths, then the old clips leave and the copies move to the front. One step, also
+// when a question answered later asks for it.
 void replaceSketchRow (Plugin::PluginAudioProcessor& processor, Sequencer::Track& row, const std::vector<std::shared_ptr<Sequencer::Clip>>& sources)
 {
+    const Sequencer::UndoManager::ScopedTransaction transaction (processor.getUndoManager(), menuTransactionName);
     const auto old = row.getClips();
     Sequencer::copyClipsAtEndOfTrack (sources, row);
 
@@ -334,7 +336,6 @@ void ChordComponent::extractVoicing() const
 
 void ChordComponent::addToSketch (int row)
 {
-    const Sequencer::UndoManager::ScopedTransaction transaction (processor.getUndoManager(), menuTransactionName);
     const auto manager = processor.getCreateArrangementManager();
     const auto arrangement = manager != nullptr ? manager->getSketchArrangement (row).lock() : nullptr;
     const auto sketchMaster = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;

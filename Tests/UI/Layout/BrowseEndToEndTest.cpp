@@ -12,6 +12,8 @@
 #include "UI/Layout/MainPresetsPopUpComponent.h"
 #include "UI/Layout/MainTrackComponent.h"
 #include "UI/Layout/ScaleComponent.h"
+#include "UI/Layout/SketchComponent.h"
+#include "UI/Layout/CreateComponent.h"
 #include "UI/Style/Colours.h"
 #include "Utilities/Constants.h"
 
@@ -20,6 +22,7 @@
 #include "Support/OpenEditor.h"
 #include "Support/PaintedText.h"
 #include "Support/ProcessorFixture.h"
+#include "Support/ShownAlert.h"
 #include "Support/WindowMouse.h"
 
 #include <gtest/gtest.h>
@@ -369,5 +372,61 @@ TEST_F (BrowseEndToEndTest, ThePresetsSearchFieldShowsItsPlaceholderEveryTimeThe
         mouse.click (*presets, { 20.0f, 800.0f }); // on the dimmed editor, which closes it
         ASSERT_FALSE (presets->isVisible());
     }
+}
+// A Sketch row filled from the Browse page, then replaced after its question: one undo brings the
+// row back as it was, chords in their slots.
+TEST_F (BrowseEndToEndTest, UndoingAReplacedSketchRowBringsItBack)
+{
+    auto& main = editor->getMainComponent();
+    auto& page = *main.getBrowse();
+    auto& list = *page.getChordSetList();
+    auto& undoManager = processor.getUndoManager();
+    mouse.click (list.getCategoryMenu(), { 40.0f, 3 * 44.0f + 20.0f });
+    mouse.click (list.getEntries(), { 40.0f, 20.0f });
+    auto& row = *page.getChordSetRow();
+    ASSERT_GE (row.getTrackComponent().getClipComponents().size(), 4u);
+    const auto sketchRow = processor.getCreateArrangementManager()->getSketchArrangement (2).lock();
+    ASSERT_NE (sketchRow, nullptr);
+    const auto slots = [&sketchRow]
+    {
+        std::vector<std::pair<juce::String, double>> held;
+        for (const auto uid : sketchRow->getMasterTrack()->getClips())
+            held.emplace_back (sketchRow->getClip (uid)->getNoteSequence()->getChordName (false), sketchRow->getMasterTrack()->getClipStart (uid));
+        return held;
+    };
+
+    // The first chords of the set clicked (the later ones with the command key) and sent to the row.
+    const auto addToSketch = [&] (size_t count)
+    {
+        parameters.setValueFloat ("main_tabs", 0.0f, true);
+        Tonvia::Test::drainPostedMessages();
+        mouse.click (tile (row, 0), { 30.0f, 25.0f });
+        for (size_t index = 1; index < count; ++index)
+            mouse.drag (tile (row, index), { { 30.0f, 25.0f } }, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+        ASSERT_EQ (main.getClipSelection().getItems().size(), count);
+        const auto items = Tonvia::Test::itemsOf (tile (row, 0).buildPopUpMenu());
+        const auto item = std::find_if (items.begin(), items.end(), [] (const auto& entry) { return entry.second == "Add To Sketch: Progression 3"; });
+        ASSERT_NE (item, items.end());
+        tile (row, 0).handleMenu (item->first);
+    };
+
+    addToSketch (2);
+    const auto firstTwo = slots();
+    ASSERT_EQ (firstTwo.size(), 2u);
+    const auto steps = undoManager.getUndoDescriptions().size();
+
+    addToSketch (4);
+    ASSERT_TRUE (Tonvia::Test::answerShownAlert ("Yes")) << "Replace Chords?";
+    ASSERT_EQ (slots().size(), 4u);
+    EXPECT_EQ (undoManager.getUndoDescriptions().size(), steps + 1) << "the replacement is one step";
+    EXPECT_EQ (undoManager.getUndoDescription(), "ChordComponent::handleMenu");
+
+    EXPECT_TRUE (editor->getPeer()->handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    Tonvia::Test::drainPostedMessages();
+    EXPECT_EQ (slots(), firstTwo);
+    auto& sketch = *main.getCreate()->getSketch();
+    ASSERT_TRUE (sketch.isShowing());
+    EXPECT_EQ (sketch.getRowView (2)->getTrackComponent().getClipComponents().size(), 2u);
+    Tonvia::Test::renderComponentOver (sketch, Tonvia::UI::Stylesheet::Colours::EditorFill, "SketchRowAfterUndoingAReplace");
 }
 } // namespace
