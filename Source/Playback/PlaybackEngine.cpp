@@ -73,23 +73,62 @@ float sanitise (const juce::var& stored, float start, float end, float defaultVa
     return std::isfinite (value) ? juce::jlimit (start, end, value) : defaultValue;
 }
 
+// Made once: an identifier made from its text looks it up in the framework's string pool, and a
+// live state is written at every change of its engine's settings.
+const juce::Identifier& idOf (PlaybackEngine::InstrumentParams param)
+{
+    static const auto ids = []
+    {
+        std::array<juce::Identifier, PlaybackEngine::InstrumentName + 1> made;
+
+        for (size_t index = 0; index < made.size(); ++index)
+            made[index] = PlaybackEngine::getIdForParam (static_cast<PlaybackEngine::InstrumentParams> (index)).toRawUTF8();
+
+        return made;
+    }();
+
+    return ids[static_cast<size_t> (param)];
+}
+
+const juce::Identifier& idOf (PlaybackEngine::InsertParams param, int slot)
+{
+    static const auto ids = []
+    {
+        std::array<std::array<juce::Identifier, PlaybackEngine::InsertName + 1>, PlaybackEngine::numInserts> made;
+
+        for (size_t index = 0; index < made.size(); ++index)
+            for (size_t key = 0; key < made[index].size(); ++key)
+                made[index][key] = PlaybackEngine::getIdForParam (static_cast<PlaybackEngine::InsertParams> (key), static_cast<int> (index)).toRawUTF8();
+
+        return made;
+    }();
+
+    return ids[static_cast<size_t> (slot)][static_cast<size_t> (param)];
+}
+
+// The type of the live-state child of an insert slot: its number.
+const juce::Identifier& slotTypeOf (int slot)
+{
+    static const auto types = []
+    {
+        std::array<juce::Identifier, PlaybackEngine::numInserts> made;
+
+        for (size_t index = 0; index < made.size(); ++index)
+            made[index] = juce::String (static_cast<int> (index)).toRawUTF8();
+
+        return made;
+    }();
+
+    return types[static_cast<size_t> (slot)];
+}
+
 float readField (const juce::ValueTree& tree, PlaybackEngine::InstrumentParams param)
 {
     if (param == PlaybackEngine::Cutoff)
-        return sanitise (tree.getProperty (PlaybackEngine::getIdForParam (param).toRawUTF8()), cutoffStart, cutoffEnd, cutoffEnd);
+        return sanitise (tree.getProperty (idOf (param)), cutoffStart, cutoffEnd, cutoffEnd);
 
     const auto& field = fieldFor (param);
-    return sanitise (tree.getProperty (PlaybackEngine::getIdForParam (param).toRawUTF8()), field.start, field.end, field.defaultValue);
-}
-
-juce::Identifier idOf (PlaybackEngine::InstrumentParams param)
-{
-    return PlaybackEngine::getIdForParam (param).toRawUTF8();
-}
-
-juce::Identifier idOf (PlaybackEngine::InsertParams param, int slot)
-{
-    return PlaybackEngine::getIdForParam (param, slot).toRawUTF8();
+    return sanitise (tree.getProperty (idOf (param)), field.start, field.end, field.defaultValue);
 }
 
 bool isValidSlot (int slot)
@@ -166,7 +205,7 @@ juce::MemoryBlock PlaybackEngine::LiveState::serialize() const
     for (int slot = 0; slot < numInserts; ++slot)
     {
         const auto& insert = inserts[static_cast<size_t> (slot)];
-        juce::ValueTree child { juce::Identifier { juce::String (slot) } };
+        juce::ValueTree child { slotTypeOf (slot) };
         child.setProperty (idOf (InsertId, slot), insert.id, nullptr);
         child.setProperty (idOf (InsertName, slot), insert.name, nullptr);
         child.setProperty (idOf (InsertPowered, slot), insert.powered, nullptr);

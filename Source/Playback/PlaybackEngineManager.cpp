@@ -17,7 +17,7 @@ bool isMidiAllNotesOff (const juce::MidiMessage& message)
 } // namespace
 
 PlaybackEngineManager::PlaybackEngineManager (EngineHost& engineHost, Sequencer::UndoManager& undo,
-                                              std::shared_ptr<Sequencer::Arrangement> mainArrangement)
+                                              std::shared_ptr<Sequencer::Arrangement> mainArrangement, Start start)
     : host (engineHost),
       undoManager (undo),
       sampleRate (Constants::UNPREPARED_SAMPLE_RATE),
@@ -28,14 +28,16 @@ PlaybackEngineManager::PlaybackEngineManager (EngineHost& engineHost, Sequencer:
 
     engines.reserve (reservedEngines);
     allNotesOffMidi.ensureSize (midiBufferBytes);
+    forwardingMidi.ensureSize (midiBufferBytes);
+
+    if (start == Start::empty)
+        return;
 
     insertEngine (std::make_unique<PlaybackEngine> (Sequencer::UidOwner<unsigned int>::takeNextUid (nextEngineId), PlaybackEngine::MasterBus,
                                                     nullptr, host, getSoloCheckFunction(), undoManager));
 
     for (const auto& track : arrangement->getTracks())
         onTrackCreated (*arrangement, track->getUid());
-
-    forwardingMidi.ensureSize (midiBufferBytes);
 }
 
 PlaybackEngineManager::~PlaybackEngineManager()

@@ -29,8 +29,19 @@ class PlaybackEngineManager : public Sequencer::Arrangement::Observer,
                               public Sequencer::Serializable
 {
 public:
-    /** Creates the master bus (id 1) and one engine per track of the arrangement, in order. */
-    PlaybackEngineManager (EngineHost& host, Sequencer::UndoManager& undoManager, std::shared_ptr<Sequencer::Arrangement> arrangement);
+    /** What a new manager starts with. */
+    enum class Start
+    {
+        /** The master bus and an engine per track. */
+        withEngines,
+        /** No engine: for a manager that reads saved engines next, which replace any it has. */
+        empty
+    };
+
+    /** Creates the master bus (id 1) and one engine per track of the arrangement, in order, or
+        no engine as start says. */
+    PlaybackEngineManager (EngineHost& host, Sequencer::UndoManager& undoManager, std::shared_ptr<Sequencer::Arrangement> arrangement,
+                           Start start = Start::withEngines);
 
     /** Stops observing and destroys every engine. */
     ~PlaybackEngineManager() override;

@@ -169,10 +169,14 @@ public:
     static juce::File getImportedUserChordSetsDirectory();
 
     //==============================================================================
-    /** Fills the empty slots with new fixed arrangements and links the record. */
-    void createAndLinkArrangements (Arrangements arrangements);
-    /** Attaches the record: a new engine manager, a new Create arrangement manager, the analysers' target. */
-    void linkArrangements (Arrangements& arrangements);
+    /** Fills the empty slots with new fixed arrangements and links the record; the new engine
+        manager starts as `engines` says. */
+    void createAndLinkArrangements (Arrangements arrangements,
+                                    Playback::PlaybackEngineManager::Start engines = Playback::PlaybackEngineManager::Start::withEngines);
+    /** Attaches the record: a new engine manager (starting as `engines` says), a new Create
+        arrangement manager, the analysers' target. */
+    void linkArrangements (Arrangements& arrangements,
+                           Playback::PlaybackEngineManager::Start engines = Playback::PlaybackEngineManager::Start::withEngines);
     /** Detaches the record and everything built on it; the arrangements stay in the project. */
     void unlinkArrangements();
     /** (Re)creates the two Browse preview track fillers, which start on their rows as `start` says. */
@@ -375,7 +379,7 @@ private:
     static bool isCompleteState (const void* data, size_t numBytes);
     void restoreCompleteState (const juce::MemoryBlock& data);
     bool restoreSequencer (const juce::ValueTree& sequencer); // whether it read a project
-    void relinkProject();
+    void relinkProject (Playback::PlaybackEngineManager::Start engines);
     void createSuggestions();
     void renewSuggestions();
     int getChoiceIndex (const juce::String& parameterID) const;

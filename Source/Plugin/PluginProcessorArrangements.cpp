@@ -52,7 +52,7 @@ bool hasGlobalMotion (const Sequencer::Project& project)
 }
 } // namespace
 
-void PluginAudioProcessor::createAndLinkArrangements (Arrangements record)
+void PluginAudioProcessor::createAndLinkArrangements (Arrangements record, Playback::PlaybackEngineManager::Start engines)
 {
     for (const auto& fixed : fixedArrangements)
     {
@@ -67,16 +67,16 @@ void PluginAudioProcessor::createAndLinkArrangements (Arrangements record)
             slot->createTrackAtEnd ({ true, fixed.trackName, "", false }, Sequencer::InvisibleAction);
     }
 
-    linkArrangements (record);
+    linkArrangements (record, engines);
 }
 
-void PluginAudioProcessor::linkArrangements (Arrangements& record)
+void PluginAudioProcessor::linkArrangements (Arrangements& record, Playback::PlaybackEngineManager::Start engines)
 {
     unlinkArrangements();
     arrangements = record;
 
     // Built off the lock: the audio thread waits for it only while the pointer moves.
-    auto manager = std::make_shared<Playback::PlaybackEngineManager> (*this, undoManager, arrangements.arrange);
+    auto manager = std::make_shared<Playback::PlaybackEngineManager> (*this, undoManager, arrangements.arrange, engines);
     {
         const std::lock_guard lock (engineMutex);
 

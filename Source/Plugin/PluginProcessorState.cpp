@@ -1,5 +1,6 @@
 #include "Plugin/PluginProcessor.h"
 
+#include "Sampler/SampleCache.h"
 #include "Sequencer/SerializedData.h"
 #include "Utilities/Constants.h"
 #include "Utilities/ValueTreeReader.h"
@@ -252,21 +253,27 @@ void PluginAudioProcessor::restoreCompleteState (const juce::MemoryBlock& data)
 bool PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
 {
     const auto projectText = readText (sequencer, StateSequencerProjectIdentifier);
+    const auto playbackText = readText (sequencer, PlaybackIdentifer);
+
+    // The saved engines replace whatever the new manager would build, and the sounds of the
+    // engines going now are what they mostly load again.
+    const auto engines = playbackText ? Playback::PlaybackEngineManager::Start::empty : Playback::PlaybackEngineManager::Start::withEngines;
+    const Sampler::SampleCache::ScopedHold samplesInUse;
 
     if (projectText)
     {
         unlinkArrangements();
         project->deserialize (parse (*projectText));
         livePlaybackEngine.setProject (*project);
-        relinkProject();
+        relinkProject (engines);
     }
     else
     {
         // The project stays; relinking keeps a Create arrangement manager in place.
-        createAndLinkArrangements (arrangements);
+        createAndLinkArrangements (arrangements, engines);
     }
 
-    if (const auto playbackText = readText (sequencer, PlaybackIdentifer))
+    if (playbackText)
         if (const auto manager = getPlaybackEngine().lock())
             manager->deserialize (parse (*playbackText));
 
@@ -276,7 +283,7 @@ bool PluginAudioProcessor::restoreSequencer (const juce::ValueTree& sequencer)
     return projectText.has_value();
 }
 
-void PluginAudioProcessor::relinkProject()
+void PluginAudioProcessor::relinkProject (Playback::PlaybackEngineManager::Start engines)
 {
     // In uid order, so that of two arrangements with one identifier the later one wins.
     std::vector<unsigned int> uids;
@@ -301,7 +308,7 @@ void PluginAudioProcessor::relinkProject()
             found.analyse = arrangement;
     }
 
-    createAndLinkArrangements (found);
+    createAndLinkArrangements (found, engines);
     renewSuggestions();
 }
 

@@ -46,6 +46,16 @@ std::shared_ptr<const SampleData> SampleCache::getOrLoad (const juce::File& file
     return data;
 }
 
+SampleCache::ScopedHold::ScopedHold()
+{
+    auto& cache = getInstance();
+    const std::scoped_lock lock (cache.mutex);
+
+    for (const auto& [key, entry] : cache.entries)
+        if (auto data = entry.lock())
+            held.push_back (std::move (data));
+}
+
 size_t SampleCache::getNumEntries()
 {
     const std::scoped_lock lock (mutex);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Tonvia::Sampler
 {
@@ -27,6 +28,20 @@ public:
     */
     std::shared_ptr<const SampleData> getOrLoad (const juce::File& file, const SampleSettings& settings,
                                                  const std::function<std::shared_ptr<const SampleData>()>& load);
+
+    /** Keeps every sample in memory at its creation there while it lives, so that sounds
+        rebuilt meanwhile (a restore replacing the engines) share them rather than read them
+        again. */
+    class ScopedHold
+    {
+    public:
+        ScopedHold();
+
+    private:
+        std::vector<std::shared_ptr<const SampleData>> held;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedHold)
+    };
 
     /** The number of entries still in use. */
     size_t getNumEntries();

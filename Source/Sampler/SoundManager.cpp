@@ -64,12 +64,18 @@ namespace
 } // namespace
 
 SoundManager::SoundManager()
-    : SoundManager (getEmbeddedSoundList(), Plugin::Constants::getSamplesDirectory())
+    : SoundManager (getEmbeddedSounds(), Plugin::Constants::getSamplesDirectory())
 {
 }
 
 SoundManager::SoundManager (const juce::String& soundListJson, const juce::File& samplesFolder)
-    : samplesDirectory (samplesFolder)
+    : SoundManager (readSoundList (soundListJson), samplesFolder)
+{
+}
+
+SoundManager::SoundManager (std::vector<ListedSound> sounds, const juce::File& samplesFolder)
+    : soundList (std::move (sounds)),
+      samplesDirectory (samplesFolder)
 {
     filter.state->type = juce::dsp::StateVariableFilter::Parameters<float>::Type::lowPass;
     bypassGain.setRampDurationSeconds (rampSeconds);
@@ -77,7 +83,6 @@ SoundManager::SoundManager (const juce::String& soundListJson, const juce::File&
     delayGain.setRampDurationSeconds (rampSeconds);
     delayGain.setGainLinear (0.0f);
 
-    soundList = readSoundList (soundListJson);
     formatManager.registerBasicFormats();
 
     delay.setIsSynced (true);
@@ -145,6 +150,13 @@ std::vector<SoundManager::ListedSound> SoundManager::readSoundList (const juce::
         sounds.push_back (std::move (sound));
     }
 
+    return sounds;
+}
+
+// Read once: every engine's sampler starts from it, and a restore builds a dozen at a time.
+const std::vector<SoundManager::ListedSound>& SoundManager::getEmbeddedSounds()
+{
+    static const auto sounds = readSoundList (getEmbeddedSoundList());
     return sounds;
 }
 

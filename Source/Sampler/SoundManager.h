@@ -143,7 +143,10 @@ private:
         std::optional<juce::Reverb::Parameters> reverb;
     };
 
+    SoundManager (std::vector<ListedSound> sounds, const juce::File& samplesDirectory);
+
     static std::vector<ListedSound> readSoundList (const juce::String& json);
+    static const std::vector<ListedSound>& getEmbeddedSounds();
     const ListedSound* findSound (int uid) const;
     juce::ReferenceCountedArray<juce::SynthesiserSound> buildSounds (const ListedSound& sound);
     void applyPendingReverb();

@@ -17,11 +17,16 @@ struct Sequence
 
 constexpr Sequence sequences[] { { 0xe0, 0xc0, 1, 0x80 }, { 0xf0, 0xe0, 2, 0x800 }, { 0xf8, 0xf0, 3, 0x10000 } };
 
-bool isAsciiWord (const std::uint8_t* bytes) noexcept
+// Eight bytes of ASCII without NUL, tested in the word itself: asking the library for the NUL of
+// every word cost more than the walk.
+bool isAsciiWordWithoutNul (const std::uint8_t* bytes) noexcept
 {
+    constexpr std::uint64_t lows = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
     std::uint64_t word;
     std::memcpy (&word, bytes, sizeof (word));
-    return (word & 0x8080808080808080ull) == 0;
+    const auto hasZeroByte = ((word - lows) & ~word & highs) != 0;
+    return (word & highs) == 0 && ! hasZeroByte;
 }
 
 // The length of the multi-byte sequence at the start of bytes, with its code point, or 0 when it
@@ -62,7 +67,7 @@ bool everyCodePoint (const char* text, std::size_t numBytes, Accepts&& accepts) 
 
     while (i < numBytes)
     {
-        if (numBytes - i >= sizeof (std::uint64_t) && isAsciiWord (bytes + i) && std::memchr (bytes + i, 0, sizeof (std::uint64_t)) == nullptr)
+        if (numBytes - i >= sizeof (std::uint64_t) && isAsciiWordWithoutNul (bytes + i))
         {
             i += sizeof (std::uint64_t);
             continue;

@@ -45,6 +45,26 @@ TEST (SampleCache, ManagersShareOneEntryPerFileWithTheirOwnEnvelopes)
     EXPECT_EQ (cache.getSizeInBytes(), 0u);
 }
 
+TEST (SampleCache, AHoldKeepsTheSamplesInMemoryForTheSoundsBuiltMeanwhile)
+{
+    auto& cache = SampleCache::getInstance();
+    auto first = makeManager();
+    first->loadSelectedSoundSamples (41);
+    const auto* data = &getSounds (first->getSynth()).front()->getSampleData();
+
+    {
+        const SampleCache::ScopedHold hold;
+        first.reset();
+        EXPECT_EQ (cache.getNumEntries(), 24u);
+
+        auto second = makeManager();
+        second->loadSelectedSoundSamples (41);
+        EXPECT_EQ (&getSounds (second->getSynth()).front()->getSampleData(), data);
+    }
+
+    EXPECT_EQ (cache.getNumEntries(), 0u);
+}
+
 TEST (SampleCache, ARewrittenFileIsReadAgain)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cache-rewrite.flac");

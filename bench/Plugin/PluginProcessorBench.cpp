@@ -4,6 +4,7 @@
 #include "Support/BenchmarkAllocations.h"
 #include "Support/FakePlayHead.h"
 #include "Support/MessagePump.h"
+#include "Support/ProcessorFixture.h"
 #include "Utilities/FileLocations.h"
 
 #include "Plugin/PluginProcessor.h"
@@ -77,7 +78,8 @@ void renderBlocks (benchmark::State& state, PluginAudioProcessor& processor, boo
     processor.setPlayHead (nullptr);
 }
 
-void fillProject (PluginAudioProcessor& processor, int tracks, int clipsPerTrack)
+// Major triads rising by a semitone per clip, from C3 moved by the transposition.
+void fillProject (PluginAudioProcessor& processor, int tracks, int clipsPerTrack, int transposition = 0)
 {
     auto& arrangement = *processor.getArrangement();
     for (int t = 0; t < tracks; ++t)
@@ -85,9 +87,21 @@ void fillProject (PluginAudioProcessor& processor, int tracks, int clipsPerTrack
         auto track = t == 0 ? arrangement.getMasterTrack()
                             : arrangement.getTrack (arrangement.createTrackAtEnd ({ false, "Notes", "", false }, edit));
         for (int c = 0; c < clipsPerTrack; ++c)
-            addChord (arrangement, *track, { static_cast<unsigned char> (48 + c % 12), static_cast<unsigned char> (52 + c % 12), static_cast<unsigned char> (55 + c % 12) },
+        {
+            const auto root = 48 + transposition + c % 12;
+            addChord (arrangement, *track, { static_cast<unsigned char> (root), static_cast<unsigned char> (root + 4), static_cast<unsigned char> (root + 7) },
                       c * 3840.0, 3840.0);
+        }
     }
+}
+
+juce::MemoryBlock savedProject (int transposition)
+{
+    PluginAudioProcessor source;
+    fillProject (source, 12, 16, transposition);
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+    return saved;
 }
 } // namespace
 
@@ -197,18 +211,17 @@ static void BM_SaveTwelveTracksOfSixteenClips (benchmark::State& state)
 }
 BENCHMARK (BM_SaveTwelveTracksOfSixteenClips)->Unit (benchmark::kMillisecond);
 
-// From the host's restore call to the first block that sounds.
+// From the host's restore call to the first block that sounds, while the host plays. Every
+// iteration changes the preset: two projects take turns, so the processor never holds the block
+// it is given, and a block counts only once the restore has run. "firstMs" is the first restore
+// of the instance, into its default project.
 static void BM_RestoreToFirstAudibleBlock (benchmark::State& state)
 {
     sound();
-    juce::MemoryBlock saved;
-    {
-        PluginAudioProcessor source;
-        fillProject (source, 12, 16);
-        source.getStateInformation (saved);
-    }
+    const juce::MemoryBlock presets[] { savedProject (0), savedProject (2) };
 
     PluginAudioProcessor processor;
+    const Tonvia::Test::RestoreCounter restores (processor);
     Tonvia::Test::FakePlayHead playHead (sampleRate);
     playHead.position.setIsPlaying (true);
     processor.setPlayHead (&playHead);
@@ -216,24 +229,34 @@ static void BM_RestoreToFirstAudibleBlock (benchmark::State& state)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
 
+    std::size_t turn = 0;
+    double firstMs = 0.0;
+
     for (auto _ : state)
     {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto& preset = presets[turn++ % 2];
+        const auto restoresBefore = restores.restores;
         playHead.position.setPpqPosition (0.0);
-        processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-        bool audible = false;
-        Tonvia::Test::pumpMessagesUntil ([&]
-                                         {
-                                             buffer.clear();
-                                             midi.clear();
-                                             processor.processBlock (buffer, midi);
-                                             playHead.advance (blockSize);
-                                             audible = buffer.getMagnitude (0, blockSize) > 1.0e-4f;
-                                             return audible;
-                                         },
-                                         10000);
+        processor.setStateInformation (preset.getData(), static_cast<int> (preset.getSize()));
+        const auto audible = Tonvia::Test::pumpMessagesUntil ([&]
+                                                              {
+                                                                  buffer.clear();
+                                                                  midi.clear();
+                                                                  processor.processBlock (buffer, midi);
+                                                                  playHead.advance (blockSize);
+                                                                  return restores.restores > restoresBefore
+                                                                         && buffer.getMagnitude (0, blockSize) > 1.0e-4f;
+                                                              },
+                                                              10000);
         if (! audible)
             state.SkipWithError ("never audible");
+
+        if (turn == 1)
+            firstMs = juce::Time::getMillisecondCounterHiRes() - started;
     }
+
+    state.counters["firstMs"] = firstMs;
     processor.setPlayHead (nullptr);
 }
-BENCHMARK (BM_RestoreToFirstAudibleBlock)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RestoreToFirstAudibleBlock)->Unit (benchmark::kMillisecond)->UseRealTime();
