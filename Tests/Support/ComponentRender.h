@@ -75,6 +75,29 @@ inline bool anyPixelNear (const juce::Image& image, juce::Rectangle<int> area, j
     return false;
 }
 
+/** Whether marks such as text show in the area as a musician sees them: every pixel opaque, and
+    some pixel brighter than the darkest by at least the contrast (the mean of red, green and
+    blue, 0 to 255). */
+inline bool showsMarksOnAFill (const juce::Image& image, juce::Rectangle<int> area, int contrast = 40)
+{
+    area = area.getIntersection (image.getBounds());
+    int darkest = 255, brightest = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (pixel.getAlpha() != 255)
+                return false;
+
+            const auto brightness = (pixel.getRed() + pixel.getGreen() + pixel.getBlue()) / 3;
+            darkest = std::min (darkest, brightness);
+            brightest = std::max (brightest, brightness);
+        }
+
+    return ! area.isEmpty() && brightest - darkest >= contrast;
+}
+
 /** Whether two images of one size hold the same pixels. */
 inline bool sameImage (const juce::Image& a, const juce::Image& b)
 {

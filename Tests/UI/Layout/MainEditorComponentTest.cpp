@@ -145,7 +145,8 @@ protected:
 TEST_F (MainEditorComponentTest, RendersAtTheDesignSizeWithTheTopBar)
 {
     ASSERT_EQ (main().getBounds(), juce::Rectangle<int> (0, 0, 1292, 855));
-    const auto image = Tonvia::Test::renderComponent (main(), "main_editor");
+    // Over the editor's own fill, as the page shows in the window.
+    const auto image = Tonvia::Test::renderComponentOver (main(), Tonvia::UI::Stylesheet::Colours::MainFill, "main_editor");
 
     EXPECT_TRUE (Tonvia::Test::anyPixelNear (image, { 300, 50, 10, 8 }, Tonvia::UI::Stylesheet::Colours::HeaderFill, 3))
         << "the top bar's background";

@@ -5,6 +5,8 @@
 #include "Support/OpenEditor.h"
 #include "Support/ProcessorFixture.h"
 #include "UI/Components/PresetCombo.h"
+#include "UI/Layout/BrowseComponent.h"
+#include "UI/Layout/ChordSetList.h"
 #include "UI/Layout/MainEditorComponent.h"
 #include "UI/Style/Tooltips.h"
 #include "Utilities/Constants.h"
@@ -99,6 +101,8 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
     ASSERT_NE (editor->get(), nullptr);
     editor->show();
     auto& main = (*editor)->getMainComponent();
+    // The whole editor, with its fill under the pages, as the musician sees it.
+    const auto snapshot = [&editor] (const juce::String& name) { return Tonvia::Test::renderComponent (*editor->get(), name); };
 
     // The top bar's settings button opens Settings; on Preferences the defaults are stored.
     auto* settingsButton = findChild<juce::Button> (main, [] (juce::Button& button) { return button.getTooltip() == Tooltips::Settings; });
@@ -106,7 +110,7 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
     ASSERT_TRUE (Tonvia::Test::clickButton (*settingsButton));
     auto& settings = popUpOf<SettingsPopUpComponent> (*editor->get());
     ASSERT_TRUE (settings.isVisible());
-    Tonvia::Test::renderComponent (main, "editor_settings_playback");
+    snapshot ("editor_settings_playback");
 
     settings.getMenu().mouseDown (Tonvia::Test::mouseEventAt (settings.getMenu(), { 100.0f, 66.0f }));
     ASSERT_TRUE (settings.getPage (1).viewport.isVisible());
@@ -115,7 +119,7 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
     Preferences reread (preferencesFile.getFullPathName(), nullptr);
     for (const auto* key : { "bind_zone", "globalPlayback_chordDuration", "show_tooltips", "show_bass_inversion" })
         EXPECT_TRUE (reread.tree.hasProperty (key)) << key;
-    Tonvia::Test::renderComponent (main, "editor_settings_preferences");
+    snapshot ("editor_settings_preferences");
 
     // "Rescan" runs the scanner over the default folders and it writes the cache.
     auto* rescan = dynamic_cast<juce::Button*> (settings.getPage (1).rows.back().control.get());
@@ -147,7 +151,7 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
     auto& presets = popUpOf<MainPresetsPopUpComponent> (*editor->get());
     ASSERT_TRUE (presets.isVisible());
     presets.getBrowseList().setSelectedRow (static_cast<int> (presets.getBrowseList().getShownEntries().size()) - 1, true);
-    Tonvia::Test::renderComponent (reopened, "editor_presets");
+    snapshot ("editor_presets");
     ASSERT_EQ (presets.getShownPresets().size(), 1u);
     presets.getPresetList().setSelectedRow (0, true);
     EXPECT_FALSE (presets.isVisible());
@@ -167,7 +171,12 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
         fixture.addChord (keys, bar * index, bar);
     (*editor)->getPopUpManager().openPopUp (Plugin::PopUpManager::guitarChords, std::nullopt);
     EXPECT_EQ (popUpOf<GuitarChordsPopUpComponent> (*editor->get()).getCharts().size(), 4u);
-    Tonvia::Test::renderComponent (afterLoad, "editor_chord_charts");
+    const auto charts = snapshot ("editor_chord_charts");
+
+    // Above the charts, the Browse page still shows its placeholder, no category being chosen.
+    const auto& placeholder = afterLoad.getBrowse()->getChordSetList()->getPlaceholder();
+    ASSERT_TRUE (placeholder.isShowing());
+    EXPECT_TRUE (Tonvia::Test::showsMarksOnAFill (charts, editor->get()->getLocalArea (&placeholder, placeholder.getLocalBounds())));
 
     // Every other pop-up of the editor, as the user sees it.
     Components::PopupSettings colours;
@@ -180,7 +189,7 @@ TEST (PopUpsJourney, SettingsRescanPresetsAndChartsInTheEditor)
              { Plugin::PopUpManager::community, "editor_community", std::optional<Components::PopupSettings>() } })
     {
         (*editor)->getPopUpManager().openPopUp (type, popUpSettings);
-        Tonvia::Test::renderComponent ((*editor)->getMainComponent(), name);
+        snapshot (name);
     }
     editor.reset();
 }
