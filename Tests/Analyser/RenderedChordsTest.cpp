@@ -402,10 +402,11 @@ TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
     readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
-    // Short of nine in ten: the held-out programs read 154 of 210 chords on each path, with 10
-    // stray clips; this holds what is reached.
-    EXPECT_GE (heldOut.fileShare(), 154.0 / 210.0);
-    EXPECT_GE (heldOut.liveShare(), 154.0 / 210.0);
-    EXPECT_LE (heldOut.strays, 10u);
+    // Short of nine in ten: the held-out programs read 182 of 210 chords on each path, with 20
+    // stray clips on the two; this holds what is reached.
+    EXPECT_GE (heldOut.fileShare(), 182.0 / 210.0);
+    EXPECT_GE (heldOut.liveShare(), 182.0 / 210.0);
+    EXPECT_LE (heldOut.strays, 20u);
 }
 } // namespace
+
