@@ -1,21 +1,52 @@
 #include "Analyser/ChordTemplates.h"
 
 #include "MusicTheory/Chord.h"
+#include "MusicTheory/ChordsData.h"
 #include "MusicTheory/Note.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <tuple>
 
 namespace Tonvia
 {
 namespace
 {
+// A template: the chord type's tones above its root, in semitones.
 using Template = std::vector<int>;
+
+// The chords a musician names, as the catalogue spells them: the triads, then the sevenths,
+// sixths and ninths. Where two templates read one set of pitch classes equally well and the
+// bass rests on neither root, the one named first wins (A C E G is A min7 rather than C 6).
+constexpr const char* templateNames[] {
+    "maj", "min", "dim", "aug", "sus2", "sus4",
+    "7", "maj7", "min7", "min7(b5)", "dim7", "min maj7",
+    "6", "min6",
+    "maj add 9", "min add 9", "9", "maj9", "min9",
+};
 
 const std::vector<Template>& templates()
 {
-    static const std::vector<Template> all { { 0, 4, 7 }, { 0, 3, 7 }, { 0, 3, 6 }, { 0, 2, 7 }, { 0, 5, 7 },
-                                             { 0, 4, 7, 10 }, { 0, 4, 7, 11 }, { 0, 3, 7, 10 } };
+    static const std::vector<Template> all = [] {
+        std::vector<Template> made;
+
+        for (const auto* name : templateNames)
+            if (const auto chord = MusicTheory::ChordsData::get().getChordFromName ("C", name); chord != nullptr)
+            {
+                const auto tones = ChordTemplates::intervalsAbove (*chord, 0);
+                Template intervals;
+
+                for (int interval = 0; interval < 12; ++interval)
+                    if (tones[static_cast<size_t> (interval)])
+                        intervals.push_back (interval);
+
+                made.push_back (std::move (intervals));
+            }
+
+        return made;
+    }();
+
     return all;
 }
 
@@ -24,18 +55,23 @@ int pitchClassAbove (int root, int interval) { return (root + interval) % 12; }
 // A tone weaker than this share of the strongest treble weight is not sounding.
 constexpr float unheard = 0.1f;
 
-// What a bass note on the template's root adds to its fit, times the bass weight: enough to
-// tell two readings of one pitch-class set apart (E A B over an E is E sus4, not A sus2), too
-// little to outweigh a tone the treble shows (D7 over its F#, not F# diminished).
+// What a bass note on the template's root adds to its fit, times its weight: enough to
+// tell two readings of one pitch-class set apart (E A B over an E is E sus4, not A sus2; D F A C
+// over a D is D min7, not F 6), too little to outweigh a tone the treble shows (D7 over its F#,
+// not F# diminished).
 constexpr float bassOnTheRoot = 0.2f;
 
-// A bass weight above this is a bass note of the chord.
-constexpr float bassNote = 0.35f;
+// Fits closer than this are one fit: the same weights summed in another order.
+constexpr float sameFit = 1.0e-5f;
 
-// The correlation of the weights with the template on the root, up to the weights' own length,
-// which is the same for every template; a negative number when a tone does not sound.
+// The correlation of the weights with the template on the root, up to the spread of the
+// weights, which is the same for every template: the template's tones count by how far they
+// rise above the mean weight, so a level background favours no larger template. A negative
+// number when a tone does not sound.
 float fitOf (const std::array<float, 12>& weights, int root, const Template& intervals)
 {
+    const auto mean = std::accumulate (weights.begin(), weights.end(), 0.0f) / 12.0f;
+    const auto size = static_cast<float> (intervals.size());
     float sum = 0.0f;
 
     for (const auto interval : intervals)
@@ -48,12 +84,40 @@ float fitOf (const std::array<float, 12>& weights, int root, const Template& int
         sum += weight;
     }
 
-    return sum / std::sqrt (static_cast<float> (intervals.size()));
+    return (sum - size * mean) / std::sqrt (size * (12.0f - size) / 12.0f);
 }
 
-bool holds (int root, const Template& intervals, int pitchClass)
+std::bitset<12> tonesOn (int root, const Template& intervals)
 {
-    return std::any_of (intervals.begin(), intervals.end(), [&] (int interval) { return pitchClassAbove (root, interval) == pitchClass; });
+    std::bitset<12> tones;
+
+    for (const auto interval : intervals)
+        tones.set (static_cast<size_t> (pitchClassAbove (root, interval)));
+
+    return tones;
+}
+
+// The template's notes in close position from its root up, so that the root is read as the bass.
+std::vector<int> notesOn (int root, const Template& intervals)
+{
+    std::vector<int> notes;
+
+    for (const auto interval : intervals)
+        notes.push_back (root + interval + 48);
+
+    return notes;
+}
+
+// Each bass note's weight, by pitch class; a weaker bass weight, a leftover of the note before
+// or a partial, names no root.
+std::array<float, 12> bassNotes (const ChordTemplates::WeightArray& bassWeights)
+{
+    std::array<float, 12> weightOf {};
+
+    for (const auto& [pitchClass, weight] : bassWeights)
+        weightOf[static_cast<size_t> (pitchClass)] = weight > ChordTemplates::bassNote ? weight : 0.0f;
+
+    return weightOf;
 }
 } // namespace
 
@@ -67,18 +131,38 @@ std::bitset<12> ChordTemplates::intervalsAbove (const MusicTheory::Chord& chord,
     return intervals;
 }
 
-bool ChordTemplates::isATemplate (const MusicTheory::Chord& chord)
+std::vector<int> ChordTemplates::asTemplate (const std::vector<int>& notes, const WeightArray& bassWeights)
 {
-    const auto intervals = intervalsAbove (chord, chord.getRoot()->getPitch());
+    if (notes.empty())
+        return {};
 
-    return std::any_of (templates().begin(), templates().end(), [&] (const Template& candidate) {
-        std::bitset<12> ofTemplate;
+    std::bitset<12> sounding;
 
-        for (const auto interval : candidate)
-            ofTemplate.set (static_cast<size_t> (interval));
+    for (const auto note : notes)
+        sounding.set (static_cast<size_t> (note % 12));
 
-        return ofTemplate == intervals;
-    });
+    // One set of pitch classes may be several templates (C E G A is C 6 and A min7, a diminished
+    // seventh is one on each of its notes): the root the bass sounds most names it, then the
+    // order of the templates, then the strongest note.
+    const auto bass = bassNotes (bassWeights);
+    const auto strongest = notes.front() % 12;
+    std::vector<int> named;
+    std::tuple<float, size_t, bool> bestRank {};
+
+    for (size_t index = 0; index < templates().size(); ++index)
+        for (int root = 0; root < 12; ++root)
+            if (tonesOn (root, templates()[index]) == sounding)
+            {
+                const auto rank = std::make_tuple (-bass[static_cast<size_t> (root)], index, root != strongest);
+
+                if (named.empty() || rank < bestRank)
+                {
+                    bestRank = rank;
+                    named = notesOn (root, templates()[index]);
+                }
+            }
+
+    return named;
 }
 
 std::vector<int> ChordTemplates::bestFittingNotes (const WeightArray& trebleWeights, const WeightArray& bassWeights)
@@ -93,20 +177,18 @@ std::vector<int> ChordTemplates::bestFittingNotes (const WeightArray& trebleWeig
     for (const auto& [pitchClass, weight] : trebleWeights)
         treble[static_cast<size_t> (pitchClass)] = weight / strongest;
 
-    const auto bass = *std::max_element (bassWeights.begin(), bassWeights.end(),
-                                         [] (const auto& a, const auto& b) { return a.second < b.second; });
+    const auto bass = bassNotes (bassWeights);
     auto bestFit = 0.0f;
     int bestRoot = 0;
     const Template* best = nullptr;
 
-    for (int root = 0; root < 12; ++root)
-        for (const auto& candidate : templates())
+    for (const auto& candidate : templates())
+        for (int root = 0; root < 12; ++root)
             if (auto fit = fitOf (treble, root, candidate); fit > 0.0f)
             {
-                if (bass.second > 0.0f && bass.first == root)
-                    fit += bassOnTheRoot * bass.second;
+                fit += bassOnTheRoot * bass[static_cast<size_t> (root)];
 
-                if (fit > bestFit)
+                if (fit > bestFit + sameFit)
                 {
                     bestFit = fit;
                     bestRoot = root;
@@ -114,17 +196,6 @@ std::vector<int> ChordTemplates::bestFittingNotes (const WeightArray& trebleWeig
                 }
             }
 
-    if (best == nullptr)
-        return {};
-
-    std::vector<int> notes;
-
-    if (bass.second > bassNote && holds (bestRoot, *best, bass.first))
-        notes.push_back (bass.first + 48);
-
-    for (const auto interval : *best)
-        notes.push_back (pitchClassAbove (bestRoot, interval) + 60);
-
-    return notes;
+    return best != nullptr ? notesOn (bestRoot, *best) : std::vector<int> {};
 }
 } // namespace Tonvia

@@ -85,18 +85,17 @@ bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
 }
 
 // Whether the notes left read the chord more simply than the full reading: with its third and
-// fifth, of fewer formula items than `items`, and on the same root where `sameRoot` asks it.
+// fifth, of fewer formula items than `items`, on the same root.
 bool isASimplerReading (const EssentiaAnalyser::ChordPtr& simpler, const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full,
-                        size_t items, bool sameRoot)
+                        size_t items)
 {
     return isAFullReading (simpler, notes.size()) && simpler->getChordType()->formula.size() < items
-        && (! sameRoot || simpler->getRoot()->getPitch() == full->getRoot()->getPitch());
+        && simpler->getRoot()->getPitch() == full->getRoot()->getPitch();
 }
 
 // The notes with those of the candidates left out that read the chord most simply: each alone,
 // then together, the reading of fewest formula items wins; the notes as they are without one.
-std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates,
-                                  bool sameRoot)
+std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates)
 {
     auto best = notes;
     auto bestItems = full->getChordType()->formula.size();
@@ -109,7 +108,7 @@ std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaA
             if ((leftOut & (size_t { 1 } << i)) != 0)
                 fewer.erase (std::find (fewer.begin(), fewer.end(), candidates[i]));
 
-        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems, sameRoot))
+        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems))
         {
             bestItems = simpler->getChordType()->formula.size();
             best = std::move (fewer);
@@ -470,7 +469,7 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
     for (size_t i = 0; i < normalised.size(); ++i)
         normalised[i] = trebleWeights[0].second != 0.0f ? trebleWeights[i].second / trebleWeights[0].second : trebleWeights[i].second;
 
-    if (bass[0].second > 0.35f)
+    if (bass[0].second > ChordTemplates::bassNote)
         notes.push_back (bass[0].first + 48);
 
     auto ascending = normalised;
@@ -533,11 +532,9 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
     if (! isAReading (full, notes.size()))
         return notes;
 
-    // The simpler reading may name another root: D F A B over a guitar's F3 still ringing from
-    // the chord before, its fifth partial on the A, read D minor 6 where B D F was played.
-    // Rendered chords right of 24, organ and guitar live: 19 and 19 with the root kept, 20 and
-    // 20 with it free; no other program changed and no stray clip appeared.
-    return simplestWithout (notes, full, partials, false);
+    // The simpler reading keeps the root: a sixth chord's fifth, on its root's third partial,
+    // is one of its notes (F A C D over F is F 6, not D minor).
+    return simplestWithout (notes, full, partials);
 }
 
 std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing)
@@ -560,7 +557,7 @@ std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& 
 
     // Only a note the chord can do without is left out: the C of C E G held on under F A, or
     // a common tone held legato into the next triad, is one of its notes and stays.
-    return simplestWithout (notes, full, candidates, true);
+    return simplestWithout (notes, full, candidates);
 }
 
 std::vector<int> EssentiaAnalyser::notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights,
@@ -568,11 +565,14 @@ std::vector<int> EssentiaAnalyser::notesToRecognise (const std::vector<int>& not
 {
     auto picked = withoutRingingNotes (withoutBassPartials (notes, trebleWeights, bassWeights), ringing);
 
-    // Picked notes that read no template (a sixth, an added eleventh, a diminished chord's
-    // thirteenth) hold a partial or a leftover note taken for a tone, or miss a quiet one: the
-    // template that fits the weights best reads the window instead.
-    if (const auto chord = recognise (picked); chord == nullptr || ChordTemplates::isATemplate (*chord))
+    // Picked notes that read no template (an added eleventh, a diminished chord's thirteenth)
+    // hold a partial or a leftover note taken for a tone, or miss a quiet one: the template that
+    // fits the weights best reads the window instead.
+    if (picked.empty())
         return picked;
+
+    if (auto named = ChordTemplates::asTemplate (picked, bassWeights); ! named.empty())
+        return named;
 
     return ChordTemplates::bestFittingNotes (trebleWeights, bassWeights);
 }

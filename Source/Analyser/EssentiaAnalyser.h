@@ -108,7 +108,7 @@ public:
     /** The notes to recognise: a treble note a fifth or a major third above the strongest bass
         pitch class (on its third or fifth partial), whether or not that made a bass note, and
         weighing no more than the bass's pitch class in the treble is left out when the notes
-        without it read a chord of fewer formula items with its third and fifth, on whatever
+        without it read a chord of fewer formula items with its third and fifth on the same
         root. */
     static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
 
@@ -119,8 +119,9 @@ public:
     static std::vector<int> withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing);
 
     /** The weights' notes to recognise: without the bass note's partials, then without the
-        ringing pitch classes' notes the chord does without; where those read no chord of the
-        templates, the notes of the template that fits the weights best (ChordTemplates). */
+        ringing pitch classes' notes the chord does without, named as the template they are
+        (ChordTemplates::asTemplate); where they are none, the notes of the template that fits
+        the weights best. */
     static std::vector<int> notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights,
                                               std::bitset<12> ringing);
 

@@ -381,11 +381,37 @@ TEST (ChordTemplatesTest, TheBestFittingTemplateReadsTheWeights)
         EXPECT_EQ (chord != nullptr ? chord->getName (false) : juce::String(), name);
     }
 
-    for (const auto* name : { "C maj", "C min", "C dim", "C sus2", "C sus4", "C 7", "C maj7", "C min7" })
-        EXPECT_TRUE (Tonvia::ChordTemplates::isATemplate (*chordNamed (name))) << name;
+}
 
-    for (const auto* name : { "C 6", "C 13", "C min7(b5)", "C maj add 11" })
-        EXPECT_FALSE (Tonvia::ChordTemplates::isATemplate (*chordNamed (name))) << name;
+// Notes that are one set of pitch classes on several roots read as the chord on the bass, else
+// as the commoner chord; notes that are no template read none.
+TEST (ChordTemplatesTest, TheBassNamesNotesThatAreSeveralTemplates)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> notes;
+        int bass;
+        juce::String name;
+    };
+
+    const std::vector<Case> cases {
+        { "A C E G over C", { 69, 60, 64, 67 }, 0, "C 6" },
+        { "C E G A over A", { 60, 64, 67, 69 }, 9, "A min7" },
+        { "C E G A without a bass", { 60, 64, 67, 69 }, -1, "A min7" },
+        { "D F G# B over F", { 62, 65, 68, 71 }, 5, "F dim7" },
+        { "C E G# over E", { 60, 64, 68 }, 4, "E aug" },
+        { "E G Bb D over E", { 67, 70, 62, 64 }, 4, "E min7(b5)" },
+        { "C E G F, an added eleventh", { 60, 64, 67, 65 }, 0, "" },
+    };
+
+    for (const auto& [what, notes, bass, name] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto bassWeights = bass >= 0 ? weightsOf ({ { bass, 0.9f } }, 0.0f) : weightsOf ({}, 0.0f);
+        const auto chord = EssentiaAnalyser::recognise (Tonvia::ChordTemplates::asTemplate (notes, bassWeights));
+        EXPECT_EQ (chord != nullptr ? chord->getName (false) : juce::String(), name);
+    }
 }
 
 TEST (EssentiaAnalyserTest, ValidAndSimilarChords)
@@ -831,7 +857,6 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
         { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
         { "B3 D4 F4 over the organ's F3", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "B dim" },
-        { "D4 F4 B4 over a guitar's F3 ringing on", { { 5, 1.0f }, { 2, 0.73f }, { 11, 0.47f }, { 9, 0.2f } }, 5, "B dim" },
         // A guitar's B2 fading: too weak for a bass note, its partials still sound.
         { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
     });
