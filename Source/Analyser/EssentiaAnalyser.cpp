@@ -1,5 +1,6 @@
 #include "Analyser/EssentiaAnalyser.h"
 
+#include "Analyser/ChordTemplates.h"
 #include "Analyser/MagnitudeSpectrum.h"
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordType.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace Tonvia
 {
@@ -54,22 +54,10 @@ bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::
 // -25 to -65 dB, which the profile's scaling would otherwise raise into a note.
 const float bassFloor = std::pow (10.0f, -22.0f / 20.0f);
 
-// A sounding bass note's octaves and partials reach the treble band, so its pitch class is
-// heard there too. A guitar's bass note released with the chord before still rings in the bass
-// band at 0.06 to 0.13 of the new chord's strongest treble class and added a note nobody
-// played. Bass notes held with the chord read 0.15 and more (an organ's weak C3 0.07 to 0.11,
-// whose chord then reads from its treble notes).
-constexpr float bassShareOfTheTreble = 0.14f;
-
 size_t positionOf (const EssentiaAnalyser::WeightArray& weights, int pitchClass)
 {
     const auto entry = std::find_if (weights.begin(), weights.end(), [&] (const auto& e) { return e.first == pitchClass; });
     return static_cast<size_t> (entry - weights.begin());
-}
-
-bool bassIsHeardInTheTreble (const EssentiaAnalyser::WeightArray& trebleWeights, const std::array<float, 12>& normalised, int pitchClass)
-{
-    return normalised[positionOf (trebleWeights, pitchClass)] >= bassShareOfTheTreble;
 }
 
 // The bass note's partials are left in the profile for its fifth (see ChromaPeaks), so its third
@@ -97,18 +85,17 @@ bool isAFullReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
 }
 
 // Whether the notes left read the chord more simply than the full reading: with its third and
-// fifth, of fewer formula items than `items`, and on the same root where `sameRoot` asks it.
+// fifth, of fewer formula items than `items`, on the same root.
 bool isASimplerReading (const EssentiaAnalyser::ChordPtr& simpler, const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full,
-                        size_t items, bool sameRoot)
+                        size_t items)
 {
     return isAFullReading (simpler, notes.size()) && simpler->getChordType()->formula.size() < items
-        && (! sameRoot || simpler->getRoot()->getPitch() == full->getRoot()->getPitch());
+        && simpler->getRoot()->getPitch() == full->getRoot()->getPitch();
 }
 
 // The notes with those of the candidates left out that read the chord most simply: each alone,
 // then together, the reading of fewest formula items wins; the notes as they are without one.
-std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates,
-                                  bool sameRoot)
+std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaAnalyser::ChordPtr& full, const std::vector<int>& candidates)
 {
     auto best = notes;
     auto bestItems = full->getChordType()->formula.size();
@@ -121,7 +108,7 @@ std::vector<int> simplestWithout (const std::vector<int>& notes, const EssentiaA
             if ((leftOut & (size_t { 1 } << i)) != 0)
                 fewer.erase (std::find (fewer.begin(), fewer.end(), candidates[i]));
 
-        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems, sameRoot))
+        if (const auto simpler = EssentiaAnalyser::recognise (fewer); isASimplerReading (simpler, fewer, full, bestItems))
         {
             bestItems = simpler->getChordType()->formula.size();
             best = std::move (fewer);
@@ -145,39 +132,6 @@ std::vector<int> notesOnBassPartials (const std::vector<int>& notes, const Essen
     return partials;
 }
 
-// Whether a note lies one of the intervals (in semitones, within the octave) above the pitch class.
-bool hasAnIntervalAbove (const std::vector<int>& notes, int pitchClass, std::initializer_list<int> intervals)
-{
-    return std::any_of (notes.begin(), notes.end(), [&] (int note) {
-        return std::find (intervals.begin(), intervals.end(), (note - pitchClass + 12) % 12) != intervals.end();
-    });
-}
-
-// A bass note read with its fifth but neither a third nor a suspension has a third too weak for
-// the floor: the sampler's Grand Piano plays D3 C4 F#4 A4 with the F# at 0.09 to 0.15 of the D,
-// and it read A minor add 11. This is the position in the treble weights of the strongest class a
-// third above the bass, for the rising threshold alone; past the end for any other reading.
-// Rendered chords: the sampler 22 of 24 before, 23 after, no other program changed; asking for
-// neither the fifth nor the absence of a suspension, the guitar's A3 D4 E4 A4 read A major add 11
-// (A3's fifth partial) and its D4 F4 B4 D minor 6, a row lost on each path.
-size_t weakThirdOverABareFifth (const std::vector<int>& notes, const EssentiaAnalyser::WeightArray& trebleWeights)
-{
-    // A sixth note would leave no reading at all (an organ's F3 under B3 D4 F4 with C and A).
-    if (notes.empty() || notes.front() >= 60 || notes.size() >= 5)
-        return trebleWeights.size();
-
-    const auto bass = notes.front() % 12;
-
-    if (hasAnIntervalAbove (notes, bass, { 2, 3, 4, 5 }) || ! hasAnIntervalAbove (notes, bass, { 7 }))
-        return trebleWeights.size();
-
-    for (auto l = notes.size() - 1; l < trebleWeights.size(); ++l)
-        if (hasAnIntervalAbove ({ trebleWeights[l].first }, bass, { 3, 4 }))
-            return l;
-
-    return trebleWeights.size();
-}
-
 void sortByWeight (EssentiaAnalyser::WeightArray& weights)
 {
     std::sort (weights.begin(), weights.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
@@ -196,44 +150,6 @@ EssentiaAnalyser::WeightArray pitchClassesAtZero()
         weights[static_cast<size_t> (pitchClass)] = { pitchClass, 0.0f };
 
     return weights;
-}
-
-// A bass pitch class weaker than this, in a profile scaled to a strongest of 1 and squashed, is
-// not sounding.
-constexpr float bassNoteUnheard = 0.1f;
-
-// The pitch-class bin a bass profile is strongest in, none for a frame without a bass.
-std::optional<size_t> strongestBin (const ChromaPeaks::Profile& profile)
-{
-    const auto strongest = std::max_element (profile.begin(), profile.end());
-    return *strongest > 0.0f ? std::optional<size_t> (static_cast<size_t> (strongest - profile.begin())) : std::nullopt;
-}
-
-// The bass sounds one note at a time. When the two newest frames hold a new bass note in place of
-// the one before it (neither heard in the other's frames), the frames of the note before are its
-// release and no longer count toward the bass reading: a string section's C3 fading under the
-// next chord's C#3 read the window as C with a flat ninth, and the change a window late.
-size_t firstFrameOfTheBassNote (const std::vector<ChromaPeaks::Profile>& bass)
-{
-    if (bass.size() < 2)
-        return 0;
-
-    const auto& newest = bass.back();
-    const auto& beforeIt = bass[bass.size() - 2];
-    const auto note = strongestBin (newest);
-
-    if (! note.has_value() || strongestBin (beforeIt) != note)
-        return 0;
-
-    for (auto frame = bass.size() - 2; frame-- > 0;)
-        if (const auto previous = strongestBin (bass[frame]); previous.has_value() && previous != note)
-        {
-            const auto replaced = bass[frame][*note] < bassNoteUnheard && newest[*previous] < bassNoteUnheard
-                                  && beforeIt[*previous] < bassNoteUnheard;
-            return replaced ? frame + 1 : 0;
-        }
-
-    return 0;
 }
 
 // The bass band's look-back: the samples before the frame that its longer transform also sees.
@@ -501,7 +417,7 @@ bool EssentiaAnalyser::processHPCP()
         return false;
 
     weights = processHPCPVector (hpcpVector);
-    bassWeights = processHPCPVector (bassHpcpVector, firstFrameOfTheBassNote (bassHpcpVector));
+    bassWeights = processHPCPVector (bassHpcpVector);
 
     float spread = 0.0f;
     const auto chord = recognise (notesToRecognise (getMidiNotesFromWeights (weights, bassWeights, spread), weights, bassWeights, ringingNotes));
@@ -515,7 +431,7 @@ bool EssentiaAnalyser::processHPCP()
     return true;
 }
 
-EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::vector<ChromaPeaks::Profile>& profiles, size_t first)
+EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::vector<ChromaPeaks::Profile>& profiles)
 {
     WeightArray result {};
 
@@ -524,7 +440,7 @@ EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::ve
 
     float sum = 0.0000001f;
 
-    for (auto i = first; i < profiles.size(); ++i)
+    for (size_t i = 0; i < profiles.size(); ++i)
     {
         const auto index = static_cast<double> (i);
         const auto e1 = static_cast<float> (std::pow (2.71828, -0.0625 * (index - 6.0) * (index - 6.0)));
@@ -553,7 +469,7 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
     for (size_t i = 0; i < normalised.size(); ++i)
         normalised[i] = trebleWeights[0].second != 0.0f ? trebleWeights[i].second / trebleWeights[0].second : trebleWeights[i].second;
 
-    if (bass[0].second > 0.35f && bassIsHeardInTheTreble (trebleWeights, normalised, bass[0].first))
+    if (bass[0].second > ChordTemplates::bassNote)
         notes.push_back (bass[0].first + 48);
 
     auto ascending = normalised;
@@ -591,8 +507,6 @@ std::vector<int> EssentiaAnalyser::getMidiNotesFromWeights (const WeightArray& t
         notes.push_back (trebleWeights[l].first + 60);
     }
 
-    if (const auto third = weakThirdOverABareFifth (notes, trebleWeights); third < normalised.size() && normalised[third] >= rising (third))
-        notes.push_back (trebleWeights[third].first + 60);
 
     return notes;
 }
@@ -618,11 +532,9 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
     if (! isAReading (full, notes.size()))
         return notes;
 
-    // The simpler reading may name another root: D F A B over a guitar's F3 still ringing from
-    // the chord before, its fifth partial on the A, read D minor 6 where B D F was played.
-    // Rendered chords right of 24, organ and guitar live: 19 and 19 with the root kept, 20 and
-    // 20 with it free; no other program changed and no stray clip appeared.
-    return simplestWithout (notes, full, partials, false);
+    // The simpler reading keeps the root: a sixth chord's fifth, on its root's third partial,
+    // is one of its notes (F A C D over F is F 6, not D minor).
+    return simplestWithout (notes, full, partials);
 }
 
 std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing)
@@ -645,13 +557,24 @@ std::vector<int> EssentiaAnalyser::withoutRingingNotes (const std::vector<int>& 
 
     // Only a note the chord can do without is left out: the C of C E G held on under F A, or
     // a common tone held legato into the next triad, is one of its notes and stays.
-    return simplestWithout (notes, full, candidates, true);
+    return simplestWithout (notes, full, candidates);
 }
 
 std::vector<int> EssentiaAnalyser::notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights,
                                                        const WeightArray& bassWeights, std::bitset<12> ringing)
 {
-    return withoutRingingNotes (withoutBassPartials (notes, trebleWeights, bassWeights), ringing);
+    auto picked = withoutRingingNotes (withoutBassPartials (notes, trebleWeights, bassWeights), ringing);
+
+    // Picked notes that read no template (an added eleventh, a diminished chord's thirteenth)
+    // hold a partial or a leftover note taken for a tone, or miss a quiet one: the template that
+    // fits the weights best reads the window instead.
+    if (picked.empty())
+        return picked;
+
+    if (auto named = ChordTemplates::asTemplate (picked, bassWeights); ! named.empty())
+        return named;
+
+    return ChordTemplates::bestFittingNotes (trebleWeights, bassWeights);
 }
 
 void EssentiaAnalyser::applyProfile (WeightArray& toWeigh, int root)
@@ -716,6 +639,10 @@ bool EssentiaAnalyser::isChordSimilar (const ChordPtr& a, const ChordPtr& b)
 
     const auto& typeA = *a->getChordType();
     const auto& typeB = *b->getChordType();
+
+    // One set of pitch classes read on two roots (A# sus4 and D# sus2) is one chord.
+    if (ChordTemplates::intervalsAbove (*a, 0) == ChordTemplates::intervalsAbove (*b, 0))
+        return true;
 
     if (a->getRoot() != b->getRoot() || typeA.formula.size() < 2 || typeB.formula.size() < 2 || typeA.formula[1] != typeB.formula[1])
         return false;

@@ -101,16 +101,14 @@ public:
     bool isReadyToUse() const noexcept { return isReady.load(); }
 
     /** Profile weights to notes: a bass note (pitch class + 48) when the strongest bass weight
-        is above 0.35 and its pitch class sounds in the treble at 0.14 of the strongest, then
-        the treble pitch classes (+ 60) that pass rising thresholds, from the strongest down,
-        and a weak third over a bass note read with its bare fifth; `spread` receives the
-        standard deviation of the normalised weights. */
+        is above 0.35, then the treble pitch classes (+ 60) that pass rising thresholds, from
+        the strongest down; `spread` receives the standard deviation of the normalised weights. */
     static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
 
     /** The notes to recognise: a treble note a fifth or a major third above the strongest bass
         pitch class (on its third or fifth partial), whether or not that made a bass note, and
         weighing no more than the bass's pitch class in the treble is left out when the notes
-        without it read a chord of fewer formula items with its third and fifth, on whatever
+        without it read a chord of fewer formula items with its third and fifth on the same
         root. */
     static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
 
@@ -121,7 +119,9 @@ public:
     static std::vector<int> withoutRingingNotes (const std::vector<int>& notes, std::bitset<12> ringing);
 
     /** The weights' notes to recognise: without the bass note's partials, then without the
-        ringing pitch classes' notes the chord does without. */
+        ringing pitch classes' notes the chord does without, named as the template they are
+        (ChordTemplates::asTemplate); where they are none, the notes of the template that fits
+        the weights best. */
     static std::vector<int> notesToRecognise (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights,
                                               std::bitset<12> ringing);
 
@@ -132,13 +132,14 @@ public:
         `maxNotes` formula items. */
     static bool isValidChord (const ChordPtr& chord, int maxNotes);
 
-    /** Same root, same second formula item, and the same minor flag unless either is a
-        suspended, third-less or power chord; types of fewer than two items never match. */
+    /** The same pitch classes, or the same root, the same second formula item and the same
+        minor flag unless either is a suspended, third-less or power chord; other types of fewer
+        than two items never match. */
     static bool isChordSimilar (const ChordPtr& a, const ChordPtr& b);
 
-    /** The weighted mean of the profiles from `first` on, frames near the sixth of the window
-        counting most, strongest first. */
-    static WeightArray processHPCPVector (const std::vector<ChromaPeaks::Profile>& frames, size_t first = 0);
+    /** The weighted mean of the profiles, frames near the sixth of the window counting most,
+        strongest first. */
+    static WeightArray processHPCPVector (const std::vector<ChromaPeaks::Profile>& frames);
 
     /** The catalogue chord of the notes, empty for none or a rest. */
     static ChordPtr recognise (const std::vector<int>& notes);

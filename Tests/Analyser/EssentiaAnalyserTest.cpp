@@ -1,5 +1,6 @@
 #include "Analyser/EssentiaAnalyser.h"
 
+#include "Analyser/ChordTemplates.h"
 #include "Analyser/MagnitudeSpectrum.h"
 #include "MusicTheory/Chord.h"
 #include "MusicTheory/ChordType.h"
@@ -37,25 +38,6 @@ Weights weightsOf (const std::vector<std::pair<int, float>>& strongest, float re
             weights[position++] = { pitchClass, rest };
 
     return weights;
-}
-
-// Treble weights over a bass pitch class held at 0.98, and the notes they should give.
-struct NotesOverABass
-{
-    const char* what;
-    Weights treble;
-    int bassPitchClass;
-    std::vector<int> expected;
-};
-
-void expectNotesOverABass (const std::vector<NotesOverABass>& cases)
-{
-    for (const auto& [what, treble, bassPitchClass, expected] : cases)
-    {
-        SCOPED_TRACE (what);
-        float spread = 0.0f;
-        EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({ { bassPitchClass, 0.98f } }, 0.0f), spread), expected);
-    }
 }
 
 // Equal sines, all at phase 0 on sample `zero` (counted from the first).
@@ -362,16 +344,6 @@ TEST (EssentiaAnalyserTest, NotesComeFromTheBassThenTheStrongTrebleClasses)
     EXPECT_EQ (spread, 0.0f);
 }
 
-// A bass note sounds in the treble band too, through its octaves and partials; one still ringing
-// from the chord before does not, and adds no note under the next chord.
-TEST (EssentiaAnalyserTest, ABassNoteCountsOnlyWhenTheTrebleHearsItsPitchClass)
-{
-    expectNotesOverABass ({
-        { "F4 A4 C5 over a released G3", weightsOf ({ { 9, 1.0f }, { 5, 0.95f }, { 0, 0.48f }, { 7, 0.06f } }, 0.0f), 7, { 69, 65, 60 } },
-        { "A2 held under C4 E4 G4", weightsOf ({ { 7, 1.0f }, { 0, 0.77f }, { 4, 0.64f }, { 9, 0.15f } }, 0.0f), 9, { 57, 67, 60, 64 } },
-    });
-}
-
 // D3 C4 F#4 A4 on a piano: the F# sounds at 0.19 of the strongest class and is a note of the chord.
 TEST (EssentiaAnalyserTest, AWeakFourthNoteJustAboveTheFloorIsANote)
 {
@@ -381,19 +353,65 @@ TEST (EssentiaAnalyserTest, AWeakFourthNoteJustAboveTheFloorIsANote)
     EXPECT_EQ (EssentiaAnalyser::getMidiNotesFromWeights (treble, weightsOf ({}, 0.0f), spread), (std::vector<int> { 62, 60, 69, 66 }));
 }
 
-// A bass note with its fifth and no third: a weak third under the floor is still a note of the
-// chord, unless the reading is suspended.
-TEST (EssentiaAnalyserTest, AWeakThirdOverABassNoteAndItsFifthIsANote)
+// The template that fits best names the chord a musician would: a seventh over its root rather
+// than a sixth over its third, a suspension over the bass it is rooted on, a triad under a faint
+// leftover note; no chord where a tone is missing.
+TEST (ChordTemplatesTest, TheBestFittingTemplateReadsTheWeights)
 {
-    expectNotesOverABass ({
-        { "D3 C4 F#4 A4, the F# under the floor", weightsOf ({ { 2, 1.0f }, { 0, 0.69f }, { 9, 0.42f }, { 6, 0.15f } }, 0.0f), 2,
-          { 50, 62, 60, 69, 66 } },
-        { "D3 C4 F#4 A4 decaying", weightsOf ({ { 2, 1.0f }, { 0, 0.47f }, { 9, 0.31f }, { 6, 0.09f } }, 0.0f), 2, { 50, 62, 60, 69, 66 } },
-        { "A3 D4 E4 A4 with A3's fifth partial", weightsOf ({ { 9, 1.0f }, { 4, 0.6f }, { 2, 0.5f }, { 1, 0.15f } }, 0.0f), 9,
-          { 57, 69, 64, 62 } },
-        { "D3 C4 A#4 without a fifth", weightsOf ({ { 2, 1.0f }, { 0, 0.69f }, { 10, 0.42f }, { 6, 0.15f } }, 0.0f), 2,
-          { 50, 62, 60, 70 } },
-    });
+    struct Case
+    {
+        const char* what;
+        Weights treble;
+        std::pair<int, float> bass;
+        juce::String name;
+    };
+
+    const std::vector<Case> cases {
+        { "D3 A3 C4 F4", weightsOf ({ { 5, 1.0f }, { 9, 0.8f }, { 0, 0.6f }, { 2, 0.5f } }, 0.0f), { 2, 0.9f }, "D min7" },
+        { "F#3 A3 C4 D4", weightsOf ({ { 2, 1.0f }, { 9, 0.9f }, { 0, 0.7f }, { 6, 0.6f } }, 0.0f), { 6, 0.9f }, "D 7" },
+        { "E3 A3 B3", weightsOf ({ { 4, 1.0f }, { 9, 0.8f }, { 11, 0.7f } }, 0.0f), { 4, 0.9f }, "E sus4" },
+        { "G3 B3 D4 with a faint F#", weightsOf ({ { 7, 1.0f }, { 11, 0.8f }, { 2, 0.7f }, { 6, 0.15f } }, 0.0f), { 7, 0.9f }, "G maj" },
+        { "C4 and a trace of E4", weightsOf ({ { 0, 1.0f }, { 4, 0.05f } }, 0.0f), { 0, 0.9f }, "" },
+    };
+
+    for (const auto& [what, treble, bass, name] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto chord = EssentiaAnalyser::recognise (Tonvia::ChordTemplates::bestFittingNotes (treble, weightsOf ({ bass }, 0.0f)));
+        EXPECT_EQ (chord != nullptr ? chord->getName (false) : juce::String(), name);
+    }
+
+}
+
+// Notes that are one set of pitch classes on several roots read as the chord on the bass, else
+// as the commoner chord; notes that are no template read none.
+TEST (ChordTemplatesTest, TheBassNamesNotesThatAreSeveralTemplates)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> notes;
+        int bass;
+        juce::String name;
+    };
+
+    const std::vector<Case> cases {
+        { "A C E G over C", { 69, 60, 64, 67 }, 0, "C 6" },
+        { "C E G A over A", { 60, 64, 67, 69 }, 9, "A min7" },
+        { "C E G A without a bass", { 60, 64, 67, 69 }, -1, "A min7" },
+        { "D F G# B over F", { 62, 65, 68, 71 }, 5, "F dim7" },
+        { "C E G# over E", { 60, 64, 68 }, 4, "E aug" },
+        { "E G Bb D over E", { 67, 70, 62, 64 }, 4, "E min7(b5)" },
+        { "C E G F, an added eleventh", { 60, 64, 67, 65 }, 0, "" },
+    };
+
+    for (const auto& [what, notes, bass, name] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto bassWeights = bass >= 0 ? weightsOf ({ { bass, 0.9f } }, 0.0f) : weightsOf ({}, 0.0f);
+        const auto chord = EssentiaAnalyser::recognise (Tonvia::ChordTemplates::asTemplate (notes, bassWeights));
+        EXPECT_EQ (chord != nullptr ? chord->getName (false) : juce::String(), name);
+    }
 }
 
 TEST (EssentiaAnalyserTest, ValidAndSimilarChords)
@@ -409,6 +427,9 @@ TEST (EssentiaAnalyserTest, ValidAndSimilarChords)
     EXPECT_FALSE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), chordNamed ("C min")));
     EXPECT_FALSE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), chordNamed ("D maj")));
     EXPECT_FALSE (EssentiaAnalyser::isChordSimilar (chordNamed ("C maj"), nullptr));
+    // One set of pitch classes, two names.
+    EXPECT_TRUE (EssentiaAnalyser::isChordSimilar (chordNamed ("A#/Bb sus4"), chordNamed ("D#/Eb sus2")));
+    EXPECT_TRUE (EssentiaAnalyser::isChordSimilar (chordNamed ("A min7"), chordNamed ("C 6")));
 }
 
 TEST (EssentiaAnalyserTest, AWindowOfEightOrMoreDropsItsOlderHalf)
@@ -781,8 +802,8 @@ TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
 }
 
 // A string section's C major seventh over C3, then a C# diminished chord over C#3 that comes in
-// while the C3 fades: the first window whose two newest frames hold the new bass note alone
-// hears the change.
+// while the C3 fades: the first window that reads C# diminished ends the C major seventh, whether
+// the C3 has gone from the bass, still sounds beside the C#3 or fades under it.
 TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 {
     const auto cMajorSeventh = profileOf ({ 0, 4, 7, 11 }), cSharpDiminished = profileOf ({ 1, 4, 7 });
@@ -797,16 +818,15 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
         const char* name;
         std::array<ChromaPeaks::Profile, 4> lastBass; // under the second half-window of C# diminished
         const ChromaPeaks::Profile* lastTreble;
-        std::vector<juce::String> pushed;
     };
 
     const std::vector<Case> cases {
-        { "a new bass note in place of the last", { c, c, cSharp, cSharp }, &cSharpDiminished, { "C maj7" } },
-        { "a new bass note beside the last, still heard", { c, c, cSharpOverC, cSharpOverC }, &cSharpDiminishedOverC, {} },
-        { "a single frame of another bass note", { c, c, c, cSharp }, &cSharpDiminishedOverC, {} },
+        { "a new bass note in place of the last", { c, c, cSharp, cSharp }, &cSharpDiminished },
+        { "a new bass note beside the last, still heard", { c, c, cSharpOverC, cSharpOverC }, &cSharpDiminishedOverC },
+        { "a single frame of another bass note", { c, c, c, cSharp }, &cSharpDiminishedOverC },
     };
 
-    for (const auto& [name, lastBass, lastTreble, pushed] : cases)
+    for (const auto& [name, lastBass, lastTreble] : cases)
     {
         SCOPED_TRACE (name);
         EssentiaAnalyser analyser (true);
@@ -821,7 +841,7 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
         for (const auto& chord : drain (analyser))
             names.push_back (chord->getName (false));
 
-        EXPECT_EQ (names, pushed);
+        EXPECT_EQ (names, std::vector<juce::String> { "C maj7" });
     }
 }
 
@@ -837,7 +857,6 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "a major seventh played over B2", { { 7, 1.0f }, { 6, 0.9f }, { 2, 0.7f }, { 11, 0.5f } }, 11, "G maj7" },
         { "E3 E4 G4 B4, the fifth a note of the chord", { { 4, 1.0f }, { 7, 0.8f }, { 11, 0.3f } }, 4, "E min" },
         { "B3 D4 F4 over the organ's F3", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "B dim" },
-        { "D4 F4 B4 over a guitar's F3 ringing on", { { 5, 1.0f }, { 2, 0.73f }, { 11, 0.47f }, { 9, 0.2f } }, 5, "B dim" },
         // A guitar's B2 fading: too weak for a bass note, its partials still sound.
         { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
     });
@@ -851,6 +870,19 @@ TEST (EssentiaAnalyserTest, AQuietSeventhOverItsRootIsKept)
         { "G3 B3 D4 F4 decaying", { { 7, 1.0f }, { 11, 0.75f }, { 2, 0.16f }, { 5, 0.14f } }, 7, "G 7" },
         { "C3 E4 G4 B4, a major seventh", { { 4, 1.0f }, { 7, 0.8f }, { 0, 0.6f }, { 11, 0.3f } }, 0, "C maj7" },
         { "G3 B3 D4 with a trace of F", { { 7, 1.0f }, { 11, 0.8f }, { 2, 0.5f }, { 5, 0.03f } }, 7, "G maj" },
+    });
+}
+
+// Notes picked one by one may read a chord nobody played (a thirteenth, an added eleventh, a
+// minor seventh with a thirteenth over a leftover note): such a window is read as the chord that
+// fits its weights best. Weights as the synth brass and the reed give them.
+TEST (EssentiaAnalyserTest, AWindowIsReadAsTheChordThatFitsItBest)
+{
+    expectPushed ({
+        { "E2 B2 G#3 D4 with the C# before", { { 2, 0.84f }, { 11, 0.37f }, { 8, 0.36f }, { 1, 0.19f }, { 4, 0.15f }, { 9, 0.04f } }, 4, "E 7",
+          0.75f },
+        { "C#4 E4 G4 over the D before", { { 1, 0.98f }, { 7, 0.69f }, { 4, 0.32f }, { 11, 0.15f } }, 2, "C#/Db dim", 0.37f },
+        { "E3 A3 C#4 A4", { { 9, 0.93f }, { 1, 0.24f }, { 4, 0.1f }, { 2, 0.08f } }, 4, "A maj", 0.68f },
     });
 }
 

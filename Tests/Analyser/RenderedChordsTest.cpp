@@ -334,6 +334,34 @@ TEST_F (RenderedChords, ASoftChordAfterALoudOneReadsAsPlayed)
     }
 }
 
+// Chords beyond the triads and sevenths, each over its root, read by their own names rather than
+// as the nearest triad or seventh.
+TEST_F (RenderedChords, AugmentedDiminishedSeventhHalfDiminishedAndSixthChordsReadByName)
+{
+    const std::vector<std::vector<int>> played { { 48, 64, 68, 72 }, { 50, 65, 68, 71 }, { 52, 62, 67, 70 }, { 53, 57, 60, 62 } };
+    std::vector<TimedChord> chords;
+    std::vector<std::string> expected;
+
+    for (const auto& notes : played)
+    {
+        chords.push_back ({ notes, 2.0, 0.0, 90 });
+        expected.push_back (AnalyseArrangement::nameOf (notes));
+    }
+
+    for (const auto program : { 0, 48 })
+    {
+        SCOPED_TRACE ("program " + std::to_string (program));
+        const auto wav = folder.getChildFile ("colours.wav");
+        ASSERT_TRUE (renderWithFluidsynth (chords, program, 1.0, 44100.0, wav));
+
+        const auto file = namesOf (throughTheFilePath (wav));
+        const auto live = namesOf (throughTheLiveInput (readMono (wav), 44100.0));
+        std::cout << "program " << program << ", file: " << joinedNames (file) << "; live: " << joinedNames (live) << "\n";
+        EXPECT_EQ (joinedNames (file), joinedNames (expected));
+        EXPECT_EQ (joinedNames (live), joinedNames (expected));
+    }
+}
+
 namespace
 {
 // Both paths' readings of a half of the matrix, summed over its programs.
@@ -402,10 +430,11 @@ TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
     readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
-    // Short of nine in ten: the held-out programs read 154 of 210 chords on each path, with 10
-    // stray clips; this holds what is reached.
-    EXPECT_GE (heldOut.fileShare(), 154.0 / 210.0);
-    EXPECT_GE (heldOut.liveShare(), 154.0 / 210.0);
+    // Short of nine in ten: the held-out programs read 167 of 210 chords on each path, with 10
+    // stray clips on the two; this holds what is reached.
+    EXPECT_GE (heldOut.fileShare(), 167.0 / 210.0);
+    EXPECT_GE (heldOut.liveShare(), 167.0 / 210.0);
     EXPECT_LE (heldOut.strays, 10u);
 }
 } // namespace
+
