@@ -66,11 +66,10 @@ constexpr float sameFit = 1.0e-5f;
 
 // The correlation of the weights with the template on the root, up to the spread of the
 // weights, which is the same for every template: the template's tones count by how far they
-// rise above the mean weight, so a level background favours no larger template. A negative
+// rise above the weights' mean, so a level background favours no larger template. A negative
 // number when a tone does not sound.
-float fitOf (const std::array<float, 12>& weights, int root, const Template& intervals)
+float fitOf (const std::array<float, 12>& weights, float mean, int root, const Template& intervals)
 {
-    const auto mean = std::accumulate (weights.begin(), weights.end(), 0.0f) / 12.0f;
     const auto size = static_cast<float> (intervals.size());
     float sum = 0.0f;
 
@@ -178,13 +177,14 @@ std::vector<int> ChordTemplates::bestFittingNotes (const WeightArray& trebleWeig
         treble[static_cast<size_t> (pitchClass)] = weight / strongest;
 
     const auto bass = bassNotes (bassWeights);
+    const auto mean = std::accumulate (treble.begin(), treble.end(), 0.0f) / 12.0f;
     auto bestFit = 0.0f;
     int bestRoot = 0;
     const Template* best = nullptr;
 
     for (const auto& candidate : templates())
         for (int root = 0; root < 12; ++root)
-            if (auto fit = fitOf (treble, root, candidate); fit > 0.0f)
+            if (auto fit = fitOf (treble, mean, root, candidate); fit > 0.0f)
             {
                 fit += bassOnTheRoot * bass[static_cast<size_t> (root)];
 
