@@ -425,9 +425,24 @@ protected:
     }
 };
 
+// The programs tuned on, row by row.
+TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
+{
+    const auto tuning = readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
+    const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
+
+    // What is reached: the tuning half reads 194 of 210 chords on each path with 2 stray clips,
+    // its extension 214 of 252 with 6.
+    EXPECT_GE (tuning.fileShare(), 194.0 / 210.0);
+    EXPECT_GE (tuning.liveShare(), 194.0 / 210.0);
+    EXPECT_LE (tuning.strays, 2u);
+    EXPECT_GE (extension.fileShare(), 214.0 / 252.0);
+    EXPECT_GE (extension.liveShare(), 214.0 / 252.0);
+    EXPECT_LE (extension.strays, 6u);
+}
+
 TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
 {
-    readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
     // Short of nine in ten: the held-out programs read 167 of 210 chords on each path, with 10
