@@ -92,10 +92,14 @@ void ChromaPeaks::findPeaks (const std::vector<float>& magnitudes, double sample
 
 size_t ChromaPeaks::findBassNote (const Peaks& peaks)
 {
-    // Half the loudest: at a quarter, a weak peak under a bright piano's E3 E4 G4 B4 took the
-    // place of the E3 and the B went as its partial. An organ's sub-octave ranks of the upper
-    // notes are as loud as the bass note's own, so the lowest loud peak stands for the bass.
-    constexpr float share = 0.5f;
+    // A low fundamental often sounds weaker than the notes above it: Bb2 under F3 Eb4 F4 reaches
+    // a quarter to a half of the F3 on brass, reeds, organs and strings, and at half the loudest
+    // the F3 was taken for the bass. The matrix's tuning programs, of 462 chords on each path:
+    // 408 at half, 413 at 0.4, 416 at 0.35; at 0.3 a guitar's F3 A3 C4 E4 lost its seventh. At a
+    // quarter, a weak peak under a bright piano's E3 E4 G4 B4 took the place of the E3 and the B
+    // went as its partial. An organ's sub-octave ranks of the upper notes are as loud as the bass
+    // note's own, so the lowest loud peak stands for the bass.
+    constexpr float share = 0.35f;
     auto loudestBelow = 0.0f;
     size_t end = 0;
 

@@ -55,7 +55,7 @@ public:
     /** Whether a peak of the bass band is wider than one sinusoid allows: notes merged into it. */
     static bool hasMergedPeaks (const Peaks& peaks);
 
-    /** Keeps only the bass note (the lowest peak of the bass band reaching half the loudest
+    /** Keeps only the bass note (the lowest peak of the bass band reaching 0.35 of the loudest
         one there) and its octaves. */
     static void keepTheBassNote (Peaks& peaks);
 
@@ -77,7 +77,7 @@ private:
     // Whether the frequency lies an octave or two above a hidden note.
     static bool isOctaveOfAHiddenNote (float frequency, const std::vector<HiddenNote>& hidden);
 
-    // The lowest peak below the bass band's top reaching half the loudest one there; the number
+    // The lowest peak below the bass band's top reaching 0.35 of the loudest one there; the number
     // of peaks when the band has none.
     static std::size_t findBassNote (const Peaks& peaks);
 

@@ -289,7 +289,7 @@ TEST (ChromaPeaksTest, NotesTheFrameCannotTellApartInTheBassBandReadBothFromALon
 }
 
 // The bass band's lowest loud peak is the bass note: an organ sounds its upper notes' sub-octave
-// ranks there as loud.
+// ranks there as loud, and a low fundamental may sound weaker than the note above it.
 TEST (ChromaPeaksTest, OnlyTheBassNoteAndItsOctavesStayInTheBassBand)
 {
     struct Case
@@ -302,7 +302,8 @@ TEST (ChromaPeaksTest, OnlyTheBassNoteAndItsOctavesStayInTheBassBand)
     const std::vector<Case> cases {
         { "an organ's C3 E4 G4 B4", { { 32.7f, 65.4f, 82.4f, 98.0f, 123.5f, 130.8f, 164.8f }, { 0.8f, 1.0f, 0.8f, 0.8f, 0.8f, 0.6f, 1.0f }, {} },
           { 32.7f, 65.4f, 130.8f } },
-        { "a rumble under half the loudest", { { 30.0f, 110.0f, 164.8f, 220.6f }, { 0.3f, 1.0f, 0.9f, 0.6f }, {} }, { 110.0f, 220.6f } },
+        { "a rumble at a third of the loudest", { { 30.0f, 110.0f, 164.8f, 220.6f }, { 0.3f, 1.0f, 0.9f, 0.6f }, {} }, { 110.0f, 220.6f } },
+        { "Bb2 under F3 Eb4 F4, weaker than the F3", { { 116.5f, 174.6f }, { 0.45f, 1.0f }, {} }, { 116.5f } },
         { "nothing in the band", {}, {} },
     };
 

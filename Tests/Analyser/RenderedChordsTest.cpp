@@ -425,16 +425,31 @@ protected:
     }
 };
 
+// The programs tuned on, row by row.
+TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
+{
+    const auto tuning = readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
+    const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
+
+    // What is reached: the tuning half reads 195 of 210 chords on each path with 2 stray clips,
+    // its extension 221 of 252 with 6.
+    EXPECT_GE (tuning.fileShare(), 195.0 / 210.0);
+    EXPECT_GE (tuning.liveShare(), 195.0 / 210.0);
+    EXPECT_LE (tuning.strays, 2u);
+    EXPECT_GE (extension.fileShare(), 221.0 / 252.0);
+    EXPECT_GE (extension.liveShare(), 221.0 / 252.0);
+    EXPECT_LE (extension.strays, 6u);
+}
+
 TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
 {
-    readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
-    // Short of nine in ten: the held-out programs read 167 of 210 chords on each path, with 10
+    // Short of nine in ten: the held-out programs read 170 of 210 chords on each path, with 6
     // stray clips on the two; this holds what is reached.
-    EXPECT_GE (heldOut.fileShare(), 167.0 / 210.0);
-    EXPECT_GE (heldOut.liveShare(), 167.0 / 210.0);
-    EXPECT_LE (heldOut.strays, 10u);
+    EXPECT_GE (heldOut.fileShare(), 170.0 / 210.0);
+    EXPECT_GE (heldOut.liveShare(), 170.0 / 210.0);
+    EXPECT_LE (heldOut.strays, 6u);
 }
 } // namespace
 

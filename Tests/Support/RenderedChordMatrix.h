@@ -10,9 +10,9 @@ namespace Tonvia::Test
 {
 /** A wider set of rendered chords than the table: every quality in close, open and inverted
     voicings, in keys with sharps and flats, at three velocities, with a gap of silence, played
-    by General MIDI programs of ten instrument families at 44.1 and 48 kHz, as mono and stereo
-    files. The programs come in two halves: rules and numbers are chosen on the tuning half
-    only, and the held-out half judges them. */
+    by General MIDI programs of twelve instrument families at 44.1 and 48 kHz, as mono and stereo
+    files. The programs come in two halves: rules and numbers are chosen on the tuning half and
+    its extension only, and the held-out half judges them. */
 class RenderedChordMatrix
 {
 public:
@@ -39,6 +39,20 @@ public:
         };
 
         return half;
+    }
+
+    /** More programs tuned on, of other timbres in every family of the tuning half and in the
+        strings and pipes, so that a rule fitting the tuning half's ten programs alone shows. */
+    static const std::vector<Setting>& tuningExtension()
+    {
+        static const std::vector<Setting> extension {
+            { "piano", 3, -1, 44100.0, 2 },       { "chromatic", 8, -1, 48000.0, 2 }, { "organ", 18, -1, 44100.0, 1 },
+            { "guitar", 28, -1, 48000.0, 1 },     { "bass", 6, 39, 44100.0, 2 },      { "strings", 46, -1, 48000.0, 2 },
+            { "ensemble", 54, -1, 44100.0, 1 },   { "brass", 60, -1, 48000.0, 1 },    { "reed", 69, -1, 44100.0, 2 },
+            { "pipe", 74, -1, 48000.0, 2 },       { "lead", 85, -1, 44100.0, 1 },     { "pad", 91, -1, 48000.0, 1 },
+        };
+
+        return extension;
     }
 
     /** The programs that judge, one of each family as in the tuning half. */
