@@ -432,13 +432,13 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
     // What is reached: the tuning half reads 195 of 210 chords on each path with 2 stray clips,
-    // its extension 221 of 252 with 6.
+    // its extension 522 of 609 with 12.
     EXPECT_GE (tuning.fileShare(), 195.0 / 210.0);
     EXPECT_GE (tuning.liveShare(), 195.0 / 210.0);
     EXPECT_LE (tuning.strays, 2u);
-    EXPECT_GE (extension.fileShare(), 221.0 / 252.0);
-    EXPECT_GE (extension.liveShare(), 221.0 / 252.0);
-    EXPECT_LE (extension.strays, 6u);
+    EXPECT_GE (extension.fileShare(), 522.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 522.0 / 609.0);
+    EXPECT_LE (extension.strays, 12u);
 }
 
 TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)

@@ -42,7 +42,8 @@ public:
     }
 
     /** More programs tuned on, of other timbres in every family of the tuning half and in the
-        strings and pipes, so that a rule fitting the tuning half's ten programs alone shows. */
+        strings and pipes, with more basses under chords, so that a rule fitting the tuning
+        half's ten programs alone shows. */
     static const std::vector<Setting>& tuningExtension()
     {
         static const std::vector<Setting> extension {
@@ -50,6 +51,12 @@ public:
             { "guitar", 28, -1, 48000.0, 1 },     { "bass", 6, 39, 44100.0, 2 },      { "strings", 46, -1, 48000.0, 2 },
             { "ensemble", 54, -1, 44100.0, 1 },   { "brass", 60, -1, 48000.0, 1 },    { "reed", 69, -1, 44100.0, 2 },
             { "pipe", 74, -1, 48000.0, 2 },       { "lead", 85, -1, 44100.0, 1 },     { "pad", 91, -1, 48000.0, 1 },
+            { "piano", 2, -1, 48000.0, 1 },       { "chromatic", 13, -1, 44100.0, 1 }, { "organ", 17, -1, 48000.0, 2 },
+            { "guitar", 30, -1, 44100.0, 2 },     { "bass", 7, 35, 48000.0, 1 },      { "bass", 2, 36, 44100.0, 2 },
+            { "strings", 42, -1, 44100.0, 1 },    { "strings", 45, -1, 48000.0, 2 },  { "ensemble", 50, -1, 48000.0, 2 },
+            { "ensemble", 53, -1, 44100.0, 1 },   { "brass", 58, -1, 44100.0, 2 },    { "reed", 67, -1, 48000.0, 2 },
+            { "reed", 70, -1, 44100.0, 1 },       { "pipe", 72, -1, 48000.0, 1 },     { "lead", 83, -1, 44100.0, 2 },
+            { "pad", 88, -1, 48000.0, 2 },        { "pad", 94, -1, 44100.0, 1 },
         };
 
         return extension;
