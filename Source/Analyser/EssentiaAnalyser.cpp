@@ -19,6 +19,10 @@ namespace
 constexpr int silentStepsToEndAChord = 9;
 constexpr size_t windowFrames = 8;
 
+// A sound that falls silent before it fills a window, a muted string's or a soft mallet's
+// chord (0.15 to 0.35 s), is read from the frames it made, if it made this many.
+constexpr size_t fewestFramesOfASound = 3;
+
 // Below the input's own level (the loudest frame lately): a quiet frame is not analysed, a run
 // of silent ones ends the chord. A chord struck softly after a loud one lies 15 dB and more
 // below it (velocity 45 after 110) and lost its reading at 15 dB; the rendered table's chords,
@@ -316,6 +320,8 @@ bool EssentiaAnalyser::clearIfSilence()
 
     if (silentCount >= silentStepsToEndAChord)
     {
+        readAShortSound();
+
         if (framesAccumulated > 0)
             tryToAddLastChord();
 
@@ -406,9 +412,19 @@ void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSi
 
     hpcpVector.clear();
     bassHpcpVector.clear();
+    aWindowWasRead = false;
     ringing.reset();
     ringingNotes.reset();
     frames.clear();
+}
+
+void EssentiaAnalyser::readAShortSound()
+{
+    if (aWindowWasRead || hpcpVector.size() < fewestFramesOfASound)
+        return;
+
+    readWindow();
+    tryToDetectChord();
 }
 
 bool EssentiaAnalyser::processHPCP()
@@ -416,6 +432,13 @@ bool EssentiaAnalyser::processHPCP()
     if (hpcpVector.size() < windowFrames)
         return false;
 
+    readWindow();
+    return true;
+}
+
+void EssentiaAnalyser::readWindow()
+{
+    aWindowWasRead = true;
     weights = processHPCPVector (hpcpVector);
     bassWeights = processHPCPVector (bassHpcpVector);
 
@@ -427,8 +450,6 @@ bool EssentiaAnalyser::processHPCP()
         applyProfile (weights, chord->getRoot()->getPitch());
     else
         applyProfile (weights, bassWeights[0].second > 0.0f ? bassWeights[0].first : weights[0].first);
-
-    return true;
 }
 
 EssentiaAnalyser::WeightArray EssentiaAnalyser::processHPCPVector (const std::vector<ChromaPeaks::Profile>& profiles)

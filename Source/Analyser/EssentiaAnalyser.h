@@ -29,7 +29,8 @@ class MagnitudeSpectrum;
 /** Turns a mono stream into chords: it resamples to 44.1 kHz, cuts frames of 4096 samples
     every 2048 (with the 16384 samples ending there for the bass band), measures silence,
     makes treble and bass pitch-class profiles of every frame, follows the chord they sound
-    across overlapping windows of 8 frames and pushes each finished chord into `chordQueue`.
+    across overlapping windows of 8 frames (a sound that falls silent sooner is read from the
+    frames it made) and pushes each finished chord into `chordQueue`.
 
     `add` may run on the audio thread: it only writes a lock-free ring. Every other operation
     runs on one analysis thread under `analysisLock`. Each frame is dropped once its profiles
@@ -166,6 +167,8 @@ public:
     std::recursive_mutex analysisLock;
 
 private:
+    void readWindow();
+    void readAShortSound();
     ChordPtr getLastFrameChord (const WeightArray& weights, const WeightArray& bassWeights) const;
     void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
     void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
@@ -195,6 +198,7 @@ private:
     std::vector<ChromaPeaks::Profile> hpcpVector;
     std::vector<std::vector<float>> frames; // each with the bass band's look-back before the frame
     std::vector<ChromaPeaks::Profile> bassHpcpVector;
+    bool aWindowWasRead = false; // since the last clear
     RingingNotes ringing;
 
     WeightArray weights {}, bassWeights {};

@@ -125,6 +125,18 @@ protected:
         return joined;
     }
 
+    // Reads the file through both paths, the live input in blocks of 512, and expects the chords
+    // named in order on each.
+    static void expectBothPathsRead (const juce::File& wav, double sampleRate, const std::vector<std::string>& expected,
+                                     const std::string& label)
+    {
+        const auto file = namesOf (throughTheFilePath (wav));
+        const auto live = namesOf (throughTheLiveInput (readMono (wav), sampleRate));
+        std::cout << label << ", file: " << joinedNames (file) << "; live: " << joinedNames (live) << "\n";
+        EXPECT_EQ (joinedNames (file), joinedNames (expected));
+        EXPECT_EQ (joinedNames (live), joinedNames (expected));
+    }
+
     static std::vector<ChordPtr> expectedChords()
     {
         std::vector<ChordPtr> chords;
@@ -269,11 +281,7 @@ TEST_F (RenderedChords, TheSampleRateChangesNoReading)
         const auto wav = folder.getChildFile ("soft.wav");
         ASSERT_TRUE (renderWithFluidsynth (chords, 0, 1.0, sampleRate, wav));
 
-        const auto file = namesOf (throughTheFilePath (wav));
-        const auto live = namesOf (throughTheLiveInput (readMono (wav), sampleRate));
-        std::cout << sampleRate << " Hz, file: " << joinedNames (file) << "; live: " << joinedNames (live) << "\n";
-        EXPECT_EQ (joinedNames (file), joinedNames (expected));
-        EXPECT_EQ (joinedNames (live), joinedNames (expected));
+        expectBothPathsRead (wav, sampleRate, expected, (juce::String (sampleRate) + " Hz").toStdString());
     }
 }
 
@@ -303,11 +311,7 @@ TEST_F (RenderedChords, ThePlayingLevelChangesNoReading)
         const auto wav = folder.getChildFile ("level.wav");
         ASSERT_TRUE (writeWav (wav, scaled, 48000.0));
 
-        const auto file = namesOf (throughTheFilePath (wav));
-        const auto live = namesOf (throughTheLiveInput (readMono (wav), 48000.0));
-        std::cout << peakDb << " dBFS, file: " << joinedNames (file) << "; live: " << joinedNames (live) << "\n";
-        EXPECT_EQ (joinedNames (file), joinedNames (expected));
-        EXPECT_EQ (joinedNames (live), joinedNames (expected));
+        expectBothPathsRead (wav, 48000.0, expected, (juce::String (peakDb) + " dBFS").toStdString());
     }
 }
 
@@ -334,6 +338,40 @@ TEST_F (RenderedChords, ASoftChordAfterALoudOneReadsAsPlayed)
     }
 }
 
+// A muted guitar's and a soft xylophone's chords fall silent within a third of a second, before
+// they fill a window, and still read as played on both paths.
+TEST_F (RenderedChords, ChordsThatFallSilentWithinAWindowReadAsPlayed)
+{
+    struct Case
+    {
+        int program;
+        std::vector<std::pair<std::vector<int>, int>> chords; // notes and velocity
+    };
+
+    const std::vector<Case> cases {
+        { 13, { { { 63, 67, 70 }, 45 }, { { 56, 60, 63, 67 }, 45 }, { { 58, 62, 65, 68 }, 110 }, { { 54, 60, 69 }, 45 } } },
+        { 28, { { { 61, 64, 67 }, 110 }, { { 54, 60, 69 }, 45 }, { { 58, 61, 66 }, 110 }, { { 60, 65, 68 }, 45 } } },
+    };
+
+    for (const auto& [program, played] : cases)
+    {
+        SCOPED_TRACE ("program " + std::to_string (program));
+        std::vector<TimedChord> chords;
+        std::vector<std::string> expected;
+
+        for (const auto& [notes, velocity] : played)
+        {
+            chords.push_back ({ notes, 2.0, 0.0, velocity });
+            expected.push_back (AnalyseArrangement::nameOf (notes));
+        }
+
+        const auto wav = folder.getChildFile ("short.wav");
+        ASSERT_TRUE (renderWithFluidsynth (chords, program, 1.0, 44100.0, wav));
+
+        expectBothPathsRead (wav, 44100.0, expected, "program " + std::to_string (program));
+    }
+}
+
 // Chords beyond the triads and sevenths, each over its root, read by their own names rather than
 // as the nearest triad or seventh.
 TEST_F (RenderedChords, AugmentedDiminishedSeventhHalfDiminishedAndSixthChordsReadByName)
@@ -354,11 +392,7 @@ TEST_F (RenderedChords, AugmentedDiminishedSeventhHalfDiminishedAndSixthChordsRe
         const auto wav = folder.getChildFile ("colours.wav");
         ASSERT_TRUE (renderWithFluidsynth (chords, program, 1.0, 44100.0, wav));
 
-        const auto file = namesOf (throughTheFilePath (wav));
-        const auto live = namesOf (throughTheLiveInput (readMono (wav), 44100.0));
-        std::cout << "program " << program << ", file: " << joinedNames (file) << "; live: " << joinedNames (live) << "\n";
-        EXPECT_EQ (joinedNames (file), joinedNames (expected));
-        EXPECT_EQ (joinedNames (live), joinedNames (expected));
+        expectBothPathsRead (wav, 44100.0, expected, "program " + std::to_string (program));
     }
 }
 
@@ -432,12 +466,12 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
     // What is reached: the tuning half reads 195 of 210 chords on each path with 2 stray clips,
-    // its extension 522 of 609 with 12.
+    // its extension 536 of 609 with 12.
     EXPECT_GE (tuning.fileShare(), 195.0 / 210.0);
     EXPECT_GE (tuning.liveShare(), 195.0 / 210.0);
     EXPECT_LE (tuning.strays, 2u);
-    EXPECT_GE (extension.fileShare(), 522.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 522.0 / 609.0);
+    EXPECT_GE (extension.fileShare(), 536.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 536.0 / 609.0);
     EXPECT_LE (extension.strays, 12u);
 }
 
