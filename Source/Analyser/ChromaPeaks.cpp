@@ -33,6 +33,13 @@ void addToProfile (ChromaPeaks::Profile& profile, double frequency, float magnit
     }
 }
 
+// The profile bin nearest the frequency.
+size_t nearestBin (double frequency)
+{
+    const auto semitones = static_cast<long> (std::lround (12.0 * std::log2 (frequency / 440.0)));
+    return static_cast<size_t> (((semitones % 12) + 12) % 12);
+}
+
 struct Peak
 {
     float frequency, magnitude, width;
@@ -312,17 +319,51 @@ ChromaPeaks::Profile ChromaPeaks::makeProfile (const Peaks& peaks, float minFreq
     const auto bassNote = findBassNote (peaks);
     const auto hidden = findHiddenNotes (peaks);
 
+    const auto inBand = [&] (size_t p) {
+        const auto frequency = peaks.frequencies[p];
+        return frequency >= minFrequency && frequency <= maxFrequency && frequency > 0.0f && ! isMerged (peaks, p);
+    };
+
+    // A hidden note's octaves are its own, not partials.
+    std::vector<float> partials (peaks.frequencies.size(), 0.0f);
+
+    for (size_t p = 0; p < peaks.frequencies.size(); ++p)
+        if (inBand (p) && ! isOctaveOfAHiddenNote (peaks.frequencies[p], hidden))
+            partials[p] = expectedPartial (peaks, p, bassNote);
+
+    // A peak on a lower note's partial is that partial unless it sounds this many times louder
+    // than the partial level allows: a reed's or a distorted guitar's third partial reaches 1.5
+    // to 2 times its fundamental and read as a seventh nobody played (Bb3's F5 under F# major).
+    // Tuning programs and extension, of 819 chords on each path: 717 at 1 with 14 stray clips, 721 at 2,
+    // 729 at 3 with a stray in the rendered table, 731 at 6 with 12 strays, 730 at 8 and 10 with
+    // 10, 728 at 15.
+    constexpr float playedOverAPartial = 8.0f;
+    const auto explained = [&] (size_t p) { return peaks.magnitudes[p] <= playedOverAPartial * partials[p]; };
+
+    // Each bin's loudest peak of its own, on no lower note's partial.
+    Profile sounding {};
+
+    for (size_t p = 0; p < peaks.frequencies.size(); ++p)
+        if (inBand (p) && ! explained (p))
+        {
+            auto& own = sounding[nearestBin (peaks.frequencies[p])];
+            own = std::max (own, peaks.magnitudes[p]);
+        }
+
     for (size_t p = 0; p < peaks.frequencies.size(); ++p)
     {
-        const auto frequency = peaks.frequencies[p];
-
-        if (frequency < minFrequency || frequency > maxFrequency || frequency <= 0.0f || isMerged (peaks, p))
+        if (! inBand (p))
             continue;
 
         // Magnitudes rather than energies: squared, a piano's seventh 8 dB below the loudest
-        // note fell under the note thresholds. A hidden note's octaves are its own, not partials.
-        const auto partial = isOctaveOfAHiddenNote (frequency, hidden) ? 0.0f : expectedPartial (peaks, p, bassNote);
-        addToProfile (profile, frequency, std::max (0.0f, peaks.magnitudes[p] - partial));
+        // note fell under the note thresholds.
+        auto magnitude = std::max (0.0f, peaks.magnitudes[p] - partials[p]);
+
+        // What a partial leaves over counts only for a note that sounds on a peak of its own.
+        if (explained (p))
+            magnitude = std::min (magnitude, sounding[nearestBin (peaks.frequencies[p])]);
+
+        addToProfile (profile, peaks.frequencies[p], magnitude);
     }
 
     for (const auto& note : hidden)

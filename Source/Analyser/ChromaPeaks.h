@@ -38,7 +38,9 @@ public:
     /** Each peak in the band, but for notes merged into one peak in the bass band, adds
         cos²(πd) × its magnitude, less what the third, fifth, sixth or seventh partial of a lower
         peak other than the bass note may put there, to the bins within half a semitone (d the
-        distance in semitones). A wide peak above the bass band on a lower peak's octave, pulled
+        distance in semitones). A peak on such a partial, unless far louder than the partial may
+        be, adds no more than the bin's loudest peak on no partial: a pitch class that sounds only
+        on partials is none. A wide peak above the bass band on a lower peak's octave, pulled
         off its semitone, hides the note a semitone that way: the note adds a share of the peak,
         and its octaves count whole. The result is scaled to a maximum of 1.
         The non-linear form maps v to sin²(πv/2), and values below 0.6 further by (v / 0.6)². */

@@ -190,7 +190,9 @@ TEST (ChromaPeaksTest, PartialsOfTrebleNotesAreTakenOffAndNotesCountByMagnitude)
     const std::vector<Case> cases {
         { "E4 and its third partial, B5", { { 329.63f, 988.9f }, { 1.0f, 0.8f }, {} }, 2, 0.0f },
         { "C4 and its fifth partial, E6", { { 261.63f, 1308.1f }, { 1.0f, 0.5f }, {} }, 7, 0.0f },
-        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 1.0f, 1.5f }, {} }, 2, 1.5f - 3.5f / 3.0f },
+        { "E4 and its third partial, B5, louder than E4", { { 329.63f, 987.77f }, { 1.0f, 1.5f }, {} }, 2, 0.0f },
+        { "E4 with a soft B4 and B5 over E4's partial", { { 329.63f, 493.88f, 987.77f }, { 1.0f, 0.2f, 1.5f }, {} }, 2, 0.4f },
+        { "E4 with B5 played over its partial", { { 329.63f, 987.77f }, { 0.1f, 1.0f }, {} }, 2, 1.0f },
         { "C3 in the bass band under G4", { { 130.81f, 392.0f }, { 1.0f, 0.5f }, {} }, 10, 0.5f },
         { "C3 over a weak rumble under G4", { { 50.0f, 130.81f, 392.0f }, { 0.3f, 1.0f, 0.5f }, {} }, 10, 0.5f },
         { "An organ's F3 rank over G2, and its third partial C5", { { 98.0f, 174.61f, 523.25f }, { 1.0f, 1.0f, 0.8f }, {} }, 3, 0.0f },
@@ -569,6 +571,32 @@ TEST (EssentiaAnalyserTest, AChordAboveTheBassBandGainsNoNote)
         ASSERT_EQ (chords.size(), 1u);
         EXPECT_EQ (chords[0]->getRoot(), expected->getRoot());
         EXPECT_EQ (chords[0]->getChordType()->name, expected->getChordType()->name);
+    }
+}
+
+// A reed's or a distorted guitar's third partial sounds louder than its fundamental, on a note
+// nobody played: Bb3's F5 under F# major, C#4's G#5 under A major, G4's D6 under Eb major. The
+// sevenths played in that timbre stay.
+TEST (EssentiaAnalyserTest, ABrightTimbresPartialsAddNoSeventhAndTheSeventhsItPlaysStay)
+{
+    const std::vector<double> bright { 1.0, 0.6, 1.8, 0.4, 1.0, 0.3 };
+    const std::vector<std::vector<int>> cases {
+        { 58, 61, 66 }, { 45, 52, 61, 69 }, { 63, 67, 70 }, { 43, 50, 58, 62 }, { 61, 64, 68 },
+        { 55, 62, 66, 71 }, { 59, 62, 66, 69 }, { 50, 57, 60, 65 }, { 40, 47, 56, 62 }, { 58, 62, 65, 68 },
+    };
+
+    for (const auto& notes : cases)
+    {
+        const auto expected = Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (notes);
+        SCOPED_TRACE (expected->getName (true));
+        auto audio = renderChords ({ notes }, 2.0, 44100.0, bright);
+        audio.resize (audio.size() + 44100, 0.0f);
+        EssentiaAnalyser analyser (true);
+        feed (analyser, audio, 512);
+
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords[0]->getName (false), expected->getName (false));
     }
 }
 
