@@ -107,6 +107,16 @@ size_t ChromaPeaks::findBassNote (const Peaks& peaks)
     // went as its partial. An organ's sub-octave ranks of the upper notes are as loud as the bass
     // note's own, so the lowest loud peak stands for the bass.
     constexpr float share = 0.35f;
+
+    // Lower still, a fundamental sounds weaker than the notes an octave and more over it, which
+    // it may not reach the share of: a piano's D2 under A2 F#3 C#4 fades to 0.13 of the F#3 and
+    // E2 under B2 G#3 D4 sounds at 0.34 of the G#3, so F# minor and B were read. Beside the notes
+    // of its own octave it holds its share, down to a floor under which peaks are leftovers and
+    // leakage. Of the tuning programs' 819 chords on each path: 717 with 14 stray clips before;
+    // 717 with 12 at a floor of 0.1, 719 with 12 at 0.11 and 0.12, 719 with 14 at 0.13, 718 with
+    // 14 at 0.15. A peak with nothing else in its octave, a rumble, needs the share.
+    constexpr float leftoverShare = 0.12f;
+
     auto loudestBelow = 0.0f;
     size_t end = 0;
 
@@ -114,10 +124,29 @@ size_t ChromaPeaks::findBassNote (const Peaks& peaks)
         loudestBelow = std::max (loudestBelow, peaks.magnitudes[end]);
 
     for (size_t i = 0; i < end; ++i)
-        if (peaks.magnitudes[i] >= share * loudestBelow)
+    {
+        const auto magnitude = peaks.magnitudes[i];
+
+        if (magnitude >= share * loudestBelow)
             return i;
 
+        if (const auto inItsOctave = loudestInTheOctaveAbove (peaks, i, end);
+            magnitude >= leftoverShare * loudestBelow && inItsOctave > 0.0f && magnitude >= share * inItsOctave)
+            return i;
+    }
+
     return peaks.frequencies.size();
+}
+
+float ChromaPeaks::loudestInTheOctaveAbove (const Peaks& peaks, size_t index, size_t end)
+{
+    const auto octave = 2.0f * peaks.frequencies[index];
+    auto loudestAbove = 0.0f;
+
+    for (auto above = index + 1; above < end && peaks.frequencies[above] < octave; ++above)
+        loudestAbove = std::max (loudestAbove, peaks.magnitudes[above]);
+
+    return loudestAbove;
 }
 
 bool ChromaPeaks::isMerged (const Peaks& peaks, size_t index)

@@ -58,7 +58,8 @@ public:
     static bool hasMergedPeaks (const Peaks& peaks);
 
     /** Keeps only the bass note (the lowest peak of the bass band reaching 0.35 of the loudest
-        one there) and its octaves. */
+        one there, or 0.12 of it and 0.35 of the loudest peak above it within its octave) and its
+        octaves. */
     static void keepTheBassNote (Peaks& peaks);
 
     /** The largest peak magnitude, 0 without peaks. */
@@ -79,9 +80,14 @@ private:
     // Whether the frequency lies an octave or two above a hidden note.
     static bool isOctaveOfAHiddenNote (float frequency, const std::vector<HiddenNote>& hidden);
 
-    // The lowest peak below the bass band's top reaching 0.35 of the loudest one there; the number
-    // of peaks when the band has none.
+    // The lowest peak below the bass band's top reaching 0.35 of the loudest one there, or 0.12 of
+    // it and 0.35 of the loudest peak above it within its octave; the number of peaks when the
+    // band has none.
     static std::size_t findBassNote (const Peaks& peaks);
+
+    // The largest magnitude of the peaks above the indexed one, before `end`, that lie below its
+    // octave; 0 without any.
+    static float loudestInTheOctaveAbove (const Peaks& peaks, std::size_t index, std::size_t end);
 
     // Whether the peak lies in the bass band and is wider than one sinusoid.
     static bool isMerged (const Peaks& peaks, std::size_t index);

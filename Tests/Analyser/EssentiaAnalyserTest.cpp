@@ -291,7 +291,8 @@ TEST (ChromaPeaksTest, NotesTheFrameCannotTellApartInTheBassBandReadBothFromALon
 }
 
 // The bass band's lowest loud peak is the bass note: an organ sounds its upper notes' sub-octave
-// ranks there as loud, and a low fundamental may sound weaker than the note above it.
+// ranks there as loud, and a low fundamental may sound weaker than the note above it, and weaker
+// still than the notes an octave over it.
 TEST (ChromaPeaksTest, OnlyTheBassNoteAndItsOctavesStayInTheBassBand)
 {
     struct Case
@@ -306,6 +307,10 @@ TEST (ChromaPeaksTest, OnlyTheBassNoteAndItsOctavesStayInTheBassBand)
           { 32.7f, 65.4f, 130.8f } },
         { "a rumble at a third of the loudest", { { 30.0f, 110.0f, 164.8f, 220.6f }, { 0.3f, 1.0f, 0.9f, 0.6f }, {} }, { 110.0f, 220.6f } },
         { "Bb2 under F3 Eb4 F4, weaker than the F3", { { 116.5f, 174.6f }, { 0.45f, 1.0f }, {} }, { 116.5f } },
+        { "a fading D2 under A2 F#3 C#4", { { 73.4f, 110.0f, 185.0f }, { 0.15f, 0.25f, 1.0f }, {} }, { 73.4f } },
+        { "E2 under B2 G#3 D4, with its octave", { { 82.4f, 123.5f, 164.8f, 207.7f }, { 0.34f, 0.56f, 0.61f, 1.0f }, {} },
+          { 82.4f, 164.8f } },
+        { "a leftover under A2 E3 C#4 A4", { { 73.4f, 110.0f, 164.8f }, { 0.1f, 0.5f, 1.0f }, {} }, { 110.0f } },
         { "nothing in the band", {}, {} },
     };
 

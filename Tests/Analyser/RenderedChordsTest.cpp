@@ -465,13 +465,13 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto tuning = readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
-    // What is reached: the tuning half reads 197 of 210 chords on each path with 2 stray clips,
-    // its extension 547 of 609 with 8.
-    EXPECT_GE (tuning.fileShare(), 197.0 / 210.0);
-    EXPECT_GE (tuning.liveShare(), 197.0 / 210.0);
+    // What is reached: the tuning half reads 199 of 210 chords on each path with 2 stray clips,
+    // its extension 548 of 609 with 8.
+    EXPECT_GE (tuning.fileShare(), 199.0 / 210.0);
+    EXPECT_GE (tuning.liveShare(), 199.0 / 210.0);
     EXPECT_LE (tuning.strays, 2u);
-    EXPECT_GE (extension.fileShare(), 547.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 547.0 / 609.0);
+    EXPECT_GE (extension.fileShare(), 548.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 548.0 / 609.0);
     EXPECT_LE (extension.strays, 8u);
 }
 
