@@ -38,6 +38,12 @@ constexpr int windowsOfAChord = 3;
 // A stretch of fewer windows (about 0.75 s) may still be a transition.
 constexpr int windowsOfASettledChord = 4;
 
+// Frames (0.74 s) after a note started or stopped, a chord's notes sound as they will until the
+// next change. The rendered matrix's tuning programs left 8 stray clips on the two paths, not 14,
+// and read one chord more on each; at 12 frames they read two chords fewer than at 16 and left
+// 6, at 20 frames one fewer with 8, at 8 frames four fewer with 8.
+constexpr int framesOfOneSound = 16;
+
 // Whether every pitch class of the chord is one of the two others'.
 bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::ChordPtr& before, const EssentiaAnalyser::ChordPtr& after)
 {
@@ -382,6 +388,7 @@ void EssentiaAnalyser::addChromaFrame (const ChromaPeaks::Profile& treble, const
     hpcpVector.push_back (treble);
     bassHpcpVector.push_back (bass);
     ringingNotes = ringing.follow (treble, loudest);
+    noteChanges.follow (treble);
 }
 
 void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSilence)
@@ -414,6 +421,7 @@ void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSi
     bassHpcpVector.clear();
     aWindowWasRead = false;
     ringing.reset();
+    noteChanges.reset();
     ringingNotes.reset();
     frames.clear();
 }
@@ -776,6 +784,12 @@ bool EssentiaAnalyser::tryToDetectChord()
         currentChord = frameChord;
         return false;
     }
+
+    // Between note changes the notes sounding only fade or hold: a reading that changes there is
+    // the chord heard otherwise as its notes fade at their own rates (a guitar's E3 E4 A4 B4 read
+    // E minor once its A4 had faded under the G ringing from the chord before), not another chord.
+    if (noteChanges.framesSinceAChange() > framesOfOneSound)
+        return false;
 
     if (windowsOfTheStretch >= windowsOfAChord)
     {

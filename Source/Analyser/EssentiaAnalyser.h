@@ -2,6 +2,7 @@
 
 #include "Analyser/ChromaPeaks.h"
 #include "Analyser/InputLevel.h"
+#include "Analyser/NoteChanges.h"
 #include "Analyser/RingingNotes.h"
 #include "Utilities/ObjectFifo.h"
 #include "Utilities/WakeSignal.h"
@@ -71,7 +72,8 @@ public:
     /** Builds `weights` and `bassWeights` from the window; false below 8 profiles. */
     bool processHPCP();
 
-    /** Advances the chord following by one window; true when a chord was pushed. */
+    /** Advances the chord following by one window; true when a chord was pushed. A window
+        whose reading changes long after any note started or stopped counts as reading none. */
     bool tryToDetectChord();
 
     /** Drops the older half of a window of 8 profiles or more. */
@@ -83,7 +85,7 @@ public:
 
     /** Appends one frame's treble and bass profiles to the window, with the magnitude of the
         frame's loudest treble peak, by which the notes still ringing from the chord before are
-        followed. */
+        followed, and follows where notes start and stop. */
     void addChromaFrame (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass, float loudest);
 
     /** Input samples waiting in the ring. */
@@ -200,6 +202,7 @@ private:
     std::vector<ChromaPeaks::Profile> bassHpcpVector;
     bool aWindowWasRead = false; // since the last clear
     RingingNotes ringing;
+    NoteChanges noteChanges;
 
     WeightArray weights {}, bassWeights {};
     std::bitset<12> ringingNotes, ringingInTheStretch; // ringing in the newest frame, and in the stretch's last window

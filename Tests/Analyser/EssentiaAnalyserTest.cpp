@@ -14,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using Tonvia::ChromaPeaks;
@@ -1067,5 +1068,56 @@ TEST (EssentiaAnalyserTest, AChordThatEndsIsReadFromAllItsWindows)
         const auto chords = drain (analyser);
         ASSERT_EQ (chords.size(), 1u);
         EXPECT_EQ (chords.front()->getName (false), pushed);
+    }
+}
+
+// C major seventh, then its C going while E, G and B sound on, then F# major struck: a C that
+// fades under the others (as a guitar's or a harp's note fades before the rest) leaves the chord
+// as it was, one that stops (lifted, legato into E minor) makes a chord of its own.
+TEST (EssentiaAnalyserTest, AChordChangesOnlyWhereANoteStartsOrStops)
+{
+    struct Case
+    {
+        const char* name;
+        float fallPerFrame; // the C's level after each frame once it goes
+        std::vector<juce::String> pushed;
+    };
+
+    const std::vector<Case> cases {
+        { "a C fading under the others", 0.9f, { "C maj7", "F#/Gb maj" } },
+        { "a C lifted", 0.0f, { "C maj7", "E min", "F#/Gb maj" } },
+    };
+
+    for (const auto& [name, fallPerFrame, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+        ChromaPeaks::Profile profile {};
+        profile[binOf (4)] = 0.9f;
+        profile[binOf (7)] = 0.8f;
+        profile[binOf (11)] = 0.7f;
+        auto cLevel = 1.0f;
+
+        const auto frames = [&] (int count, const std::function<void()>& next) {
+            for (int frame = 0; frame < count; ++frame)
+            {
+                next();
+                analyser.addChromaFrame (profile, {}, 1.0f);
+
+                if (frame % 4 == 3)
+                    stepAWindow (analyser);
+            }
+        };
+
+        frames (24, [&] { profile[binOf (0)] = cLevel; });
+        frames (40, [&] { profile[binOf (0)] = cLevel *= fallPerFrame; });
+        frames (16, [&] { profile = profileOf ({ 6, 10, 1 }); });
+        analyser.tryToAddLastChord();
+        std::vector<juce::String> names;
+
+        for (const auto& chord : drain (analyser))
+            names.push_back (chord->getName (false));
+
+        EXPECT_EQ (names, pushed);
     }
 }

@@ -465,14 +465,14 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto tuning = readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
-    // What is reached: the tuning half reads 199 of 210 chords on each path with 2 stray clips,
-    // its extension 548 of 609 with 8.
+    // What is reached: the tuning half reads 199 of 210 chords on each path with no stray clip,
+    // its extension 549 of 609 with 6.
     EXPECT_GE (tuning.fileShare(), 199.0 / 210.0);
     EXPECT_GE (tuning.liveShare(), 199.0 / 210.0);
-    EXPECT_LE (tuning.strays, 2u);
-    EXPECT_GE (extension.fileShare(), 548.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 548.0 / 609.0);
-    EXPECT_LE (extension.strays, 8u);
+    EXPECT_EQ (tuning.strays, 0u);
+    EXPECT_GE (extension.fileShare(), 549.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 549.0 / 609.0);
+    EXPECT_LE (extension.strays, 6u);
 }
 
 TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)

@@ -1,0 +1,70 @@
+#include "Analyser/NoteChanges.h"
+
+#include <algorithm>
+
+namespace Tonvia
+{
+namespace
+{
+// A note sounds at this share of the strongest pitch class or more; weaker ones are partials
+// and leakage, whose level wavers. At 0.2 and at 0.4 the rendered matrix's tuning programs read
+// two and three chords fewer on each path.
+constexpr float sounding = 0.3f;
+
+// A note starts or stops when its level changes this many times from the older half of the
+// span (0.18 to 0.37 s before), so that a pad's slower attack shows as a struck one does; a
+// chord's own decay changes less. At 3
+// the rendered matrix's tuning programs read one chord fewer on each path; at 4 four fewer,
+// with one stray clip fewer.
+constexpr float change = 2.5f;
+} // namespace
+
+float NoteChanges::level (std::size_t back, std::size_t bin) const noexcept
+{
+    return levels[(newest + levels.size() - back) % levels.size()][bin];
+}
+
+// A pitch class's level beats where two notes' partials meet: a dip of a frame or two is no
+// change, so the newest frames are set against the most of the older ones.
+float NoteChanges::mostOfTheOlder (std::size_t bin) const noexcept
+{
+    float most = 0.0f;
+
+    for (auto back = span / 2; back <= span; ++back)
+        most = std::max (most, level (back, bin));
+
+    return most;
+}
+
+bool NoteChanges::hasStarted (std::size_t bin) const noexcept
+{
+    const auto now = std::min (level (0, bin), level (1, bin));
+    return now >= sounding && now >= change * mostOfTheOlder (bin);
+}
+
+bool NoteChanges::hasStopped (std::size_t bin) const noexcept
+{
+    const auto older = mostOfTheOlder (bin);
+    return older >= sounding && older >= change * std::max ({ level (0, bin), level (1, bin), level (2, bin) });
+}
+
+void NoteChanges::follow (const ChromaPeaks::Profile& treble) noexcept
+{
+    newest = (newest + 1) % levels.size();
+    numFrames = std::min (numFrames + 1, levels.size());
+    levels[newest] = treble;
+
+    auto changed = numFrames < levels.size();
+
+    for (std::size_t bin = 0; bin < treble.size() && ! changed; ++bin)
+        changed = hasStarted (bin) || hasStopped (bin);
+
+    sinceAChange = changed ? 0 : sinceAChange + 1;
+}
+
+void NoteChanges::reset() noexcept
+{
+    numFrames = 0;
+    sinceAChange = 0;
+}
+} // namespace Tonvia

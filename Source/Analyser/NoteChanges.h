@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Analyser/ChromaPeaks.h"
+
+#include <array>
+#include <cstddef>
+
+namespace Tonvia
+{
+/** Follows the treble pitch classes from frame to frame and tells how long ago a note last
+    started or stopped: a pitch class rising to a sounding level from well below it, or falling
+    from a sounding level to well below it. A chord changes only at such a change; between them
+    the notes sounding merely decay or hold, and a reading that changes there is the same chord
+    heard differently as its notes fade at their own rates. */
+class NoteChanges
+{
+public:
+    /** Takes the frame's profile, scaled to a strongest bin of 1. */
+    void follow (const ChromaPeaks::Profile& treble) noexcept;
+
+    /** The frames since the last one in which a note started or stopped; 0 when it is the
+        newest or too few frames were seen to tell. */
+    int framesSinceAChange() const noexcept { return sinceAChange; }
+
+    /** Forgets the frames seen so far, as after a gap in the input. */
+    void reset() noexcept;
+
+private:
+    static constexpr std::size_t span = 8;
+
+    float level (std::size_t back, std::size_t bin) const noexcept;
+    float mostOfTheOlder (std::size_t bin) const noexcept;
+    bool hasStarted (std::size_t bin) const noexcept;
+    bool hasStopped (std::size_t bin) const noexcept;
+
+    std::array<ChromaPeaks::Profile, span + 1> levels {};
+    std::size_t newest = 0, numFrames = 0;
+    int sinceAChange = 0;
+};
+} // namespace Tonvia
