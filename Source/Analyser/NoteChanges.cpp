@@ -13,9 +13,8 @@ constexpr float sounding = 0.3f;
 
 // A note starts or stops when its level changes this many times from the older half of the
 // span (0.18 to 0.37 s before), so that a pad's slower attack shows as a struck one does; a
-// chord's own decay changes less. At 3
-// the rendered matrix's tuning programs read one chord fewer on each path; at 4 four fewer,
-// with one stray clip fewer.
+// chord's own decay changes less. At 3 the rendered matrix's tuning programs read one chord
+// fewer on each path; at 4 four fewer, with one stray clip fewer.
 constexpr float change = 2.5f;
 } // namespace
 
