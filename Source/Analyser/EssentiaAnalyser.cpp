@@ -388,7 +388,7 @@ void EssentiaAnalyser::addChromaFrame (const ChromaPeaks::Profile& treble, const
     hpcpVector.push_back (treble);
     bassHpcpVector.push_back (bass);
     ringingNotes = ringing.follow (treble, loudest);
-    noteChanges.follow (treble);
+    noteChanges.follow (treble, bass);
 }
 
 void EssentiaAnalyser::clear (bool resetFraming, bool forgetChords, bool resetSilence)

@@ -47,15 +47,20 @@ bool NoteChanges::hasStopped (std::size_t bin) const noexcept
     return older >= sounding && older >= change * std::max ({ level (0, bin), level (1, bin), level (2, bin) });
 }
 
-void NoteChanges::follow (const ChromaPeaks::Profile& treble) noexcept
+void NoteChanges::follow (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass) noexcept
 {
     newest = (newest + 1) % levels.size();
     numFrames = std::min (numFrames + 1, levels.size());
-    levels[newest] = treble;
+
+    // The treble band starts at A2, so a bass note coming in under held notes (A2 under C4 E4 G4,
+    // a pad's slow A minor seventh after C major) shows only in the bass band.
+    auto& frame = levels[newest];
+    std::copy (treble.begin(), treble.end(), frame.begin());
+    std::copy (bass.begin(), bass.end(), frame.begin() + static_cast<std::ptrdiff_t> (treble.size()));
 
     auto changed = numFrames < levels.size();
 
-    for (std::size_t bin = 0; bin < treble.size() && ! changed; ++bin)
+    for (std::size_t bin = 0; bin < frame.size() && ! changed; ++bin)
         changed = hasStarted (bin) || hasStopped (bin);
 
     sinceAChange = changed ? 0 : sinceAChange + 1;

@@ -4,19 +4,21 @@
 
 #include <array>
 #include <cstddef>
+#include <tuple>
 
 namespace Tonvia
 {
-/** Follows the treble pitch classes from frame to frame and tells how long ago a note last
-    started or stopped: a pitch class rising to a sounding level from well below it, or falling
-    from a sounding level to well below it. A chord changes only at such a change; between them
-    the notes sounding merely decay or hold, and a reading that changes there is the same chord
-    heard differently as its notes fade at their own rates. */
+/** Follows the treble and bass pitch classes from frame to frame and tells how long ago a note
+    last started or stopped: a pitch class rising to a sounding level from well below it, or
+    falling from a sounding level to well below it. A chord changes only at such a change; between
+    them the notes sounding merely decay or hold, and a reading that changes there is the same
+    chord heard differently as its notes fade at their own rates. */
 class NoteChanges
 {
 public:
-    /** Takes the frame's profile, scaled to a strongest bin of 1. */
-    void follow (const ChromaPeaks::Profile& treble) noexcept;
+    /** Takes the frame's treble and bass profiles, each scaled to a strongest bin of 1 (the
+        bass all 0 without a bass note). */
+    void follow (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass) noexcept;
 
     /** The frames since the last one in which a note started or stopped; 0 when it is the
         newest or too few frames were seen to tell. */
@@ -28,12 +30,15 @@ public:
 private:
     static constexpr std::size_t span = 8;
 
+    // A frame's treble bins, then its bass bins.
+    using Levels = std::array<float, 2 * std::tuple_size_v<ChromaPeaks::Profile>>;
+
     float level (std::size_t back, std::size_t bin) const noexcept;
     float mostOfTheOlder (std::size_t bin) const noexcept;
     bool hasStarted (std::size_t bin) const noexcept;
     bool hasStopped (std::size_t bin) const noexcept;
 
-    std::array<ChromaPeaks::Profile, span + 1> levels {};
+    std::array<Levels, span + 1> levels {};
     std::size_t newest = 0, numFrames = 0;
     int sinceAChange = 0;
 };

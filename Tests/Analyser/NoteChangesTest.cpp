@@ -21,12 +21,12 @@ int framesSinceAChangeAfter (size_t bin, float start, float ratio, int count)
     profile[c] = profile[e] = profile[g] = 1.0f;
 
     for (int frame = 0; frame < 22; ++frame)
-        changes.follow (profile);
+        changes.follow (profile, {});
 
     profile[bin] = start;
 
     for (int frame = 0; frame < count; ++frame, profile[bin] *= ratio)
-        changes.follow (profile);
+        changes.follow (profile, {});
 
     return changes.framesSinceAChange();
 }
@@ -55,7 +55,7 @@ TEST (NoteChangesTest, NotesStartAndStopButDoNotFadeOrBeat)
     };
 
     NoteChanges fresh;
-    fresh.follow ({});
+    fresh.follow ({}, {});
     EXPECT_EQ (fresh.framesSinceAChange(), 0) << "too few frames to tell";
 
     for (const auto& [name, bin, start, ratio, count, changes] : cases)
@@ -63,4 +63,21 @@ TEST (NoteChangesTest, NotesStartAndStopButDoNotFadeOrBeat)
         SCOPED_TRACE (name);
         EXPECT_EQ (framesSinceAChangeAfter (bin, start, ratio, count) < count, changes);
     }
+}
+
+// A2 under C4 E4 G4 held on: the treble band starts at A2, so only the bass band shows the note.
+TEST (NoteChangesTest, ABassNoteComingInUnderHeldNotesIsAChange)
+{
+    NoteChanges changes;
+    ChromaPeaks::Profile treble {}, bass {};
+    treble[c] = treble[e] = treble[g] = 1.0f;
+
+    for (int frame = 0; frame < 22; ++frame)
+        changes.follow (treble, bass);
+
+    ASSERT_GT (changes.framesSinceAChange(), 8);
+    bass[a] = 1.0f;
+    changes.follow (treble, bass);
+    changes.follow (treble, bass);
+    EXPECT_LE (changes.framesSinceAChange(), 1);
 }
