@@ -29,6 +29,14 @@ constexpr float sounding = 0.1f;
 // Without the steady fall an organ's beating notes passed for ringing and left a stray clip.
 constexpr float decayed = 0.95f;
 constexpr std::size_t decaySpan = 4;
+
+// Still ringing: in the onset's frame or the one before it, at least this share of its level
+// two frames before the onset. A string left ringing falls slowly; a pitch class that drops away
+// there was the last chord's partial, and the new chord's note of that pitch class is played (a
+// piano's D, the third partial of Eb G Bb's G, gone under the next E G# D, made E 7 read E
+// major). The tuning extension read 549, 551 and 552 of 609 at 0.5, 0.7 and 0.9, 548 without;
+// the tuning half and the older table read the same throughout.
+constexpr float ringsOn = 0.9f;
 } // namespace
 
 const ChromaPeaks::Profile& RingingNotes::levelsBefore (std::size_t back) const noexcept
@@ -51,6 +59,9 @@ bool RingingNotes::wasRinging (std::size_t bin) const noexcept
     const auto now = levelsBefore (0)[bin], before = levelsBefore (apart)[bin];
 
     if (before < sounding * loudestBefore (apart) || before > decayed * levelsBefore (apart + decaySpan)[bin] || now > noRise * before)
+        return false;
+
+    if (std::max (now, levelsBefore (1)[bin]) < ringsOn * before)
         return false;
 
     // Steadily: an organ's steady notes beat from frame to frame and fall as often as they rise.

@@ -10,9 +10,9 @@ namespace Tonvia
 {
 /** Follows the treble pitch classes from frame to frame and tells which may be notes of the
     chord before still ringing into a new one: at an onset, where the frame's loudest peak
-    jumps, a pitch class that was sounding, had been decaying and does not rise with the others
-    may be the last chord's string or damper still sounding. It stays such a candidate until it
-    rises again. Steady notes (an organ's, a pad's) never count as ringing,
+    jumps, a pitch class that was sounding, had been decaying, still sounds and does not rise
+    with the others may be the last chord's string or damper still sounding. It stays such a
+    candidate until it rises again. Steady notes (an organ's, a pad's) never count as ringing,
     nor does anything without an onset (a held chord decaying). */
 class RingingNotes
 {

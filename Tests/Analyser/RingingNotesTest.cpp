@@ -73,6 +73,8 @@ TEST (RingingNotesTest, ANoteDecayingIntoTheNextChordsAttackRings)
         { "a steady note", 1.0f, 1.0f, false },
         // Struck again with the new chord, it rises with it.
         { "a note played again", 0.95f, 4.0f, false },
+        // Gone in the onset's frames, it was the last chord's partial: a played note comes after.
+        { "a partial that drops away", 0.95f, 0.0f, false },
     };
 
     for (const auto& [name, ratioBefore, eAtTheOnset, rings] : cases)
@@ -80,6 +82,9 @@ TEST (RingingNotesTest, ANoteDecayingIntoTheNextChordsAttackRings)
         SCOPED_TRACE (name);
         auto frames = eAlone (3.0f, ratioBefore, 8);
         const auto eBefore = frames.back().front().second;
+
+        if (eAtTheOnset == 0.0f)
+            frames.back() = { { e, 0.0f }, { a, 0.5f } };
 
         for (int i = 0; i < 6; ++i)
         {
