@@ -479,10 +479,10 @@ TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
 {
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
-    // Short of nine in ten: the held-out programs read 170 of 210 chords on each path, with 6
+    // Short of nine in ten: the held-out programs read 186 of 210 chords on each path, with 6
     // stray clips on the two; this holds what is reached.
-    EXPECT_GE (heldOut.fileShare(), 170.0 / 210.0);
-    EXPECT_GE (heldOut.liveShare(), 170.0 / 210.0);
+    EXPECT_GE (heldOut.fileShare(), 186.0 / 210.0);
+    EXPECT_GE (heldOut.liveShare(), 186.0 / 210.0);
     EXPECT_LE (heldOut.strays, 6u);
 }
 } // namespace
