@@ -829,6 +829,11 @@ bool EssentiaAnalyser::tryToAddLastChord()
         if (const auto average = identifyAverageChord (accumulator, bassAccumulator); wasRead (average))
             currentChord = average;
 
+    // A brief stretch of nothing but the last chord's notes is its release into the silence, its
+    // notes fading at their own rates (a D major seventh's F# A C# once the D has faded).
+    if (windowsOfTheStretch < windowsOfASettledChord && isMadeOf (currentChord, lastAddedChord, lastAddedChord))
+        return false;
+
     return pushUnlessItRepeats();
 }
 

@@ -103,6 +103,17 @@ std::vector<std::shared_ptr<Tonvia::MusicTheory::Chord>> drain (EssentiaAnalyser
     analyser.chordQueue.readFromFIFO (chords.data(), static_cast<int> (chords.size()));
     return chords;
 }
+
+// The names of the chords waiting in the queue, in the order pushed.
+std::vector<juce::String> queuedNames (EssentiaAnalyser& analyser)
+{
+    std::vector<juce::String> names;
+
+    for (const auto& chord : drain (analyser))
+        names.push_back (chord->getName (false));
+
+    return names;
+}
 } // namespace
 
 TEST (ChromaPeaksTest, ATonesEnergyLandsInItsPitchClassBin)
@@ -827,12 +838,7 @@ TEST (EssentiaAnalyserTest, ATransitionBetweenTwoChordsIsNoChordOfItsOwn)
             analyseHalfAWindow (analyser, *block, {});
 
         analyser.tryToAddLastChord();
-        std::vector<juce::String> names;
-
-        for (const auto& chord : drain (analyser))
-            names.push_back (chord->getName (false));
-
-        EXPECT_EQ (names, pushed);
+        EXPECT_EQ (queuedNames (analyser), pushed);
     }
 }
 
@@ -871,12 +877,7 @@ TEST (EssentiaAnalyserTest, ABassNoteInPlaceOfTheLastEndsTheChordAtOnce)
 
         analyseHalfAWindow (analyser, cSharpDiminished, { c, c, c, c });
         analyseHalfAWindow (analyser, *lastTreble, lastBass);
-        std::vector<juce::String> names;
-
-        for (const auto& chord : drain (analyser))
-            names.push_back (chord->getName (false));
-
-        EXPECT_EQ (names, std::vector<juce::String> { "C maj7" });
+        EXPECT_EQ (queuedNames (analyser), std::vector<juce::String> { "C maj7" });
     }
 }
 
@@ -958,12 +959,7 @@ std::vector<juce::String> pushedByPlucks (const std::vector<Pluck>& plucks, int 
     }
 
     analyser.tryToAddLastChord();
-    std::vector<juce::String> names;
-
-    for (const auto& chord : drain (analyser))
-        names.push_back (chord->getName (false));
-
-    return names;
+    return queuedNames (analyser);
 }
 } // namespace
 
@@ -1113,11 +1109,44 @@ TEST (EssentiaAnalyserTest, AChordChangesOnlyWhereANoteStartsOrStops)
         frames (40, [&] { profile[binOf (0)] = cLevel *= fallPerFrame; });
         frames (16, [&] { profile = profileOf ({ 6, 10, 1 }); });
         analyser.tryToAddLastChord();
-        std::vector<juce::String> names;
+        EXPECT_EQ (queuedNames (analyser), pushed);
+    }
+}
 
-        for (const auto& chord : drain (analyser))
-            names.push_back (chord->getName (false));
+// Into silence the notes of a chord fade at their own rates: what is left of it briefly is its
+// release, what is left held is a chord.
+TEST (EssentiaAnalyserTest, AChordsReleaseIntoSilenceIsNoChordOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        int framesAfterTheC; // E G B sounding on after the C has gone, before the silence
+        std::vector<juce::String> pushed;
+    };
 
-        EXPECT_EQ (names, pushed);
+    const std::vector<Case> cases {
+        { "the C fading first", 8, { "C maj7" } },
+        { "E G B held on", 40, { "C maj7", "E min" } },
+    };
+
+    for (const auto& [name, framesAfterTheC, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        EssentiaAnalyser analyser (true);
+        auto profile = profileOf ({ 0, 4, 7, 11 });
+
+        for (int frame = 0; frame < 24 + framesAfterTheC; ++frame)
+        {
+            if (frame == 24)
+                profile = profileOf ({ 4, 7, 11 });
+
+            analyser.addChromaFrame (profile, {}, 1.0f);
+
+            if (frame % 4 == 3)
+                stepAWindow (analyser);
+        }
+
+        analyser.tryToAddLastChord();
+        EXPECT_EQ (queuedNames (analyser), pushed);
     }
 }
