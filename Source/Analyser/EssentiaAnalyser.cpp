@@ -779,7 +779,12 @@ bool EssentiaAnalyser::tryToDetectChord()
 
     if (isChordSimilar (frameChord, currentChord))
     {
-        accumulateNotes (weights, bassWeights, frameChord);
+        // Back on the chord just finished: the one window that closed it starts nothing, and
+        // the stretch goes on as that chord's (a sung chord's vibrato reads otherwise for a window).
+        if (framesAccumulated == 1 && ! isChordSimilar (readings.front(), currentChord))
+            initialiseAccumulators (weights, bassWeights, frameChord);
+        else
+            accumulateNotes (weights, bassWeights, frameChord);
         windowsOfTheStretch = windowsSinceTheStretchBegan;
         currentChord = frameChord;
         return false;

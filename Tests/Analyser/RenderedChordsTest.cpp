@@ -413,16 +413,24 @@ class RenderedChordMatrixTest : public RenderedChords
 protected:
     // Reads every program of the half through both paths; the rows are printed only where
     // `showRows` asks, so that the held-out half shows nothing to tune on.
+    // The matrix's chords as played.
+    static std::vector<ChordPtr> playedChords()
+    {
+        std::vector<ChordPtr> played;
+
+        for (const auto& chord : RenderedChordMatrix::chords())
+            played.push_back (Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (chord.notes));
+
+        return played;
+    }
+
     HalfReading readHalf (const char* label, const std::vector<RenderedChordMatrix::Setting>& half, bool showRows)
     {
-        std::vector<ChordPtr> expected;
+        const auto expected = playedChords();
         std::vector<std::string> labels;
 
         for (const auto& chord : RenderedChordMatrix::chords())
-        {
-            expected.push_back (Tonvia::MusicTheory::ChordsData::get().getActiveChordFromMidiNotes (chord.notes));
             labels.push_back ("velocity " + std::to_string (chord.velocity));
-        }
 
         HalfReading total;
         const auto wav = folder.getChildFile ("matrix.wav");
@@ -458,6 +466,23 @@ protected:
         return total;
     }
 };
+
+// A string section playing with vibrato: its partials' levels beat as the pitch sways, and a
+// window that reads otherwise for a moment leaves no clip between two chords.
+TEST_F (RenderedChordMatrixTest, ChordsPlayedWithVibratoLeaveNoStrayClips)
+{
+    const auto wav = folder.getChildFile ("vibrato.wav");
+    ASSERT_TRUE (renderWithFluidsynth (RenderedChordMatrix::chords(), 48, RenderedChordMatrix::silenceAtEnd, 48000.0, wav, -1, 100));
+
+    const auto expected = playedChords();
+    const auto file = read (expected, throughTheFilePath (wav));
+    const auto live = read (expected, throughTheLiveInput (readMono (wav), 48000.0));
+
+    EXPECT_EQ (file.strays, 0u);
+    EXPECT_EQ (live.strays, 0u);
+    EXPECT_GE (file.share(), requiredShare);
+    EXPECT_GE (live.share(), requiredShare);
+}
 
 // The programs tuned on, row by row.
 TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)

@@ -19,9 +19,10 @@ struct TimedChord
 /** Chords rendered by fluidsynth from Debian's General MIDI font, as tools/sounds/render.py
     runs it: a MIDI file of the chords at their times, one program (and, when `bassProgram` is
     a program, each chord's lowest note on that one), at 120 BPM, then `silenceSeconds` of
-    nothing, rendered to a 32-bit float stereo WAV. */
+    nothing, rendered to a 32-bit float stereo WAV. A `modulation` wheel above 0 plays every
+    note with that depth of vibrato. */
 inline bool renderWithFluidsynth (const std::vector<TimedChord>& chords, int program, double silenceSeconds, double sampleRate,
-                                  const juce::File& wav, int bassProgram = -1)
+                                  const juce::File& wav, int bassProgram = -1, int modulation = 0)
 {
     constexpr int ticksPerQuarter = 960;
     const auto ticksPerSecond = 2.0 * ticksPerQuarter;
@@ -30,6 +31,10 @@ inline bool renderWithFluidsynth (const std::vector<TimedChord>& chords, int pro
 
     if (bassProgram >= 0)
         track.addEvent (juce::MidiMessage::programChange (2, bassProgram));
+
+    if (modulation > 0)
+        for (const auto channel : { 1, 2 })
+            track.addEvent (juce::MidiMessage::controllerEvent (channel, 1, modulation));
 
     double start = 0.0;
 
