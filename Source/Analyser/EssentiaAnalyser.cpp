@@ -717,12 +717,27 @@ void EssentiaAnalyser::computeNotesFromAccumulator (WeightArray& out, const std:
 {
     out = pitchClassesAtZero();
 
+    // A window in which the band heard nothing tells nothing of its notes where most of the
+    // stretch's windows heard them: a reed's G3 under C4 D4 G4 reached the bass floor from the
+    // third of nine windows on, and with the first two counted as silence it fell under the bass
+    // note's weight, so that the stretch read C sus2. A bass heard in fewer windows is the chord
+    // before's ringing on: averaged over those alone, the rendered table's ensembles and pad gave
+    // their high triads a seventh or a ninth.
+    size_t windowsHeard = 0;
+
     for (const auto& entry : stored)
-        for (size_t pitchClass = 0; pitchClass < out.size(); ++pitchClass)
-            out[pitchClass].second += entry[pitchClass].second;
+        if (std::any_of (entry.begin(), entry.end(), [] (const auto& e) { return e.second > 0.0f; }))
+        {
+            ++windowsHeard;
+
+            for (size_t pitchClass = 0; pitchClass < out.size(); ++pitchClass)
+                out[pitchClass].second += entry[pitchClass].second;
+        }
+
+    const auto windowsCounted = 2 * windowsHeard > stored.size() ? windowsHeard : stored.size();
 
     for (auto& entry : out)
-        entry.second /= static_cast<float> (stored.size()) + 0.0000001f;
+        entry.second /= static_cast<float> (windowsCounted) + 0.0000001f;
 
     sortByWeight (out);
 }

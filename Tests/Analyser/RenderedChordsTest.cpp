@@ -466,12 +466,12 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
     // What is reached: the tuning half reads 199 of 210 chords on each path with no stray clip,
-    // its extension 553 of 609 with 6.
+    // its extension 554 of 609 with 6.
     EXPECT_GE (tuning.fileShare(), 199.0 / 210.0);
     EXPECT_GE (tuning.liveShare(), 199.0 / 210.0);
     EXPECT_EQ (tuning.strays, 0u);
-    EXPECT_GE (extension.fileShare(), 553.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 553.0 / 609.0);
+    EXPECT_GE (extension.fileShare(), 554.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 554.0 / 609.0);
     EXPECT_LE (extension.strays, 6u);
 }
 
