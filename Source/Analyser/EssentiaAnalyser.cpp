@@ -792,7 +792,11 @@ bool EssentiaAnalyser::tryToDetectChord()
         return false;
     }
 
-    if (isChordSimilar (frameChord, currentChord))
+    // Readings each like the one before may drift off the chord: a synth string ensemble's D maj7,
+    // read D 6 over its D as it rang into a gap, went on into the B min7 after it (those pitch
+    // classes without the D) and was lost. A reading is the stretch's chord only if it is like
+    // the stretch's first reading too.
+    if (isChordSimilar (frameChord, currentChord) && (readings.empty() || isChordSimilar (frameChord, readings.front())))
     {
         accumulateNotes (weights, bassWeights, frameChord);
         windowsOfTheStretch = windowsSinceTheStretchBegan;
