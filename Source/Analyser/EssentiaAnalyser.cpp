@@ -717,12 +717,27 @@ void EssentiaAnalyser::computeNotesFromAccumulator (WeightArray& out, const std:
 {
     out = pitchClassesAtZero();
 
+    // A window in which the band heard nothing tells nothing of its notes where most of the
+    // stretch's windows heard them: a reed's G3 under C4 D4 G4 reached the bass floor from the
+    // third of nine windows on, and with the first two counted as silence it fell under the bass
+    // note's weight, so that the stretch read C sus2. A bass heard in fewer windows is the chord
+    // before's ringing on: averaged over those alone, the rendered table's ensembles and pad gave
+    // their high triads a seventh or a ninth.
+    size_t windowsHeard = 0;
+
     for (const auto& entry : stored)
-        for (size_t pitchClass = 0; pitchClass < out.size(); ++pitchClass)
-            out[pitchClass].second += entry[pitchClass].second;
+        if (std::any_of (entry.begin(), entry.end(), [] (const auto& e) { return e.second > 0.0f; }))
+        {
+            ++windowsHeard;
+
+            for (size_t pitchClass = 0; pitchClass < out.size(); ++pitchClass)
+                out[pitchClass].second += entry[pitchClass].second;
+        }
+
+    const auto windowsCounted = 2 * windowsHeard > stored.size() ? windowsHeard : stored.size();
 
     for (auto& entry : out)
-        entry.second /= static_cast<float> (stored.size()) + 0.0000001f;
+        entry.second /= static_cast<float> (windowsCounted) + 0.0000001f;
 
     sortByWeight (out);
 }
@@ -777,14 +792,14 @@ bool EssentiaAnalyser::tryToDetectChord()
         return false;
     }
 
-    if (isChordSimilar (frameChord, currentChord))
+    // Readings each like the one before may drift off the chord: a synth string ensemble's D maj7,
+    // read D 6 over its D as it rang into a gap, went on into the B min7 after it (those pitch
+    // classes without the D) and was lost. A reading is the stretch's chord only if it is like
+    // the stretch's first reading too; so a window back on the chord just finished does not fill
+    // the stretch of the one window that closed it (a string section's vibrato read otherwise).
+    if (isChordSimilar (frameChord, currentChord) && (readings.empty() || isChordSimilar (frameChord, readings.front())))
     {
-        // Back on the chord just finished: the one window that closed it starts nothing, and
-        // the stretch goes on as that chord's (a sung chord's vibrato reads otherwise for a window).
-        if (framesAccumulated == 1 && ! isChordSimilar (readings.front(), currentChord))
-            initialiseAccumulators (weights, bassWeights, frameChord);
-        else
-            accumulateNotes (weights, bassWeights, frameChord);
+        accumulateNotes (weights, bassWeights, frameChord);
         windowsOfTheStretch = windowsSinceTheStretchBegan;
         currentChord = frameChord;
         return false;

@@ -1067,6 +1067,46 @@ TEST (EssentiaAnalyserTest, AChordThatEndsIsReadFromAllItsWindows)
     }
 }
 
+// C4 D4 G4 over a G that the bass band hears in some of the chord's windows: from the third
+// window on, as a reed's slow low note speaks after the notes above it, it is the bass (G sus4,
+// not C sus2 for the windows without); in the first windows alone it is the chord before's.
+TEST (EssentiaAnalyserTest, ABassHeardInMostOfTheStretchIsItsBassNote)
+{
+    struct Case
+    {
+        const char* name;
+        float bassLevel;
+        std::vector<bool> heard; // each half a window
+        juce::String pushed;
+    };
+
+    const std::vector<Case> cases {
+        { "speaking late", 0.5f, { false, false, false, true, true, true, true, true }, "G sus4" },
+        { "ringing on", 1.0f, { true, true, false, false, false, false, false, false }, "C sus2" },
+    };
+
+    const auto treble = profileOf ({ 0, 2, 7 });
+
+    for (const auto& [name, bassLevel, heard, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        ChromaPeaks::Profile g {}, unheard {};
+        g[binOf (7)] = bassLevel;
+        EssentiaAnalyser analyser (true);
+
+        for (const auto isHeard : heard)
+        {
+            const auto& bass = isHeard ? g : unheard;
+            analyseHalfAWindow (analyser, treble, { bass, bass, bass, bass });
+        }
+
+        analyser.tryToAddLastChord();
+        const auto chords = drain (analyser);
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords.front()->getName (false), pushed);
+    }
+}
+
 // C major seventh, then its C going while E, G and B sound on, then F# major struck: a C that
 // fades under the others (as a guitar's or a harp's note fades before the rest) leaves the chord
 // as it was, one that stops (lifted, legato into E minor) makes a chord of its own.

@@ -338,6 +338,24 @@ TEST_F (RenderedChords, ASoftChordAfterALoudOneReadsAsPlayed)
     }
 }
 
+// A synth string ensemble's D maj7 rings on into a gap, read D 6 over its D as it fades, and the
+// B min7 after the gap sounds those pitch classes without the D: every reading like the one
+// before, the D maj7 drifted into the B min7 and was lost. Both read as played on both paths.
+TEST_F (RenderedChords, AChordDoesNotDriftIntoTheNextThroughReadingsLikeTheOneBefore)
+{
+    const std::vector<TimedChord> chords { { { 43, 50, 58, 62 }, 2.0, 0.0, 45 },
+                                           { { 38, 45, 54, 61 }, 2.0, 1.0, 80 },
+                                           { { 59, 62, 66, 69 }, 2.0, 0.0, 110 } };
+    std::vector<std::string> expected;
+
+    for (const auto& chord : chords)
+        expected.push_back (AnalyseArrangement::nameOf (chord.notes));
+
+    const auto wav = folder.getChildFile ("gap.wav");
+    ASSERT_TRUE (renderWithFluidsynth (chords, 50, 1.0, 48000.0, wav));
+    expectBothPathsRead (wav, 48000.0, expected, "program 50");
+}
+
 // A muted guitar's and a soft xylophone's chords fall silent within a third of a second, before
 // they fill a window, and still read as played on both paths.
 TEST_F (RenderedChords, ChordsThatFallSilentWithinAWindowReadAsPlayed)
@@ -490,13 +508,13 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto tuning = readHalf ("tuning", RenderedChordMatrix::tuningHalf(), true);
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
-    // What is reached: the tuning half reads 199 of 210 chords on each path with no stray clip,
-    // its extension 553 of 609 with 4.
-    EXPECT_GE (tuning.fileShare(), 199.0 / 210.0);
-    EXPECT_GE (tuning.liveShare(), 199.0 / 210.0);
+    // What is reached: the tuning half reads 201 of 210 chords on each path with no stray clip,
+    // its extension 556 of 609 with 4.
+    EXPECT_GE (tuning.fileShare(), 201.0 / 210.0);
+    EXPECT_GE (tuning.liveShare(), 201.0 / 210.0);
     EXPECT_EQ (tuning.strays, 0u);
-    EXPECT_GE (extension.fileShare(), 553.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 553.0 / 609.0);
+    EXPECT_GE (extension.fileShare(), 556.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 556.0 / 609.0);
     EXPECT_LE (extension.strays, 4u);
 }
 
