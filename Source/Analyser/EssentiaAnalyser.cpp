@@ -77,6 +77,11 @@ size_t positionOf (const EssentiaAnalyser::WeightArray& weights, int pitchClass)
 // G#3 E4 G#4 B4 still read as major sevenths, at 1.5 no chord reads otherwise than at 1.
 constexpr float bassPartialShare = 1.0f;
 
+// The weight the bass band's strongest pitch class needs for partials of its own. Tuning programs
+// and extension, of 819 chords on each path: 752 from any weight, 753 at 0.05, 755 at 0.1, 0.15
+// and 0.2, 754 at 0.3.
+constexpr float bassWithPartials = 0.15f;
+
 // A chord a window may read: valid, of three to five notes.
 bool isAReading (const EssentiaAnalyser::ChordPtr& chord, size_t numNotes)
 {
@@ -545,8 +550,10 @@ std::vector<int> EssentiaAnalyser::withoutBassPartials (const std::vector<int>& 
 {
     // The bass band's strongest pitch class, also when too weak for a bass note of its own: its
     // partials are left in the profile all the same (a guitar's B2 under D4 G4 B4 fades below
-    // the bass-note weight within a second, and its third partial read G major seventh).
-    if (bassWeights[0].second <= 0.0f)
+    // the bass-note weight within a second, and its third partial read G major seventh). A trace
+    // in the band, heard in a frame or two, has none to speak of: a piano's B3 D4 F#4 A4 over a D
+    // at 0.01 lost its A as D's fifth.
+    if (bassWeights[0].second < bassWithPartials)
         return notes;
 
     const auto partials = notesOnBassPartials (notes, trebleWeights, bassWeights[0].first);

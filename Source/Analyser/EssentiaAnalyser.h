@@ -109,10 +109,10 @@ public:
     static std::vector<int> getMidiNotesFromWeights (const WeightArray& weights, const WeightArray& bassWeights, float& spread);
 
     /** The notes to recognise: a treble note a fifth or a major third above the strongest bass
-        pitch class (on its third or fifth partial), whether or not that made a bass note, and
-        weighing no more than the bass's pitch class in the treble is left out when the notes
-        without it read a chord of fewer formula items with its third and fifth on the same
-        root. */
+        pitch class (on its third or fifth partial), whether or not that made a bass note so long
+        as the band holds more than a trace of it (0.15), and weighing no more than the bass's
+        pitch class in the treble is left out when the notes without it read a chord of fewer
+        formula items with its third and fifth on the same root. */
     static std::vector<int> withoutBassPartials (const std::vector<int>& notes, const WeightArray& trebleWeights, const WeightArray& bassWeights);
 
     /** The notes to recognise: a note of one of the ringing pitch classes (0 = C), still

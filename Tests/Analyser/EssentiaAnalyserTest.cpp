@@ -895,6 +895,8 @@ TEST (EssentiaAnalyserTest, TheBassNotesPartialsAddNoExtension)
         { "B3 D4 F4 over the organ's F3", { { 11, 1.0f }, { 5, 0.79f }, { 2, 0.76f }, { 0, 0.27f }, { 9, 0.21f } }, 5, "B dim" },
         // A guitar's B2 fading: too weak for a bass note, its partials still sound.
         { "B2 D4 G4 B4 with B2 faded", { { 11, 1.0f }, { 2, 0.45f }, { 7, 0.32f }, { 6, 0.17f } }, 11, "G maj", 0.25f },
+        // A trace in the bass band has no partials to speak of.
+        { "B3 D4 F#4 A4 over a trace of D", { { 11, 1.0f }, { 2, 0.71f }, { 9, 0.65f }, { 6, 0.44f } }, 2, "B min7", 0.01f },
     });
 }
 
