@@ -455,6 +455,8 @@ protected:
 
         for (const auto& setting : half)
         {
+            if (const auto only = juce::SystemStats::getEnvironmentVariable ("TONVIA_TMP_PROG", {}); only.isNotEmpty() && only.getIntValue() != setting.program)
+                continue;
             if (! RenderedChordMatrix::render (setting, wav))
             {
                 ADD_FAILURE() << "program " << setting.program << " did not render";
@@ -522,11 +524,11 @@ TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
 {
     const auto heldOut = readHalf ("held-out", RenderedChordMatrix::heldOutHalf(), false);
 
-    // Short of nine in ten: the held-out programs read 186 of 210 chords on each path, with 6
+    // Short of nine in ten: the held-out programs read 187 of 210 chords on each path, with 2
     // stray clips on the two; this holds what is reached.
-    EXPECT_GE (heldOut.fileShare(), 186.0 / 210.0);
-    EXPECT_GE (heldOut.liveShare(), 186.0 / 210.0);
-    EXPECT_LE (heldOut.strays, 6u);
+    EXPECT_GE (heldOut.fileShare(), 187.0 / 210.0);
+    EXPECT_GE (heldOut.liveShare(), 187.0 / 210.0);
+    EXPECT_LE (heldOut.strays, 2u);
 }
 } // namespace
 
