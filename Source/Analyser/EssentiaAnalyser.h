@@ -73,14 +73,17 @@ public:
     bool processHPCP();
 
     /** Advances the chord following by one window; true when a chord was pushed. A window
-        whose reading changes long after any note started or stopped counts as reading none. */
+        whose reading changes long after any note started or stopped counts as reading none, and
+        a window extends the chord being followed only if it reads like that stretch's first
+        window too. */
     bool tryToDetectChord();
 
     /** Drops the older half of a window of 8 profiles or more. */
     void clearHalfHPCPVector();
 
-    /** Pushes the chord being followed unless it repeats the last pushed one; a chord followed
-        for three windows or more is read from their mean when one of them read it so. */
+    /** Pushes the chord being followed unless it repeats the last pushed one, or is a brief
+        stretch of nothing but the last pushed chord's notes (its release); a chord followed for
+        three windows or more is read from their mean when one of them read it so. */
     bool tryToAddLastChord();
 
     /** Appends one frame's treble and bass profiles to the window, with the magnitude of the
