@@ -1063,9 +1063,7 @@ TEST (EssentiaAnalyserTest, AChordThatEndsIsReadFromAllItsWindows)
             analyseHalfAWindow (analyser, *half, { c, c, c, c });
 
         analyser.tryToAddLastChord();
-        const auto chords = drain (analyser);
-        ASSERT_EQ (chords.size(), 1u);
-        EXPECT_EQ (chords.front()->getName (false), pushed);
+        EXPECT_EQ (queuedNames (analyser), std::vector<juce::String> { pushed });
     }
 }
 
@@ -1103,9 +1101,7 @@ TEST (EssentiaAnalyserTest, ABassHeardInMostOfTheStretchIsItsBassNote)
         }
 
         analyser.tryToAddLastChord();
-        const auto chords = drain (analyser);
-        ASSERT_EQ (chords.size(), 1u);
-        EXPECT_EQ (chords.front()->getName (false), pushed);
+        EXPECT_EQ (queuedNames (analyser), std::vector<juce::String> { pushed });
     }
 }
 
