@@ -455,8 +455,6 @@ protected:
 
         for (const auto& setting : half)
         {
-            if (const auto only = juce::SystemStats::getEnvironmentVariable ("TONVIA_TMP_PROG", {}); only.isNotEmpty() && only.getIntValue() != setting.program)
-                continue;
             if (! RenderedChordMatrix::render (setting, wav))
             {
                 ADD_FAILURE() << "program " << setting.program << " did not render";
