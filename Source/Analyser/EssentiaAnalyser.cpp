@@ -44,18 +44,28 @@ constexpr int windowsOfASettledChord = 4;
 // 6, at 20 frames one fewer with 8, at 8 frames four fewer with 8.
 constexpr int framesOfOneSound = 16;
 
+// Whether the note's pitch class is one of the chord's.
+bool sounds (const MusicTheory::Chord& in, const MusicTheory::Note& note)
+{
+    return std::any_of (in.getNotes().begin(), in.getNotes().end(), [&] (const auto& other) { return other->getPitch() == note.getPitch(); });
+}
+
 // Whether every pitch class of the chord is one of the two others'.
 bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::ChordPtr& before, const EssentiaAnalyser::ChordPtr& after)
 {
     if (chord == nullptr || before == nullptr || after == nullptr)
         return false;
 
-    const auto sounds = [] (const MusicTheory::Chord& in, const MusicTheory::Note& note) {
-        return std::any_of (in.getNotes().begin(), in.getNotes().end(), [&] (const auto& other) { return other->getPitch() == note.getPitch(); });
-    };
-
     return std::all_of (chord->getNotes().begin(), chord->getNotes().end(),
                         [&] (const auto& note) { return sounds (*before, *note) || sounds (*after, *note); });
+}
+
+// Whether the chord is the next one heard with notes of the one before: it holds every pitch
+// class of `next`, and others only of `before`.
+bool isHeardWithNotesOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::ChordPtr& before, const EssentiaAnalyser::ChordPtr& next)
+{
+    return isMadeOf (chord, before, next)
+        && std::all_of (next->getNotes().begin(), next->getNotes().end(), [&] (const auto& note) { return sounds (*chord, *note); });
 }
 
 // The loudest bass-band peak must reach this share of the loudest peak of the whole spectrum
@@ -829,6 +839,17 @@ bool EssentiaAnalyser::tryToDetectChord()
 
         currentChord = average;
 
+        // Over a chord played softer than the last, the last one's notes ring on as loud as its
+        // own until they fade: the stretch is the next chord heard with them, no chord of its
+        // own. A pad's E sus4 after a loud C# dim read A 9 with the C# and the G, so that the
+        // E sus4 was lost as that chord's release and the A major after it as its repeat. A
+        // louder chord's common tone is played again (a piano's D2 A2 F#3 C#4 after G min).
+        if (isSofterThanTheLastChord() && isHeardWithNotesOf (average, lastAddedChord, frameChord))
+        {
+            currentChord = frameChord;
+            return false;
+        }
+
         // A brief stretch of nothing but the notes of the chords around it is the last chord's
         // release sounding into the next one.
         if (brief && isMadeOf (average, lastAddedChord, frameChord))
@@ -864,6 +885,12 @@ bool EssentiaAnalyser::tryToAddLastChord()
     return pushUnlessItRepeats();
 }
 
+bool EssentiaAnalyser::isSofterThanTheLastChord() const noexcept
+{
+    // From the window that pushed the last chord on, no frame reached the input's level.
+    return inputLevel.getLastFrameAtTheLevel() <= framesAtTheLastPush - static_cast<long> (windowFrames);
+}
+
 bool EssentiaAnalyser::wasRead (const ChordPtr& chord) const
 {
     return chord != nullptr
@@ -892,6 +919,7 @@ void EssentiaAnalyser::pushChord (const ChordPtr& chord)
         addChordNonRealTime (copy);
 
     lastAddedChord = copy;
+    framesAtTheLastPush = inputLevel.getNumFrames();
 }
 
 void EssentiaAnalyser::addChordNonRealTime (const std::shared_ptr<MusicTheory::Chord>& chord)

@@ -75,7 +75,8 @@ public:
     /** Advances the chord following by one window; true when a chord was pushed. A window
         whose reading changes long after any note started or stopped counts as reading none, and
         a window extends the chord being followed only if it reads like that stretch's first
-        window too. */
+        window too. Over a chord played softer than the last pushed one, a stretch that reads it
+        with notes of that chord still ringing is not pushed. */
     bool tryToDetectChord();
 
     /** Drops the older half of a window of 8 profiles or more. */
@@ -178,6 +179,7 @@ private:
     void initialiseAccumulators (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
     void accumulateNotes (const WeightArray& weights, const WeightArray& bassWeights, const ChordPtr& reading);
     bool wasRead (const ChordPtr& chord) const;
+    bool isSofterThanTheLastChord() const noexcept;
     ChordPtr identifyAverageChord (std::deque<WeightArray>& treble, std::deque<WeightArray>& bass) const;
     static void computeNotesFromAccumulator (WeightArray& out, const std::deque<WeightArray>& accumulator);
     bool pushUnlessItRepeats();
@@ -214,6 +216,7 @@ private:
     int framesAccumulated = 0;
     int windowsSinceTheStretchBegan = 0, windowsOfTheStretch = 0; // the latter up to its last window read as it
     ChordPtr currentChord, lastAddedChord;
+    long framesAtTheLastPush = 0; // the input level's frames followed when the last chord was pushed
 
     int silentCount = 0;
     WakeSignal roomInQueue;

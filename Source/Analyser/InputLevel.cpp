@@ -18,6 +18,11 @@ constexpr double trueSilence = 1.0e-10;
 void InputLevel::follow (double meanSquare) noexcept
 {
     newest = meanSquare;
+    ++numFrames;
+
+    if (meanSquare >= reference * fallPerFrame && meanSquare > trueSilence)
+        lastAtTheLevel = numFrames;
+
     reference = std::max (meanSquare, reference * fallPerFrame);
 }
 
@@ -29,5 +34,6 @@ bool InputLevel::isBelow (double decibels) const noexcept
 void InputLevel::reset() noexcept
 {
     reference = newest = 0.0;
+    numFrames = lastAtTheLevel = 0;
 }
 } // namespace Tonvia

@@ -19,7 +19,15 @@ public:
     /** Forgets the level, as at the start of a new input. */
     void reset() noexcept;
 
+    /** The frames followed since the level was reset. */
+    long getNumFrames() const noexcept { return numFrames; }
+
+    /** The number (from getNumFrames) of the last frame that held or raised the level: a
+        frame as loud as the input lately, 0 for none. */
+    long getLastFrameAtTheLevel() const noexcept { return lastAtTheLevel; }
+
 private:
     double reference = 0.0, newest = 0.0;
+    long numFrames = 0, lastAtTheLevel = 0;
 };
 } // namespace Tonvia

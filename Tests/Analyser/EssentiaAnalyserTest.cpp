@@ -1188,3 +1188,41 @@ TEST (EssentiaAnalyserTest, AChordsReleaseIntoSilenceIsNoChordOfItsOwn)
         EXPECT_EQ (queuedNames (analyser), pushed);
     }
 }
+
+// E min7 struck loud, then G# B D softly while its E2 rings on under them and stops, then G sus4:
+// the soft chord's first windows hear it over the E (E 7), which is no chord of its own. Played as
+// loud as the chord before, the E under it is heard as the chord's.
+TEST (EssentiaAnalyserTest, ASoftChordHeardOverTheLoudOnesRingingNotesIsTheSoftChord)
+{
+    const auto chord = [] (const std::vector<int>& notes, double seconds, double dbfs) { return atLevel (renderChords ({ notes }, seconds, 44100.0), dbfs); };
+    const auto ringingOver = [] (std::vector<float> played, std::vector<float> ringing) {
+        // Falling 6 dB a second.
+        for (size_t i = 0; i < std::min (played.size(), ringing.size()); ++i)
+            played[i] += ringing[i] * static_cast<float> (std::pow (10.0, -6.0 * static_cast<double> (i) / 44100.0 / 20.0));
+
+        return played;
+    };
+
+    struct Case
+    {
+        const char* name;
+        double dbfs; // of G# B D
+        std::vector<juce::String> pushed;
+    };
+
+    const std::vector<Case> cases {
+        { "soft", -36.0, { "E min7", "G#/Ab dim", "G sus4" } },
+        { "as loud", -20.0, { "E min7", "E 7", "G sus4" } },
+    };
+
+    for (const auto& [name, dbfs, pushed] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto audio = joined ({ chord ({ 40, 50, 55, 59 }, 2.0, -20.0), ringingOver (chord ({ 59, 62, 68 }, 2.0, dbfs), chord ({ 40 }, 1.4, -24.0)),
+                                     chord ({ 55, 60, 62, 67 }, 2.0, -28.0), std::vector<float> (44100, 0.0f) });
+
+        EssentiaAnalyser analyser (true);
+        feed (analyser, audio, 1024);
+        EXPECT_EQ (queuedNames (analyser), pushed);
+    }
+}

@@ -509,12 +509,12 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
     // What is reached: the tuning half reads 201 of 210 chords on each path with no stray clip,
-    // its extension 558 of 609 with 4.
+    // its extension 564 of 609 with 4.
     EXPECT_GE (tuning.fileShare(), 201.0 / 210.0);
     EXPECT_GE (tuning.liveShare(), 201.0 / 210.0);
     EXPECT_EQ (tuning.strays, 0u);
-    EXPECT_GE (extension.fileShare(), 558.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 558.0 / 609.0);
+    EXPECT_GE (extension.fileShare(), 564.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 564.0 / 609.0);
     EXPECT_LE (extension.strays, 4u);
 }
 
