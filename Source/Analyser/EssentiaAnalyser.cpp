@@ -50,6 +50,12 @@ bool sounds (const MusicTheory::Chord& in, const MusicTheory::Note& note)
     return std::any_of (in.getNotes().begin(), in.getNotes().end(), [&] (const auto& other) { return other->getPitch() == note.getPitch(); });
 }
 
+// Frames (0.56 s) after a note started or was cut off, a chord followed for three windows sounds
+// as it will until the next start or cut, however its notes fade out meanwhile. The rendered
+// matrix's tuning programs and extension read 759 of 819 chords on each path with 2 stray clips,
+// as many with 4 before; played with vibrato, 757 with 8 stray clips, 756 with 10 before.
+constexpr int framesOfAFadingChord = 12;
+
 // Whether every pitch class of the chord is one of the two others'.
 bool isMadeOf (const EssentiaAnalyser::ChordPtr& chord, const EssentiaAnalyser::ChordPtr& before, const EssentiaAnalyser::ChordPtr& after)
 {
@@ -825,7 +831,10 @@ bool EssentiaAnalyser::tryToDetectChord()
     // Between note changes the notes sounding only fade or hold: a reading that changes there is
     // the chord heard otherwise as its notes fade at their own rates (a guitar's E3 E4 A4 B4 read
     // E minor once its A4 had faded under the G ringing from the chord before), not another chord.
-    if (noteChanges.framesSinceAChange() > framesOfOneSound)
+    // A note fading out is such a change too, but no new chord: a cello's Bb2 F3 Eb4 F4, read Bb
+    // sus4 for three windows, read Bb major once its Eb4 had faded under the Bb2's fifth partial.
+    if (noteChanges.framesSinceAChange() > framesOfOneSound
+        || (windowsOfTheStretch >= windowsOfAChord && noteChanges.framesSinceAStartOrCut() > framesOfAFadingChord))
         return false;
 
     if (windowsOfTheStretch >= windowsOfAChord)

@@ -73,8 +73,9 @@ public:
     bool processHPCP();
 
     /** Advances the chord following by one window; true when a chord was pushed. A window
-        whose reading changes long after any note started or stopped counts as reading none, and
-        a window extends the chord being followed only if it reads like that stretch's first
+        whose reading changes long after any note started or stopped, or, once the chord being
+        followed has held for three windows, long after any note started or was cut off, counts
+        as reading none; a window extends that chord only if it reads like its stretch's first
         window too. Over a chord played softer than the last pushed one, a stretch that reads it
         with notes of that chord still ringing is not pushed. */
     bool tryToDetectChord();

@@ -47,6 +47,20 @@ bool NoteChanges::hasStopped (std::size_t bin) const noexcept
     return older >= sounding && older >= change * std::max ({ level (0, bin), level (1, bin), level (2, bin) });
 }
 
+// A note rising in the newest frame alone: a start, a frame before `hasStarted` is sure of it.
+bool NoteChanges::hasRisen (std::size_t bin) const noexcept
+{
+    const auto now = level (0, bin);
+    return now >= sounding && now >= change * mostOfTheOlder (bin);
+}
+
+// A released or damped note falls within two frames; one fading at its own rate takes longer.
+bool NoteChanges::isCutOff (std::size_t bin) const noexcept
+{
+    const auto before = level (2, bin);
+    return before >= sounding && before >= change * std::max (level (0, bin), level (1, bin));
+}
+
 void NoteChanges::follow (const ChromaPeaks::Profile& treble, const ChromaPeaks::Profile& bass) noexcept
 {
     newest = (newest + 1) % levels.size();
@@ -58,17 +72,22 @@ void NoteChanges::follow (const ChromaPeaks::Profile& treble, const ChromaPeaks:
     std::copy (treble.begin(), treble.end(), frame.begin());
     std::copy (bass.begin(), bass.end(), frame.begin() + static_cast<std::ptrdiff_t> (treble.size()));
 
-    auto changed = numFrames < levels.size();
+    const auto tooFewToTell = numFrames < levels.size();
+    auto startedOrCut = tooFewToTell, changed = tooFewToTell;
 
-    for (std::size_t bin = 0; bin < frame.size() && ! changed; ++bin)
-        changed = hasStarted (bin) || hasStopped (bin);
+    for (std::size_t bin = 0; bin < frame.size(); ++bin)
+    {
+        changed = changed || hasStarted (bin) || hasStopped (bin);
+        startedOrCut = startedOrCut || hasRisen (bin) || isCutOff (bin);
+    }
 
     sinceAChange = changed ? 0 : sinceAChange + 1;
+    sinceAStartOrCut = startedOrCut ? 0 : sinceAStartOrCut + 1;
 }
 
 void NoteChanges::reset() noexcept
 {
     numFrames = 0;
-    sinceAChange = 0;
+    sinceAChange = sinceAStartOrCut = 0;
 }
 } // namespace Tonvia

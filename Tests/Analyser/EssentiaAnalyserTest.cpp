@@ -1106,8 +1106,8 @@ TEST (EssentiaAnalyserTest, ABassHeardInMostOfTheStretchIsItsBassNote)
 }
 
 // C major seventh, then its C going while E, G and B sound on, then F# major struck: a C that
-// fades under the others (as a guitar's or a harp's note fades before the rest) leaves the chord
-// as it was, one that stops (lifted, legato into E minor) makes a chord of its own.
+// fades under the others (as a guitar's or a harp's note fades before the rest) or fades out
+// leaves the chord as it was, one that stops (lifted, legato into E minor) makes a chord of its own.
 TEST (EssentiaAnalyserTest, AChordChangesOnlyWhereANoteStartsOrStops)
 {
     struct Case
@@ -1119,6 +1119,7 @@ TEST (EssentiaAnalyserTest, AChordChangesOnlyWhereANoteStartsOrStops)
 
     const std::vector<Case> cases {
         { "a C fading under the others", 0.9f, { "C maj7", "F#/Gb maj" } },
+        { "a C fading out", 0.8f, { "C maj7", "F#/Gb maj" } },
         { "a C lifted", 0.0f, { "C maj7", "E min", "F#/Gb maj" } },
     };
 

@@ -12,9 +12,9 @@ namespace
 // Profile bins (0 = A) of A, C, E and G.
 constexpr size_t a = 0, c = 3, e = 7, g = 10;
 
-// The frames since a change after a second of C E G at full level, then `count` frames in which
-// `bin` is set to `start` and scaled by `ratio` each frame, the rest held.
-int framesSinceAChangeAfter (size_t bin, float start, float ratio, int count)
+// The changes after a second of C E G at full level, then `count` frames in which `bin` is set
+// to `start` and scaled by `ratio` each frame, the rest held.
+NoteChanges changesAfter (size_t bin, float start, float ratio, int count)
 {
     NoteChanges changes;
     ChromaPeaks::Profile profile {};
@@ -28,7 +28,7 @@ int framesSinceAChangeAfter (size_t bin, float start, float ratio, int count)
     for (int frame = 0; frame < count; ++frame, profile[bin] *= ratio)
         changes.follow (profile, {});
 
-    return changes.framesSinceAChange();
+    return changes;
 }
 } // namespace
 
@@ -40,28 +40,33 @@ TEST (NoteChangesTest, NotesStartAndStopButDoNotFadeOrBeat)
         size_t bin;
         float start, ratio;
         int count;
-        bool changes; // within the `count` frames
+        bool changes, startsOrIsCut; // within the `count` frames
     };
 
     const std::vector<Case> cases {
-        { "held", c, 1.0f, 1.0f, 8, false },
+        { "held", c, 1.0f, 1.0f, 8, false, false },
         // A note decaying under the others, to a fifth of its level in 0.7 s.
-        { "fading", c, 1.0f, 0.9f, 16, false },
+        { "fading", c, 1.0f, 0.9f, 16, false, false },
+        // A cello's Eb4 fading out under the others, to a tenth of its level in 0.5 s.
+        { "fading out", c, 1.0f, 0.8f, 11, true, false },
         // Two partials beating in one pitch class: a frame's dip, then back.
-        { "dipping for a frame", e, 0.02f, 50.0f, 2, false },
-        { "stopping", g, 0.0f, 1.0f, 3, true },
+        { "dipping for a frame", e, 0.02f, 50.0f, 2, false, false },
+        { "stopping", g, 0.0f, 1.0f, 3, true, true },
         // A pad's attack, rising 1.5 times a frame from nothing much.
-        { "starting slowly", a, 0.05f, 1.5f, 7, true },
+        { "starting slowly", a, 0.05f, 1.5f, 7, true, true },
     };
 
     NoteChanges fresh;
     fresh.follow ({}, {});
     EXPECT_EQ (fresh.framesSinceAChange(), 0) << "too few frames to tell";
+    EXPECT_EQ (fresh.framesSinceAStartOrCut(), 0) << "too few frames to tell";
 
-    for (const auto& [name, bin, start, ratio, count, changes] : cases)
+    for (const auto& [name, bin, start, ratio, count, changes, startsOrIsCut] : cases)
     {
         SCOPED_TRACE (name);
-        EXPECT_EQ (framesSinceAChangeAfter (bin, start, ratio, count) < count, changes);
+        const auto after = changesAfter (bin, start, ratio, count);
+        EXPECT_EQ (after.framesSinceAChange() < count, changes);
+        EXPECT_EQ (after.framesSinceAStartOrCut() < count, startsOrIsCut);
     }
 }
 
