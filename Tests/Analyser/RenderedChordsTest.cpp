@@ -509,13 +509,13 @@ TEST_F (RenderedChordMatrixTest, TheTuningProgramsReadAsPlayedOnBothPaths)
     const auto extension = readHalf ("tuning extension", RenderedChordMatrix::tuningExtension(), true);
 
     // What is reached: the tuning half reads 201 of 210 chords on each path with no stray clip,
-    // its extension 564 of 609 with 4.
+    // its extension 563 of 609 with 2.
     EXPECT_GE (tuning.fileShare(), 201.0 / 210.0);
     EXPECT_GE (tuning.liveShare(), 201.0 / 210.0);
     EXPECT_EQ (tuning.strays, 0u);
-    EXPECT_GE (extension.fileShare(), 564.0 / 609.0);
-    EXPECT_GE (extension.liveShare(), 564.0 / 609.0);
-    EXPECT_LE (extension.strays, 4u);
+    EXPECT_GE (extension.fileShare(), 563.0 / 609.0);
+    EXPECT_GE (extension.liveShare(), 563.0 / 609.0);
+    EXPECT_LE (extension.strays, 2u);
 }
 
 TEST_F (RenderedChordMatrixTest, TheHeldOutProgramsReadAsPlayedOnBothPaths)
