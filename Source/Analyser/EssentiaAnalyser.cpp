@@ -52,8 +52,8 @@ bool sounds (const MusicTheory::Chord& in, const MusicTheory::Note& note)
 
 // Frames (0.56 s) after a note started or was cut off, a chord followed for three windows sounds
 // as it will until the next start or cut, however its notes fade out meanwhile. The rendered
-// matrix's tuning programs and extension read 759 of 819 chords on each path with 2 stray clips,
-// as many with 4 before; played with vibrato, 757 with 8 stray clips, 756 with 10 before.
+// matrix's tuning programs and extension read 764 of 819 chords on each path with 2 stray clips,
+// 765 with 4 without it; played with vibrato, the tuning half leaves no stray clip, 2 without it.
 constexpr int framesOfAFadingChord = 12;
 
 // Whether every pitch class of the chord is one of the two others'.
